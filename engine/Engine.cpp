@@ -1,0 +1,196 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/store/AtomicFile.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    previous_ = g_current;
+    g_current = this;
+    scenes_ = std::make_unique<SceneManager>();
+    std::string storePath;
+    if (!options_.dataDir.empty()) {
+        std::string err;
+        if (!AtomicFile::EnsureDirectory(options_.dataDir, &err))
+            Log::Errorf("data directory cannot be created: {}", err);
+        storePath = (std::filesystem::path(options_.dataDir) / "prefs.json").string();
+    }
+    store_ = std::make_unique<KeyValueStore>(storePath);
+    device_ = options_.device ? options_.device : std::make_shared<SystemDevice>(options_.dataDir);
+}
+
+Engine::~Engine() {
+    scenes_->UnloadAll();
+    DestroyNow();
+    scenes_->ReleaseDeadScenes();
+    routines_.Clear();
+    tweens_.Clear();
+    store_->Flush();
+    for (auto& list : systems_) list.clear();
+    services_.clear();
+    components_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        Log::Error("no engine is running");
+        std::abort();
+    }
+    return *g_current;
+}
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::AddSystem(Phase phase, std::shared_ptr<System> system) {
+    systems_[static_cast<int>(phase)].push_back(std::move(system));
+}
+
+void Engine::Register(Component* c) {
+    if (c->registered_) return;
+    c->registered_ = true;
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+}
+
+void Engine::Unregister(Component* c) {
+    if (!c->registered_) return;
+    c->registered_ = false;
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
+size_t Engine::ComponentCount() const {
+    return static_cast<size_t>(std::count_if(components_.begin(), components_.end(), [](auto* c) { return c; }));
+}
+
+void Engine::QueueDestroy(std::shared_ptr<Object> obj) {
+    if (obj) destroyQueue_.push_back(std::move(obj));
+}
+
+template <class F>
+void Engine::ForEachLiveComponent(F f) {
+    size_t n = components_.size();  // components added during the pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) f(c);
+    }
+}
+
+void Engine::RunUpdates() {
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Component* c : pending) {
+        if (!c || c->destroyed_ || c->started_) continue;
+        if (c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        } else {
+            pendingStart_.push_back(c);  // starts once it is enabled on an active object
+        }
+    }
+    ForEachLiveComponent([](Component* c) { c->Update(); });
+    ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+namespace {
+void CallOnDestroy(GameObject* g, RoutineScheduler& routines, Engine& eng) {
+    auto comps = g->components();
+    for (auto& c : comps) {
+        routines.StopAllOf(c.get());
+        if (c->gameObject() == g) {
+            c->OnDestroy();
+            eng.Unregister(c.get());
+        }
+    }
+    auto kids = g->children();
+    for (auto& ch : kids) CallOnDestroy(ch.get(), routines, eng);
+}
+}  // namespace
+
+void Engine::DestroyNow() {
+    // OnDestroy may destroy more; keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        auto batch = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& obj : batch) {
+            if (auto* g = dynamic_cast<GameObject*>(obj.get())) {
+                if (g->activeInHierarchy_) g->SetActivation(false);
+                CallOnDestroy(g, routines_, *this);
+                g->DetachFromOwner();
+            } else if (auto* c = dynamic_cast<Component*>(obj.get())) {
+                GameObject* owner = c->go_;
+                if (c->enableCalled_) {
+                    c->enableCalled_ = false;
+                    c->OnDisable();
+                }
+                routines_.StopAllOf(c);
+                if (c->awoken_) c->OnDestroy();
+                Unregister(c);
+                if (owner) {
+                    auto& v = owner->components_;
+                    v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+                }
+            }
+        }
+    }
+    scenes_->ReleaseDeadScenes();
+}
+
+void Engine::Step(float dt) {
+    if (dt < 0) dt = 0;
+    clocks_.Advance(dt);
+    const float scaled = clocks_.deltaTime, real = clocks_.unscaledDeltaTime;
+    auto tick = [&](Phase p) {
+        for (auto& s : systems_[static_cast<int>(p)]) s->Tick(scaled, real);
+    };
+    tick(Phase::Input);
+    RunUpdates();
+    routines_.Tick();
+    tweens_.Tick(scaled, real);
+    tick(Phase::Animation);
+    tick(Phase::Physics);
+    scenes_->Tick();
+    DestroyNow();
+    if (store_->Dirty()) store_->Flush();
+    tick(Phase::Render);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, float dt, float maxSeconds) {
+    double end = clocks_.realtime + maxSeconds;
+    while (!pred()) {
+        if (clocks_.realtime >= end) return false;
+        Step(dt);
+    }
+    return true;
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    double end = clocks_.realtime + seconds - dt * 0.5;
+    while (clocks_.realtime < end) Step(dt);
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    paused_ = paused;
+    auto comps = components_;
+    for (Component* c : comps)
+        if (c && !c->destroyed_ && c->go_ && c->go_->activeInHierarchy()) c->OnApplicationPause(paused);
+    if (paused) store_->Flush();
+}
+
+void Engine::SendApplicationQuit() {
+    auto comps = components_;
+    for (Component* c : comps)
+        if (c && !c->destroyed_ && c->go_ && c->go_->activeInHierarchy()) c->OnApplicationQuit();
+    store_->Flush();
+    quitRequested_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/System.h"
+#include "engine/device/Device.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+struct EngineOptions {
+    // Where the key-value store and other per-player files live. Empty: nothing is written.
+    std::string dataDir;
+    // Device services; a SystemDevice on dataDir when null.
+    std::shared_ptr<Device> device;
+};
+
+// Owns every engine part and runs one frame in this fixed order:
+//   1 input            (Phase::Input systems)
+//   2 per-frame updates (pending Start, then Update, then LateUpdate of every component)
+//   3 timed sequences
+//   4 tweens
+//   5 figure animation (Phase::Animation: events, completions)
+//   6 physics          (Phase::Physics)
+//   7 destruction of objects marked for it, scene activation, store flush
+//   8 render           (Phase::Render)
+// One engine is current at a time; the static accessors (Time, Tweens, GameObject::Create) use it.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    void Step(float dt);
+    // Steps frames of dt until pred is true or maxSeconds of real time passed; true if pred held.
+    bool RunUntil(const std::function<bool()>& pred, float dt = 1.0f / 60, float maxSeconds = 600);
+    void RunFor(float seconds, float dt = 1.0f / 60);
+
+    Time::Clocks& clocks() { return clocks_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
+    KeyValueStore& store() { return *store_; }
+    Device& device() { return *device_; }
+    Resources& resources() { return resources_; }
+    const std::string& dataDir() const { return options_.dataDir; }
+
+    void AddSystem(Phase phase, std::shared_ptr<System> system);
+    template <class T>
+    T* GetSystem() const {
+        for (auto& list : systems_)
+            for (auto& s : list)
+                if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    // Typed services (audio output, ad network, remote configuration ...), one per type.
+    template <class T>
+    void SetService(std::shared_ptr<T> service) { services_[std::type_index(typeid(T))] = std::move(service); }
+    template <class T>
+    T* GetService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // The application's life, as a phone reports it, delivered to every live component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool paused() const { return paused_; }
+
+    // Component registry (used by GameObject).
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueDestroy(std::shared_ptr<Object> obj);
+    void DestroyNow();
+    size_t ComponentCount() const;
+
+private:
+    void RunUpdates();
+    template <class F>
+    void ForEachLiveComponent(F f);
+
+    EngineOptions options_;
+    Time::Clocks clocks_;
+    std::unique_ptr<SceneManager> scenes_;
+    RoutineScheduler routines_;
+    TweenManager tweens_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::shared_ptr<Device> device_;
+    Resources resources_;
+    std::vector<std::shared_ptr<System>> systems_[static_cast<int>(Phase::Count)];
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<std::shared_ptr<Object>> destroyQueue_;
+    int targetFrameRate_ = 60;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <span>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    float size = 32;            // pixel height of the font
+    Color color{1, 1, 1, 1};
+    TextAlign align = TextAlign::Center;
+    float outline = 0;          // outline width in pixels, 0 for none
+    Color outlineColor{0.1f, 0.1f, 0.15f, 1};
+    bool bold = true;
+};
+
+// The drawing surface a backend provides. Coordinates are screen pixels, origin at the top left,
+// y down. Shapes come already transformed; the interface stays small so other backends
+// (a browser, a phone) can follow.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual Vec2 ScreenSize() const = 0;
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void EndFrame() = 0;
+    virtual void FillPolygon(std::span<const Vec2> points, Color color) = 0;  // convex or simple
+    virtual void StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) = 0;
+    virtual void FillCircle(Vec2 center, float radius, Color color) = 0;
+    virtual void FillRect(const Rect& r, Color color) = 0;
+    virtual void FillVerticalGradient(const Rect& r, Color top, Color bottom) = 0;
+    // pos is the anchor point of the text's baseline box: its vertical centre, and its left,
+    // centre or right edge according to align.
+    virtual void DrawText(const std::string& utf8, Vec2 pos, const TextStyle& style) = 0;
+    virtual Vec2 MeasureText(const std::string& utf8, const TextStyle& style) = 0;
+    virtual void PushClip(const Rect& r) = 0;
+    virtual void PopClip() = 0;
+};
+
+}  // namespace engine

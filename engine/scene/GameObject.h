@@ -1,0 +1,167 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Scene;
+
+// A node of the scene hierarchy with a 2D transform (position, z rotation in degrees, scale).
+// Owned by its parent, or by its scene when it is a root; objects that belong to no scene are
+// templates ("assets"): they are never active, and their components never wake.
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // A new root object in the active scene, or a child of parent.
+    static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+    // A new object outside every scene, for templates. The caller owns it.
+    static std::shared_ptr<GameObject> CreateDetached(const std::string& name);
+    // A deep copy of original (components, children, remapped handles) under parent, or as a
+    // root of the active scene. Local position, rotation and scale are taken from the original.
+    static GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+    // A deep copy that belongs to no scene, for templates made from templates.
+    static std::shared_ptr<GameObject> InstantiateDetached(const GameObject* original);
+    // Destroyed at the end of the frame; handles read as gone after that.
+    static void Destroy(GameObject* obj);
+    static void Destroy(Component* comp);
+    // Moves a root object to the scene that survives scene loads.
+    static void DontDestroyOnLoad(GameObject* obj);
+
+    std::string name;
+    int layer = 0;
+    std::string tag;
+
+    // --- activation
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool IsDestroyed() const { return destroyed_; }
+
+    // --- hierarchy
+    GameObject* parent() const { return parent_; }
+    Scene* scene() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int i) const { return children_.at(static_cast<size_t>(i)).get(); }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // Child by name; "a/b" walks down. Inactive children are found too.
+    GameObject* Find(const std::string& path) const;
+    bool IsChildOf(const GameObject* ancestor) const;
+
+    // --- transform (local values, and world values derived through the parents)
+    Vec2 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    float localRotation() const { return localRotation_; }
+    void SetLocalRotation(float deg) { localRotation_ = deg; }
+    Vec2 localScale() const { return localScale_; }
+    void SetLocalScale(Vec2 s) { localScale_ = s; }
+    void SetLocalScale(float s) { localScale_ = {s, s}; }
+    float localZ = 0;  // depth hint for the renderer (smaller draws later, like a camera's z)
+
+    Vec2 position() const;
+    void SetPosition(Vec2 world);
+    float rotation() const;
+    void SetRotation(float worldDeg);
+    Vec2 lossyScale() const;
+    Affine LocalMatrix() const { return Affine::TRS(localPosition_, localRotation_, localScale_); }
+    Affine WorldMatrix() const;
+    Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+    void Translate(Vec2 d) { localPosition_ += d; }
+
+    // --- components
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && scene()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && scene()) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* g = this; g; g = g->parent_)
+            if (auto* t = g->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class SceneManager;
+    friend class Engine;
+    friend class Component;
+
+    void Attach(std::shared_ptr<Component> c);
+    void RefreshActivation();
+    void SetActivation(bool active);
+    void MarkDestroyed();
+    std::shared_ptr<GameObject> DetachFromOwner();
+    void AddToOwner(std::shared_ptr<GameObject> self, GameObject* newParent, Scene* newScene, int index = -1);
+    static std::shared_ptr<GameObject> CopyTree(const GameObject* original, CloneMap& map,
+                                                std::vector<Component*>& copies);
+
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // for roots; children ask their root
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    Vec2 localPosition_{};
+    float localRotation_ = 0;
+    Vec2 localScale_{1, 1};
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return go_ ? go_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine
