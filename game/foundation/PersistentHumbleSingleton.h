@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace Corvane::Tools {
+
+// Survives scene loads; the newest instance wins: older ones are destroyed when a new one wakes.
+template <class T>
+class PersistentHumbleSingleton : public engine::Component {
+public:
+    static T* Instance() {
+        if (T* live = _instance.Get(); live && !live->IsDestroyed()) return live;
+        if (auto* e = engine::Engine::CurrentOrNull()) {
+            if (T* found = e->scenes().template FindObjectOfType<T>()) {
+                _instance = found;
+                return found;
+            }
+            auto* go = engine::GameObject::Create("");
+            go->tag = "HideAndDontSave";
+            T* created = go->AddComponent<T>();
+            _instance = created;
+            return created;
+        }
+        return nullptr;
+    }
+
+    void Awake() override {
+        InitializationTime = engine::Time::time();
+        engine::GameObject::DontDestroyOnLoad(gameObject());
+        for (T* other : engine::Engine::Current().scenes().template FindObjectsOfType<T>())
+            if (other != this && other->InitializationTime < InitializationTime)
+                engine::GameObject::Destroy(other->gameObject());
+        if (!_instance.Get()) _instance = static_cast<T*>(this);
+    }
+
+    float InitializationTime = 0;
+
+protected:
+    inline static engine::Handle<T> _instance;
+};
+
+}  // namespace Corvane::Tools
