@@ -11,6 +11,10 @@ class SmartPool : public engine::ComponentOf<SmartPool, Corvane::Tools::Singleto
 public:
     static constexpr int DEFAULT_POOL_SIZE = 5;
 
+    SmartPool() = default;
+    // A copied pool object starts with no pools of its own.
+    SmartPool(const SmartPool& o) : ComponentOf(o) {}
+
     void Init(engine::GameObject* templateObject, int quantity);
     engine::GameObject* Spawn(engine::GameObject* templateObject, engine::GameObject* parent);
     void Despawn(engine::GameObject* obj);

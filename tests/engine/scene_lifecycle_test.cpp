@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessDevice.h"
+#include "engine/Engine.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string>* g_log = nullptr;
+
+void Note(const std::string& s) {
+    if (g_log) g_log->push_back(s);  // the engine's own teardown runs after the fixture's log is gone
+}
+
+class Probe : public ComponentOf<Probe> {
+public:
+    std::string id = "p";
+    void Awake() override { Note(id + ":Awake"); }
+    void OnEnable() override { Note(id + ":OnEnable"); }
+    void Start() override { Note(id + ":Start"); }
+    void Update() override { Note(id + ":Update"); }
+    void OnDisable() override { Note(id + ":OnDisable"); }
+    void OnDestroy() override { Note(id + ":OnDestroy"); }
+};
+
+// Holds references that should follow the copy.
+class Linker : public ComponentOf<Linker> {
+public:
+    Handle<GameObject> child;
+    Handle<Probe> probe;
+    Handle<GameObject> outside;
+    void RemapReferences(const CloneMap& map) override {
+        map.Remap(child);
+        map.Remap(probe);
+        map.Remap(outside);
+    }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() { g_log = &log; }
+    ~EngineTest() override { g_log = nullptr; }
+    std::vector<std::string> log;
+    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+};
+
+TEST_F(EngineTest, LifecycleRunsInOrderAcrossActivation) {
+    auto* go = GameObject::Create("obj");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    engine.Step(0.016f);
+    engine.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update", "p:Update"}));
+    log.clear();
+    go->SetActive(false);
+    engine.Step(0.016f);
+    go->SetActive(true);
+    engine.Step(0.016f);
+    // Start is once only; enable/disable every (de)activation.
+    EXPECT_EQ(log, (std::vector<std::string>{"p:OnDisable", "p:OnEnable", "p:Update"}));
+    log.clear();
+    GameObject::Destroy(go);
+    EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
+    engine.Step(0.016f);
+    // A component marked for destruction gets no more updates.
+    EXPECT_EQ(log, (std::vector<std::string>{"p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST_F(EngineTest, AwakeWaitsUntilTheObjectIsActiveInHierarchy) {
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("child", parent);
+    child->AddComponent<Probe>();
+    engine.Step(0.016f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    engine.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update"}));
+}
+
+TEST_F(EngineTest, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
+    auto* go = GameObject::Create("obj");
+    auto* p = go->AddComponent<Probe>();
+    p->SetEnabled(false);
+    engine.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:OnDisable"}));
+    log.clear();
+    p->SetEnabled(true);
+    engine.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:OnEnable", "p:Start", "p:Update"}));
+}
+
+TEST_F(EngineTest, HandlesReadAsGoneOnlyAfterTheFrameEnds) {
+    auto* go = GameObject::Create("obj");
+    auto* child = GameObject::Create("child", go);
+    Handle<GameObject> h(go), hc(child);
+    GameObject::Destroy(go);
+    EXPECT_TRUE(h.Alive());
+    engine.Step(0.016f);
+    EXPECT_FALSE(h.Alive());
+    EXPECT_FALSE(hc.Alive());
+    EXPECT_EQ(h.Get(), nullptr);
+}
+
+TEST_F(EngineTest, CopyRemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
+    auto outside = GameObject::Create("outside");
+    auto tmpl = GameObject::CreateDetached("tower");
+    auto* floor = GameObject::Create("floor", nullptr);
+    floor->SetParent(tmpl.get(), false);
+    auto* deep = GameObject::Create("deep", nullptr);
+    deep->SetParent(floor, false);
+    deep->SetLocalPosition({1, 2});
+    auto* probe = deep->AddComponent<Probe>();
+    auto* link = tmpl->AddComponent<Linker>();
+    link->child = deep;
+    link->probe = probe;
+    link->outside = outside;
+    log.clear();
+
+    GameObject* copy = GameObject::Instantiate(tmpl.get());
+    ASSERT_NE(copy, nullptr);
+    GameObject* copyDeep = copy->Find("floor/deep");
+    ASSERT_NE(copyDeep, nullptr);
+    EXPECT_NE(copyDeep, deep);
+    EXPECT_EQ(copyDeep->localPosition(), (Vec2{1, 2}));
+    auto* cl = copy->GetComponent<Linker>();
+    EXPECT_EQ(cl->child.Get(), copyDeep);
+    EXPECT_EQ(cl->probe.Get(), copyDeep->GetComponent<Probe>());
+    EXPECT_EQ(cl->outside.Get(), outside);
+    EXPECT_EQ(link->child.Get(), deep) << "the template is untouched";
+    // The detached template never woke; the copy did.
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+}
+
+TEST_F(EngineTest, WorldTransformFollowsParentsAndSurvivesReparenting) {
+    auto* a = GameObject::Create("a");
+    a->SetLocalPosition({10, 0});
+    a->SetLocalRotation(90);
+    a->SetLocalScale(2);
+    auto* b = GameObject::Create("b", a);
+    b->SetLocalPosition({1, 0});
+    EXPECT_NEAR(b->position().x, 10, 1e-4);
+    EXPECT_NEAR(b->position().y, 2, 1e-4);
+    auto* c = GameObject::Create("c");
+    b->SetParent(c, true);
+    EXPECT_NEAR(b->position().x, 10, 1e-4);
+    EXPECT_NEAR(b->position().y, 2, 1e-4);
+    EXPECT_NEAR(b->lossyScale().x, 2, 1e-4);
+    b->SetParent(b, true);  // refused, no crash
+    EXPECT_EQ(b->parent(), c);
+}
+
+TEST_F(EngineTest, SceneLoadKeepsPersistentObjectsAndWaitsForActivation) {
+    engine.scenes().RegisterScene("Gameplay", [](Scene&) { GameObject::Create("level"); });
+    auto* keep = GameObject::Create("keep");
+    GameObject::DontDestroyOnLoad(keep);
+    Handle<GameObject> lost(GameObject::Create("lost"));
+    auto op = engine.scenes().LoadSceneAsync("Gameplay");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 10; ++i) engine.Step(0.016f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_TRUE(lost.Alive());
+    op->allowSceneActivation = true;
+    engine.Step(0.016f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Gameplay");
+    EXPECT_FALSE(lost.Alive());
+    EXPECT_NE(engine.scenes().FindByName("keep"), nullptr);
+    EXPECT_NE(engine.scenes().FindByName("level"), nullptr);
+    EXPECT_EQ(engine.scenes().LoadScene("Nowhere"), nullptr);
+}
+
+}  // namespace
