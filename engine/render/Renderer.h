@@ -31,6 +31,11 @@ public:
     virtual void FillCircle(Vec2 center, float radius, Color color) = 0;
     virtual void FillRect(const Rect& r, Color color) = 0;
     virtual void FillVerticalGradient(const Rect& r, Color top, Color bottom) = 0;
+    // A polygon with one colour per point, blended across its inside (gradients on shapes).
+    // Backends without per-point colours fill it with the first colour.
+    virtual void FillPolygonColors(std::span<const Vec2> points, std::span<const Color> colors) {
+        if (!colors.empty()) FillPolygon(points, colors[0]);
+    }
     // pos is the anchor point of the text's baseline box: its vertical centre, and its left,
     // centre or right edge according to align.
     virtual void DrawText(const std::string& utf8, Vec2 pos, const TextStyle& style) = 0;
