@@ -1,0 +1,126 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "game/data/LevelTarget.h"
+#include "game/foundation/Singleton.h"
+#include "game/screens/Panel.h"
+#include "game/screens/TowerIcon.h"
+
+namespace engine {
+class Text;
+class Image;
+class Button;
+class UIFigure;
+}  // namespace engine
+
+// Everything the player sees outside the battlefield: which root screen shows (menu or level
+// HUD), the HUD's labels, buttons and tower row, the boss-duel HUD, and the panel openers.
+class UIController : public engine::ComponentOf<UIController, Corvane::Tools::Singleton<UIController>> {
+public:
+    engine::Handle<engine::GameObject> mainMenu;
+    engine::Handle<engine::GameObject> gameplay;
+    engine::Handle<Panel> winPanel;
+    engine::Handle<Panel> losePanel;
+    engine::Handle<Panel> shopPanel;
+    engine::Handle<Panel> baseItemPanel;
+    engine::Handle<Panel> challengePanel;
+    engine::Handle<Panel> luckyWheelPanel;
+    engine::Handle<Panel> settingPanel;
+    engine::Handle<Panel> newSkinPanel;
+    engine::Handle<engine::GameObject> nonFightBoss;
+    engine::Handle<engine::Text> txtCurrentLevel;
+    engine::Handle<engine::Text> txtTarget;
+    engine::Handle<engine::Text> txtGoldGameplay;
+    engine::Handle<engine::GameObject> iconGoldGameplay;
+    engine::Handle<engine::GameObject> topBarGameplay;
+    engine::Handle<engine::Button> btnHome;
+    engine::Handle<engine::Button> btnX2Power;
+    engine::Handle<engine::Button> btnRestart;
+    engine::Handle<engine::Button> btnSkip;
+    engine::Handle<engine::GameObject> towerIconContainer;
+    // Boss-duel HUD.
+    engine::Handle<engine::GameObject> fightBoss;
+    engine::Handle<engine::Image> prcBossFight;
+    engine::Handle<engine::Text> txtTapCount;
+    engine::Handle<engine::Text> txtTowerCount;
+    engine::Handle<engine::GameObject> tapToAttackText;
+    engine::Handle<engine::Text> txtPunchCount;
+    float prcWidth = 375;
+    bool countingTap = false;
+    std::vector<engine::Handle<TowerIcon>> towerIcons;
+    engine::RoutineHandle CCountdown;
+    // Main menu.
+    engine::Handle<engine::Text> txtGold;
+    engine::Handle<engine::Text> txtLevel;
+    engine::Handle<engine::UIFigure> skeCharacter;
+    // Punch upgrade.
+    engine::Handle<engine::Text> txtPunchLevel;
+    engine::Handle<engine::Text> txtPunchCost;
+    engine::Handle<engine::Button> btnPunchUpgrade;
+    engine::Handle<engine::GameObject> punchTutorial;
+    engine::Handle<engine::UIFigure> skePunchUpgradeEffect;
+
+    void Start() override;
+
+    // --- root screens
+    void OnShowMainMenu(bool show);
+    void OnShowGameplay(bool show);
+    void UpdateMainMenu();
+    void OnUpdateCharacter();
+    void OnPlay();
+    void OnHome();
+    void OnGoldChange();
+    void OnLevelChange();
+
+    // --- level HUD
+    void SetLevel(int level, LevelTarget target);
+    void HideGameplayButtons();
+    void ShowGameplayButtons();
+    void InitTowerIcon();
+    void UpdateTowerIcon(int index);
+    void OnRestart();
+    void OnSkip();
+    void OnX2HP();
+    // The HUD's target text for a level target; empty for a value the HUD does not know.
+    static std::string TargetText(LevelTarget target);
+
+    // --- in-level rewards: one coin or heart flies from a world object to the HUD's gold icon,
+    // pays gold on arrival and counts the HUD's gold label up, then calls callback.
+    void SpawnGoldGameplay(engine::GameObject* start, int gold, std::function<void()> callback);
+    void SpawnHeartGameplay(engine::GameObject* start, int gold, std::function<void()> callback);
+
+    // --- boss-duel HUD
+    void ReadyFightBoss();
+    void StartFightBoss();
+    void ShowTowerCount();
+    void UpdateTowerCount();
+    void StopFightBoss();
+    void HideFightBoss();
+    void HideNonFightBoss();
+
+    // --- panel openers
+    void OnOpenWinPanel();
+    void OnOpenLosePanel();
+    void OnOpenShopPanel();
+    void OnOpenBaseItemPanel();
+    void OnOpenChallengePanel();
+    void OnOpenLuckyWheelPanel();
+    void OnOpenSettingPanel();
+    void OnOpenNewSkinPanel();
+
+    // --- punch upgrade (implemented with the punch-upgrade screen code)
+    void OnPunchLevelChange();
+    void OnUpgradePunch();
+    void OnCheckPunchTutorial();
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    engine::Routine Countdown();
+    void SpawnGameplayReward(engine::GameObject* start, int gold, std::function<void()> callback, bool heart);
+    bool listening_ = false;
+};
