@@ -26,5 +26,5 @@ public:
     // The sprite name the icon shows for its current state and size.
     const std::string& CurrentSprite() const;
 
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(icon); }
+    void RemapReferences(const engine::CloneMap& map) override;
 };

@@ -1,0 +1,47 @@
+#include "game/screens/TowerIcon.h"
+
+#include "game/foundation/SmartPool.h"
+#if __has_include("engine/ui/Image.h")
+#include "engine/ui/Image.h"
+#define QM_HAS_IMAGE 1
+#endif
+
+TowerIcon* TowerIcon::Spawn(TowerIconState s, bool big, engine::GameObject* parent) const {
+    engine::GameObject* copy = SmartPool::Instance()->Spawn(gameObject(), parent);
+    TowerIcon* icon = copy ? copy->GetComponent<TowerIcon>() : nullptr;
+    if (!icon) return nullptr;
+    icon->state = s;
+    icon->isBigTower = big;
+    icon->UpdateState(s);
+    return icon;
+}
+
+void TowerIcon::Respawn(TowerIconState s, bool big) {
+    gameObject()->SetActive(true);
+    state = s;
+    isBigTower = big;
+    UpdateState(s);
+}
+
+const std::string& TowerIcon::CurrentSprite() const {
+    const auto& sprites = isBigTower ? bigTowerSprites : smallTowerSprites;
+    return sprites[static_cast<size_t>(state)];
+}
+
+void TowerIcon::UpdateState(TowerIconState s) {
+    state = s;
+#ifdef QM_HAS_IMAGE
+    if (auto* img = icon.Get()) {
+        img->sprite = CurrentSprite();
+        img->SetNativeSize();
+    }
+#endif
+}
+
+void TowerIcon::RemapReferences(const engine::CloneMap& map) {
+#ifdef QM_HAS_IMAGE
+    map.Remap(icon);
+#else
+    (void)map;
+#endif
+}
