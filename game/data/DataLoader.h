@@ -1,0 +1,13 @@
+#pragma once
+#include <vector>
+
+#include "game/data/LevelData.h"
+
+// Finds a level record by its position in its list. Position 0 of the main list is the
+// built-in introductory level. A position outside the list gives nullptr and an error log
+// line; the caller decides what follows.
+class DataLoader {
+public:
+    static LevelData* LoadData(std::vector<LevelData>& levels, int level);
+    static LevelData* LoadDataChallenge(std::vector<LevelData>& levels, int level);
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/data/LevelData.h"
+
+// A "Level" or "LevelChallenge" document: a JSON array of level records.
+//
+// Reading is lenient per member (a missing member keeps its default, unknown members are
+// ignored) and reports every member of the wrong type, so one bad record never hides the
+// others and positions in the list stay those of the document.
+class LevelDocument {
+public:
+    // False when the text is not JSON or not an array; `error` then says why and where.
+    bool readable = false;
+    std::string error;
+    std::vector<LevelData> levels;
+    // faults[i]: what was wrong while reading record i (empty when nothing was).
+    std::vector<std::vector<std::string>> faults;
+
+    static LevelDocument Parse(std::string_view text);
+    // Reads one record; a member of the wrong type is reported and left at its default.
+    static LevelData ReadRecord(const nlohmann::json& j, std::vector<std::string>& faults);
+    // The record as a document member, members in the documents' order.
+    static nlohmann::ordered_json ToJson(const LevelData& level, bool withReward);
+    // Line and column (1-based) of a byte offset, for error messages.
+    static std::string Position(std::string_view text, size_t byteOffset);
+};

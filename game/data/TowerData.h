@@ -1,0 +1,9 @@
+#pragma once
+#include <vector>
+
+#include "game/data/FloorData.h"
+
+// One parsed tower: its floors, bottom first.
+struct TowerData {
+    std::vector<FloorData> floors;
+};
