@@ -1,0 +1,106 @@
+#include "game/battle/Boss.h"
+
+#include <fmt/format.h>
+
+#include "engine/figure/BoneFollower.h"
+#include "engine/figure/Figure.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/Tween.h"
+#include "game/battle/GameplayController.h"
+#include "game/foundation/SmartPool.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/SoundController.h"
+#include "game/presentation/Vibration.h"
+#include "game/screens/UIController.h"
+#if __has_include("engine/render/TextMesh.h")
+#include "engine/render/TextMesh.h"
+#define QM_HAS_TEXTMESH 1
+#endif
+
+void Boss::RemapReferences(const engine::CloneMap& map) {
+    ObjectGame::RemapReferences(map);
+    map.Remap(boneFollow);
+    map.Remap(body);
+}
+
+void Boss::OnSpawn() {
+    ObjectGame::OnSpawn();
+    flying = false;
+    died = false;
+    flown_ = false;
+    if (auto* b = body.Get()) {
+        b->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        b->SetVelocity({0, 0});
+        b->SetAngularVelocity(0);
+    }
+}
+
+Boss* Boss::Init(int hp, engine::GameObject* parent) {
+    engine::GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent);
+    Boss* b = go ? go->GetComponent<Boss>() : nullptr;
+    if (!b) return nullptr;
+    b->data = ObjectData(LevelObjectType::BigBoss, hp);
+    b->flying = false;
+    b->died = false;
+    b->flown_ = false;
+#ifdef QM_HAS_TEXTMESH
+    if (auto* label = b->txtQty.Get()) label->text = fmt::format("{}", hp);
+#endif
+    auto* gc = GameplayController::Instance();
+    if (gc && gc->playMode == PlayMode::Challenge) b->SetSkeletonDataAsset(gc->ChallengeLevel());
+    else b->SetRandomSkeletonDataAsset();
+    if (auto* follow = b->boneFollow.Get()) {
+        follow->figure = b->ske.Get();
+        follow->SetBone("bb");
+    }
+    return b;
+}
+
+void Boss::Fly() {
+    if (flown_) return;
+    flown_ = true;
+    if (auto* follow = boneFollow.Get()) CameraController::Instance()->SetCameraParent(follow->gameObject());
+    UIController::Instance()->ShowTowerCount();
+    SetFly();
+    SoundController::Instance()->PlaySound("sfx_boss_die");
+}
+
+void Boss::Update() {
+    if (!flying) return;
+    flying = false;
+    if (auto* b = body.Get()) {
+        b->SetBodyType(engine::RigidbodyType2D::Dynamic);
+        b->AddForce({speed, 0});
+    }
+    int towers = GameplayController::Instance()->towerCount;
+    engine::Handle<Boss> self(this);
+    engine::Tweens::DelayedCall(FlightTime(towers), [self] {
+        if (auto* b = self.Get(); b && b->gameObject()->activeInHierarchy()) b->SetFlyDown();
+    }, true);
+}
+
+void Boss::OnDieDown() {
+    ObjectGame::OnDieDown();
+    Vibration::Vibrate(100);
+    CameraController::Instance()->ShakeCamera(6, 0.3f, 0.05f);
+}
+
+void Boss::OnCompleteDieDown() {
+    ObjectGame::OnCompleteDieDown();
+    if (auto* b = body.Get()) {
+        b->SetVelocity({0, 0});
+        b->SetAngularVelocity(0);
+    }
+    SoundController::Instance()->PlaySound("sfx_down");
+    engine::Handle<Boss> self(this);
+    engine::Tweens::DelayedCall(2, [self] {
+        // The level may have been left (or another started) meanwhile: only this boss's level
+        // ends here.
+        Boss* b = self.Get();
+        auto* gc = GameplayController::Instance();
+        if (!b || !b->gameObject()->activeInHierarchy() || gc->boss.Get() != b) return;
+        CameraController::Instance()->UnsetCameraParent();
+        UIController::Instance()->OnOpenWinPanel();
+        gc->Clear(true);
+    }, true);
+}
