@@ -1,0 +1,65 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+std::vector<Vec2> Image::RoundedRect(const Rect& r, float radius, int seg) {
+    float rad = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
+    if (rad <= 0.01f || seg < 1)
+        return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    std::vector<Vec2> pts;
+    pts.reserve(static_cast<size_t>(4 * (seg + 1)));
+    const Vec2 centres[4] = {{r.x + r.w - rad, r.y + rad},
+                             {r.x + r.w - rad, r.y + r.h - rad},
+                             {r.x + rad, r.y + r.h - rad},
+                             {r.x + rad, r.y + rad}};
+    const float startDeg[4] = {-90, 0, 90, 180};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= seg; ++i) {
+            float a = (startDeg[c] + 90.0f * static_cast<float>(i) / static_cast<float>(seg)) * kDeg2Rad;
+            pts.push_back({centres[c].x + std::cos(a) * rad, centres[c].y + std::sin(a) * rad});
+        }
+    return pts;
+}
+
+Rect Image::DrawRect() const {
+    Rect r = LocalRect();
+    float f = Clamp01(fillAmount);
+    if (fill == ImageFill::Horizontal) {
+        float w = r.w * f;
+        if (fillFromEnd) r.x += r.w - w;
+        r.w = w;
+    } else if (fill == ImageFill::Vertical) {
+        float h = r.h * f;
+        if (fillFromEnd) r.y += r.h - h;
+        r.h = h;
+    }
+    return r;
+}
+
+void Image::SetNativeSize() {}
+
+void Image::Draw(RenderContext& ctx) {
+    GameObject* go = gameObject();
+    if (!go) return;
+    Color c = DrawColor(ctx.alpha);
+    if (c.a <= 0) return;
+    Rect r = DrawRect();
+    if (r.w <= 0 || r.h <= 0) return;
+    Affine m = ctx.view * go->WorldMatrix();
+    auto local = RoundedRect(r, cornerRadius);
+    std::vector<Vec2> pts;
+    pts.reserve(local.size());
+    for (auto& p : local) pts.push_back(m.Apply(p));
+    ctx.renderer.FillPolygon(pts, c);
+    if (outlineWidth > 0) {
+        Color oc = outlineColor.WithAlpha(outlineColor.a * c.a);
+        ctx.renderer.StrokePolyline(pts, outlineWidth * m.ScaleY(), oc, true);
+    }
+}
+
+}  // namespace engine
