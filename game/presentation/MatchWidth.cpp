@@ -1,6 +1,7 @@
 #include "game/presentation/MatchWidth.h"
 
 #include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 #if __has_include("engine/camera/Camera.h")
 #include "engine/camera/Camera.h"
 #define QM_HAS_CAMERA 1
