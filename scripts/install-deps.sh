@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
+  zlib1g-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

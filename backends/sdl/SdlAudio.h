@@ -1,0 +1,56 @@
+#pragma once
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioOutput.h"
+
+namespace sdl {
+
+// The sound device through SDL_mixer. The game's clips are synthesised when it opens (see
+// SoundSynth) and known by name; a clip with a file path is loaded from that file instead.
+// Without an audio device every call is a silent no-op: the game runs on.
+class SdlAudio : public engine::AudioOutput {
+public:
+    SdlAudio() = default;
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the device and makes the clips; false (logged) when there is no device. Also puts
+    // every synthesised name into the engine's AudioClipLibrary that is not there yet.
+    bool Open();
+    void Shutdown();
+    bool isOpen() const { return open_; }
+
+    int Play(const engine::AudioClip& clip, engine::AudioKind kind, float volume, bool loop) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    void SetPaused(int voice, bool paused) override;
+    bool IsPlaying(int voice) const override;
+
+    // The application went to the background (everything falls silent) or came back (what was
+    // playing goes on, voices paused by the game stay paused).
+    void SetAllPaused(bool paused);
+
+private:
+    Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
+    struct VoiceInfo {
+        int channel = -1;
+        bool paused = false;
+    };
+    // The voice's channel when it is still that voice's, else -1.
+    int ChannelOf(int voice) const;
+
+    bool open_ = false;
+    bool allPaused_ = false;
+    int nextVoice_ = 1;
+    std::map<std::string, Mix_Chunk*> bank_;   // synthesised, by clip name
+    std::map<std::string, Mix_Chunk*> files_;  // loaded, by path (null: failed, not retried)
+    std::map<int, VoiceInfo> voices_;
+    std::vector<int> owner_;  // voice last started on each channel
+};
+
+}  // namespace sdl

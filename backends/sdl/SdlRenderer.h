@@ -1,0 +1,80 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/Tessellator.h"
+#include "backends/sdl/TextCache.h"
+#include "engine/render/Renderer.h"
+
+namespace sdl {
+
+// engine::Renderer on an SDL_Renderer (accelerated, or the software one). Shapes are batched
+// into one SDL_RenderGeometry call until a text, a clip change or the end of the frame.
+// Coordinates are pixels of the game's viewport (the letterboxed area of the window).
+class SdlRenderer : public engine::Renderer {
+public:
+    // The SDL renderer stays the caller's. fontPath empty: the default font is looked up.
+    explicit SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath = {});
+    ~SdlRenderer() override;
+
+    // The part of the output the game draws into; the rest is the letterbox.
+    void SetViewport(const SDL_Rect& viewport);
+    SDL_Rect viewport() const { return viewport_; }
+    Uint8 letterboxGrey = 12;
+
+    engine::Vec2 ScreenSize() const override;
+    void BeginFrame(engine::Color clear) override;
+    void EndFrame() override;
+    void FillPolygon(std::span<const engine::Vec2> points, engine::Color color) override;
+    void FillPolygonColors(std::span<const engine::Vec2> points, std::span<const engine::Color> colors) override;
+    void StrokePolyline(std::span<const engine::Vec2> points, float width, engine::Color color, bool closed) override;
+    void FillCircle(engine::Vec2 center, float radius, engine::Color color) override;
+    void FillRect(const engine::Rect& r, engine::Color color) override;
+    void FillVerticalGradient(const engine::Rect& r, engine::Color top, engine::Color bottom) override;
+    void DrawText(const std::string& utf8, engine::Vec2 pos, const engine::TextStyle& style) override;
+    engine::Vec2 MeasureText(const std::string& utf8, const engine::TextStyle& style) override;
+    void PushClip(const engine::Rect& r) override;
+    void PopClip() override;
+
+    // Sends what is batched to SDL.
+    void Flush();
+    bool inFrame() const { return inFrame_; }
+    // The viewport's pixels as RGBA rows, top row first (call after drawing, before presenting).
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    bool hasFont() const { return text_.ready(); }
+    TextCache& textCache() { return text_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    // Primitives and SDL draw calls of the last finished frame (for the overlay and benchmarks).
+    struct Stats {
+        int geometryCalls = 0;
+        int textDraws = 0;
+        int triangles = 0;
+    };
+    Stats lastFrame() const { return last_; }
+    // Frames finished so far, and the seconds the last one spent between BeginFrame and EndFrame.
+    long long framesRendered() const { return framesRendered_; }
+    double lastRenderSeconds() const { return lastRenderSeconds_; }
+
+private:
+    void ApplyClip();
+    bool Clipped() const { return clipEmpty_; }
+
+    SDL_Renderer* renderer_;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    Tessellator batch_;
+    TextCache text_;
+    std::vector<engine::Rect> clips_;
+    bool clipEmpty_ = false;
+    bool inFrame_ = false;
+    Stats current_, last_;
+    long long framesRendered_ = 0;
+    Uint64 beginTicks_ = 0;
+    double lastRenderSeconds_ = 0;
+};
+
+}  // namespace sdl

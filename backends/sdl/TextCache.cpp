@@ -1,0 +1,167 @@
+#include "backends/sdl/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace sdl {
+
+namespace {
+SDL_Color Rgb(engine::Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return SDL_Color{b(c.r), b(c.g), b(c.b), 255};
+}
+}  // namespace
+
+std::string FindDefaultFont() {
+    const std::vector<std::string> candidates = {
+        std::string(QM_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+    };
+    std::error_code ec;
+    for (auto& c : candidates)
+        if (std::filesystem::is_regular_file(c, ec)) return c;
+    return {};
+}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+    for (auto& [k, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+bool TextCache::Open(SDL_Renderer* renderer, const std::string& fontPath) {
+    renderer_ = renderer;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        engine::Log::Errorf("text: the font engine did not start: {}", TTF_GetError());
+        return false;
+    }
+    TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
+    if (!probe) {
+        engine::Log::Errorf("text: cannot open the font '{}': {}", fontPath, TTF_GetError());
+        return false;
+    }
+    TTF_CloseFont(probe);
+    fontPath_ = fontPath;
+    return true;
+}
+
+int TextCache::PixelSize(float size) {
+    if (!std::isfinite(size)) return 16;
+    return std::clamp(static_cast<int>(std::lround(size)), 4, 512);
+}
+
+int TextCache::OutlinePx(float outline) {
+    if (!std::isfinite(outline) || outline <= 0) return 0;
+    return std::clamp(static_cast<int>(std::lround(outline)), 1, 32);
+}
+
+TTF_Font* TextCache::Font(int px, int outline) {
+    if (fontPath_.empty()) return nullptr;
+    auto key = std::make_pair(px, outline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    if (!f) {
+        engine::Log::Errorf("text: cannot open the font at size {}: {}", px, TTF_GetError());
+    } else {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+int TextCache::LineSkip(const engine::TextStyle& style) {
+    TTF_Font* f = Font(PixelSize(style.size), 0);
+    return f ? TTF_FontLineSkip(f) : PixelSize(style.size);
+}
+
+engine::Vec2 TextCache::Measure(const std::string& line, const engine::TextStyle& style) {
+    TTF_Font* f = Font(PixelSize(style.size), 0);
+    if (!f) return {};
+    int w = 0, h = TTF_FontHeight(f);
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return {};
+    int o = OutlinePx(style.outline);
+    return {static_cast<float>(w + 2 * o), static_cast<float>(h + 2 * o)};
+}
+
+const TextCache::Entry* TextCache::Get(const std::string& line, const engine::TextStyle& style) {
+    if (line.empty() || !renderer_) return nullptr;
+    const int px = PixelSize(style.size), o = OutlinePx(style.outline);
+    SDL_Color fill = Rgb(style.color), edge = Rgb(style.outlineColor);
+    std::string key;
+    key.reserve(line.size() + 24);
+    key += std::to_string(px);
+    key += '|';
+    key += std::to_string(o);
+    key += '|';
+    for (Uint8 v : {fill.r, fill.g, fill.b}) key += static_cast<char>(v);
+    if (o > 0)
+        for (Uint8 v : {edge.r, edge.g, edge.b}) key += static_cast<char>(v);
+    key += '|';
+    key += line;
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+
+    Entry e;
+    e.lastUsed = frame_;
+    TTF_Font* font = Font(px, 0);
+    SDL_Surface* surf = font ? TTF_RenderUTF8_Blended(font, line.c_str(), fill) : nullptr;
+    if (surf && o > 0) {
+        // The outline is the same text rendered with a grown outline, the fill blitted on top.
+        TTF_Font* outlined = Font(px, o);
+        SDL_Surface* back = outlined ? TTF_RenderUTF8_Blended(outlined, line.c_str(), edge) : nullptr;
+        if (back) {
+            SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_BLEND);
+            SDL_Rect dst{o, o, surf->w, surf->h};
+            SDL_BlitSurface(surf, nullptr, back, &dst);
+            SDL_FreeSurface(surf);
+            surf = back;
+        }
+    }
+    if (surf) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        e.w = surf->w;
+        e.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    } else if (font) {
+        engine::Log::Errorf("text: cannot render '{}': {}", line, TTF_GetError());
+    }
+    if (entries_.size() >= maxEntries) Evict(frame_);  // over the cap: keep what this frame drew
+    auto [pos, inserted] = entries_.emplace(std::move(key), e);
+    (void)inserted;
+    return pos->second.texture ? &pos->second : nullptr;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 30 == 0 || entries_.size() >= maxEntries) Evict(frame_ - maxIdleFrames);
+}
+
+void TextCache::Evict(long long usedBefore) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsed < usedBefore) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace sdl

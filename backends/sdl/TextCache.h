@@ -1,0 +1,64 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Renderer.h"
+
+namespace sdl {
+
+// Rendered strings as textures, one per (text, size, colours, outline), and the fonts behind
+// them, one per pixel size. Entries that have not been drawn for a while are released, so a
+// number counting up frame by frame does not pile up textures.
+class TextCache {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        long long lastUsed = 0;
+    };
+
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Opens the font file; false (and a logged error) when it cannot be read.
+    bool Open(SDL_Renderer* renderer, const std::string& fontPath);
+    bool ready() const { return !fontPath_.empty(); }
+
+    // The texture of one line of text, or null (empty text, no font, failure).
+    const Entry* Get(const std::string& line, const engine::TextStyle& style);
+    // Size of one line in pixels, outline included.
+    engine::Vec2 Measure(const std::string& line, const engine::TextStyle& style);
+    int LineSkip(const engine::TextStyle& style);
+
+    // Called once a frame: ages entries and releases the stale ones.
+    void EndFrame();
+    void Clear();
+    size_t size() const { return entries_.size(); }
+
+    // Frames an entry may go unused before it is released; and a hard cap on the number kept.
+    int maxIdleFrames = 120;
+    size_t maxEntries = 4000;
+
+private:
+    TTF_Font* Font(int px, int outline);
+    void Evict(long long usedBefore);
+    static int PixelSize(float size);
+    static int OutlinePx(float outline);
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::string fontPath_;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    long long frame_ = 0;
+};
+
+// The first readable font among the usual places (the bundled assets, then Debian's DejaVu).
+std::string FindDefaultFont();
+
+}  // namespace sdl
