@@ -4,8 +4,7 @@
 
 #include "game/data/CostType.h"
 #include "game/data/ItemType.h"
-// Declared here until the level records land; the members live in WeaponType.h.
-enum class WeaponType : int32_t;
+#include "game/data/WeaponType.h"
 
 // One entry of the shop catalogue. What an item is (category, weapon kind, art index) is read
 // from the digits of its id, so no lookup is needed to dress a figure or name an icon:

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/foundation/Singleton.h"
+#include "game/profile/ActionList.h"
+
+using OnGeneratedKeysDelegate = ActionList;
+
+// Runs the remote configuration at start-up and sends the analytics events.
+//
+// Start-up: the default documents of Utils become the service's defaults, a fetch is asked for
+// (always from the server), fetched values are activated when the fetch succeeded, and then
+// every key the service knows is copied into remoteConfigs, OnGeneratedKeys is raised and
+// keysGenerated set. The fetch's outcome arrives in a later frame, never inside Start, so a
+// Utils started in the same frame is already listening. Whatever happens, the bootstrap ends.
+class ServicesController
+    : public engine::ComponentOf<ServicesController, Corvane::Tools::Singleton<ServicesController>> {
+public:
+    ServicesController();
+
+    std::map<std::string, std::string> remoteConfigs;
+    OnGeneratedKeysDelegate OnGeneratedKeys;
+    bool keysGenerated = false;
+
+    void SetDefault();
+    void TrackEvent(const std::string& eventName);
+    void TrackEvent(const std::string& eventName, const std::string& parameterName, int32_t parameterValue);
+
+    void Start() override;
+
+private:
+    void FetchDataAsync();
+    void FetchComplete();
+    void GenerateKeys();
+    bool started_ = false;
+};
