@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessDevice.h"
+#include "engine/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/CollisionHandler.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+using namespace engine;
+
+namespace {
+
+class TriggerLog : public ComponentOf<TriggerLog>, public ICollisionHandler {
+public:
+    std::vector<std::string> calls;
+    bool destroyOtherOnEnter = false;
+    void OnTriggerEnter2D(Collider2D* other) override {
+        calls.push_back("enter:" + other->name());
+        if (destroyOtherOnEnter) GameObject::Destroy(other->gameObject());
+    }
+    void OnTriggerExit2D(Collider2D* other) override { calls.push_back("exit:" + other->name()); }
+    void OnCollisionEnter2D(const Collision2D& c) override { calls.push_back("hit:" + c.collider->name()); }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+    PhysicsSystem* physics = PhysicsSystem::Get(engine);
+
+    GameObject* Ground() {
+        auto* g = GameObject::Create("ground");
+        g->SetPosition({0, -0.5f});
+        g->AddComponent<BoxCollider2D>()->size = {40, 1};
+        return g;
+    }
+    // A floor of a tower: a box body that may only move up and down.
+    GameObject* Floor(const std::string& name, float y, GameObject* parent = nullptr) {
+        auto* f = GameObject::Create(name, parent);
+        f->SetPosition({0, y});
+        auto* rb = f->AddComponent<Rigidbody2D>();
+        rb->SetConstraints(RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezeRotation);
+        f->AddComponent<BoxCollider2D>()->size = {4, 2};
+        return f;
+    }
+};
+
+TEST_F(PhysicsTest, StackSettlesWhenAMiddleFloorIsRemoved) {
+    Ground();
+    auto* tower = GameObject::Create("tower");
+    std::vector<GameObject*> floors;
+    for (int i = 0; i < 4; ++i) floors.push_back(Floor("floor" + std::to_string(i), 1 + 2.0f * i, tower));
+    engine.RunFor(2);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(floors[i]->position().y, 1 + 2.0f * i, 0.05f) << i;
+
+    floors[1]->SetActive(false);
+    EXPECT_FALSE(floors[1]->GetComponent<Rigidbody2D>()->HasBody());
+    engine.RunFor(3);
+    EXPECT_NEAR(floors[0]->position().y, 1, 0.05f);
+    EXPECT_NEAR(floors[2]->position().y, 3, 0.05f);  // came down onto the bottom floor
+    EXPECT_NEAR(floors[3]->position().y, 5, 0.05f);
+    for (int i : {0, 2, 3}) {
+        EXPECT_NEAR(floors[i]->position().x, 0, 1e-4f) << i;
+        EXPECT_NEAR(floors[i]->rotation(), 0, 1e-3f) << i;
+        EXPECT_NEAR(floors[i]->GetComponent<Rigidbody2D>()->velocity().y, 0, 0.05f) << i;
+    }
+    // The removed floor left nothing behind in the world, and comes back where it is put.
+    floors[1]->SetPosition({0, 7});
+    floors[1]->SetActive(true);
+    engine.RunFor(2);
+    EXPECT_NEAR(floors[1]->position().y, 7, 0.05f);
+}
+
+TEST_F(PhysicsTest, FreeBodiesFallAndStaticOnesStay) {
+    Ground();
+    auto* box = GameObject::Create("box");
+    box->SetPosition({0, 5});
+    auto* rb = box->AddComponent<Rigidbody2D>();
+    box->AddComponent<BoxCollider2D>();
+    engine.Step(1.0f / 60);
+    EXPECT_LT(box->position().y, 5);
+    EXPECT_LT(rb->velocity().y, 0);
+    engine.RunFor(3);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+
+    rb->SetGravityScale(0);
+    rb->SetVelocity({2, 0});
+    box->SetPosition({0, 10});  // moving the object teleports the body
+    engine.RunFor(0.5f);
+    EXPECT_NEAR(box->position().y, 10, 1e-3f);
+    EXPECT_NEAR(box->position().x, 1, 0.05f);
+}
+
+TEST_F(PhysicsTest, TimeScaleZeroFreezesTheWorld) {
+    auto* box = GameObject::Create("box");
+    box->SetPosition({0, 5});
+    box->AddComponent<Rigidbody2D>();
+    box->AddComponent<BoxCollider2D>();
+    Time::SetTimeScale(0);
+    engine.RunFor(1);
+    EXPECT_FLOAT_EQ(box->position().y, 5);
+    Time::SetTimeScale(1);
+    engine.RunFor(0.5f);
+    EXPECT_LT(box->position().y, 4);
+}
+
+TEST_F(PhysicsTest, ForceImpulseAndMass) {
+    physics->SetGravity({0, 0});
+    auto make = [&](float mass) {
+        auto* g = GameObject::Create("m");
+        auto* rb = g->AddComponent<Rigidbody2D>();
+        rb->SetMass(mass);
+        g->AddComponent<CircleCollider2D>();
+        return rb;
+    };
+    auto* light = make(1);
+    auto* heavy = make(4);
+    light->gameObject()->SetPosition({0, 10});
+    heavy->gameObject()->SetPosition({0, -10});
+    light->AddForce({4, 0}, ForceMode2D::Impulse);
+    heavy->AddForce({4, 0}, ForceMode2D::Impulse);
+    EXPECT_NEAR(light->velocity().x, 4, 1e-4f);
+    EXPECT_NEAR(heavy->velocity().x, 1, 1e-4f);
+    EXPECT_FLOAT_EQ(heavy->mass(), 4);
+    // A continuous force acts for one step: dv = F / m * dt.
+    light->SetVelocity({});
+    light->AddForce({60, 0});
+    engine.Step(1.0f / 60);
+    EXPECT_NEAR(light->velocity().x, 1, 1e-3f);
+    engine.Step(1.0f / 60);
+    EXPECT_NEAR(light->velocity().x, 1, 1e-3f);
+}
+
+TEST_F(PhysicsTest, DynamicBodyEntersATriggerOnce) {
+    auto* zone = GameObject::Create("zone");
+    zone->SetPosition({0, 0});
+    auto* trig = zone->AddComponent<BoxCollider2D>();
+    trig->size = {4, 4};
+    trig->isTrigger = true;
+    auto* log = zone->AddComponent<TriggerLog>();
+
+    auto* ball = GameObject::Create("ball");
+    ball->SetPosition({-5, 0});
+    auto* rb = ball->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetVelocity({4, 0});
+    ball->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    auto* ballLog = ball->AddComponent<TriggerLog>();
+
+    engine.RunFor(1.5f);  // inside for a while
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:ball"}));
+    EXPECT_EQ(ballLog->calls, (std::vector<std::string>{"enter:zone"}));
+    engine.RunFor(2);  // out the other side
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}));
+}
+
+TEST_F(PhysicsTest, DisablingAColliderInsideATriggerReportsTheExit) {
+    auto* zone = GameObject::Create("zone");
+    auto* trig = zone->AddComponent<BoxCollider2D>();
+    trig->size = {4, 4};
+    trig->isTrigger = true;
+    auto* log = zone->AddComponent<TriggerLog>();
+    auto* ball = GameObject::Create("ball");
+    ball->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* col = ball->AddComponent<CircleCollider2D>();
+    engine.RunFor(0.1f);
+    ASSERT_EQ(log->calls, (std::vector<std::string>{"enter:ball"}));
+    col->SetEnabled(false);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}));
+    col->SetEnabled(true);
+    engine.RunFor(0.1f);
+    EXPECT_EQ(log->calls.back(), "enter:ball");
+}
+
+TEST_F(PhysicsTest, HandlerMayDestroyTheOtherObject) {
+    auto* zone = GameObject::Create("zone");
+    auto* trig = zone->AddComponent<BoxCollider2D>();
+    trig->size = {4, 4};
+    trig->isTrigger = true;
+    auto* log = zone->AddComponent<TriggerLog>();
+    log->destroyOtherOnEnter = true;
+    Handle<GameObject> balls[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* ball = GameObject::Create("ball" + std::to_string(i));
+        ball->SetPosition({0.5f * i, 0});
+        ball->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+        ball->AddComponent<CircleCollider2D>();
+        balls[i] = ball;
+    }
+    engine.RunFor(0.2f);
+    EXPECT_FALSE(balls[0].Alive());
+    EXPECT_FALSE(balls[1].Alive());
+    ASSERT_EQ(log->calls.size(), 2u);
+    EXPECT_EQ(physics->bodyCount(), 1u);  // only the zone's own static body remains
+}
+
+TEST_F(PhysicsTest, CollisionsReportTheOtherCollider) {
+    Ground();
+    auto* box = GameObject::Create("box");
+    box->SetPosition({0, 2});
+    box->AddComponent<Rigidbody2D>();
+    box->AddComponent<BoxCollider2D>();
+    auto* log = box->AddComponent<TriggerLog>();
+    engine.RunFor(1.5f);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"hit:ground"}));
+}
+
+TEST_F(PhysicsTest, CopiesOfATemplateGetBodiesOfTheirOwn) {
+    auto tmpl = GameObject::CreateDetached("floorTemplate");
+    auto* rb = tmpl->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* child = GameObject::Create("shape", tmpl.get());
+    child->SetLocalPosition({1, 0});
+    child->AddComponent<BoxCollider2D>()->isTrigger = true;
+    EXPECT_FALSE(rb->HasBody());
+    EXPECT_EQ(physics->bodyCount(), 0u);
+
+    auto* a = GameObject::Instantiate(tmpl.get());
+    auto* b = GameObject::Instantiate(tmpl.get());
+    a->SetPosition({0, 0});
+    b->SetPosition({10, 0});
+    physics->SyncTransforms();
+    EXPECT_EQ(physics->bodyCount(), 2u);
+    auto* ra = a->GetComponent<Rigidbody2D>();
+    EXPECT_TRUE(ra->HasBody());
+    EXPECT_EQ(ra->bodyType(), RigidbodyType2D::Kinematic);
+    // The child's collider rides on its copy's body, offset with it.
+    auto* ca = a->Find("shape")->GetComponent<BoxCollider2D>();
+    EXPECT_EQ(ca->attachedRigidbody(), ra);
+    EXPECT_TRUE(ca->OverlapPoint({1, 0}));
+    EXPECT_FALSE(ca->OverlapPoint({0, 0}));
+    EXPECT_TRUE(b->Find("shape")->GetComponent<BoxCollider2D>()->OverlapPoint({11, 0}));
+
+    GameObject::Destroy(a);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(physics->bodyCount(), 1u);
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirObjectAndSettingChanges) {
+    auto* g = GameObject::Create("pad");
+    auto* box = g->AddComponent<BoxCollider2D>();
+    box->size = {2, 2};
+    EXPECT_EQ(physics->OverlapPoint({0.5f, 0.5f}), box);
+    g->SetPosition({5, 0});
+    EXPECT_EQ(physics->OverlapPoint({0.5f, 0.5f}), nullptr);
+    EXPECT_EQ(physics->OverlapPoint({5.5f, 0.5f}), box);
+    box->size = {4, 2};
+    EXPECT_EQ(physics->OverlapPoint({6.8f, 0.5f}), box);
+    g->SetLocalScale({0.5f, 1});
+    EXPECT_EQ(physics->OverlapPoint({6.8f, 0.5f}), nullptr);
+    g->SetActive(false);
+    EXPECT_EQ(physics->OverlapPoint({5, 0}), nullptr);
+}
+
+TEST_F(PhysicsTest, OverlapPointPrefersTheNearestThenTheNewest) {
+    auto make = [](const std::string& name, float z) {
+        auto* g = GameObject::Create(name);
+        g->localZ = z;
+        g->AddComponent<BoxCollider2D>()->size = {2, 2};
+        return g->GetComponent<BoxCollider2D>();
+    };
+    auto* back = make("back", 0);
+    auto* front = make("front", -1);
+    auto* later = make("later", 0);
+    auto all = physics->OverlapPointAll({0, 0});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], front);
+    EXPECT_EQ(all[1], later);
+    EXPECT_EQ(all[2], back);
+    front->isTrigger = true;
+    EXPECT_EQ(physics->OverlapPoint({0, 0}, false), later);
+}
+
+TEST_F(PhysicsTest, DegeneratePolygonsAreLeftOutNotFatal) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+        bool solid;
+    };
+    const Case cases[] = {
+        {"empty", {}, false},
+        {"two points", {{0, 0}, {1, 0}}, false},
+        {"collinear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false},
+        {"repeated point", {{0, 0}, {0, 0}, {0, 0}}, false},
+        {"triangle", {{-1, -1}, {1, -1}, {0, 1}}, true},
+        {"concave L", {{-1, -1}, {1, -1}, {1, 0}, {0, 0}, {0, 1}, {-1, 1}}, true},
+        {"twelve-gon", {}, true},
+    };
+    for (const Case& c : cases) {
+        auto* g = GameObject::Create(c.name);
+        g->SetPosition({0, 0});
+        auto* poly = g->AddComponent<PolygonCollider2D>();
+        poly->points = c.points;
+        if (std::string(c.name) == "twelve-gon")
+            for (int i = 0; i < 12; ++i)
+                poly->points.push_back({std::cos(i * kPi / 6), std::sin(i * kPi / 6)});
+        physics->SyncTransforms();
+        EXPECT_EQ(poly->IsInWorld(), c.solid) << c.name;
+        if (c.solid) {
+            EXPECT_TRUE(poly->OverlapPoint({-0.5f, -0.5f})) << c.name;
+        }
+        if (std::string(c.name) == "concave L") {
+            EXPECT_FALSE(poly->OverlapPoint({0.5f, 0.5f}));
+        }
+        GameObject::Destroy(g);
+        engine.Step(0);
+    }
+}
+
+TEST_F(PhysicsTest, HingeHoldsAPendulumAndComesBackWithItsBody) {
+    auto* pivot = GameObject::Create("pivot");
+    auto* bob = GameObject::Create("bob");
+    bob->SetPosition({2, 0});
+    auto* rb = bob->AddComponent<Rigidbody2D>();
+    bob->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    auto* hinge = bob->AddComponent<HingeJoint2D>();
+    hinge->anchor = {-2, 0};  // the pivot, in the bob's space
+    (void)pivot;
+    engine.RunFor(2);
+    EXPECT_TRUE(hinge->IsInWorld());
+    EXPECT_NEAR(Vec2::Distance(bob->position(), {0, 0}), 2, 0.05f);
+    EXPECT_GT(Vec2::Distance(bob->position(), {2, 0}), 0.5f);  // it swung
+    rb->SetEnabled(false);
+    EXPECT_FALSE(hinge->IsInWorld());
+    rb->SetEnabled(true);
+    engine.RunFor(0.5f);
+    EXPECT_TRUE(hinge->IsInWorld());
+}
+
+TEST(PhysicsLifetime, ComponentsOutlivingTheEngineDoNotCrash) {
+    std::shared_ptr<GameObject> kept;
+    {
+        Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+        auto* g = GameObject::Create("g");
+        g->AddComponent<Rigidbody2D>();
+        g->AddComponent<BoxCollider2D>();
+        engine.RunFor(0.1f);
+        kept = std::static_pointer_cast<GameObject>(g->shared_from_this());
+    }
+    kept.reset();
+    SUCCEED();
+}
+
+}  // namespace
