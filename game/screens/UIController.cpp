@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
+#include "engine/figure/Figure.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
