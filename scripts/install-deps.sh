@@ -10,6 +10,7 @@ PKGS=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
   zlib1g-dev
+  libssl-dev libbrotli-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -160,11 +160,16 @@ void RemoteConfig::RunHttp(const std::string& url, double timeoutSeconds, std::s
     std::string error;
     bool ok = false;
     try {
-        // scheme://host[:port][/path]; only plain http is built in.
+        // scheme://host[:port][/path]
         auto schemeEnd = url.find("://");
         std::string scheme = schemeEnd == std::string::npos ? std::string() : url.substr(0, schemeEnd);
-        if (scheme != "http") {
-            error = "only http:// configuration URLs are supported, not \"" + url + "\"";
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+        const bool supported = scheme == "http" || scheme == "https";
+#else
+        const bool supported = scheme == "http";
+#endif
+        if (!supported || url.size() <= schemeEnd + 3) {
+            error = "not a usable configuration URL: \"" + url + "\"";
         } else {
             auto pathStart = url.find('/', schemeEnd + 3);
             std::string hostPort = url.substr(0, pathStart);

@@ -17,7 +17,7 @@ class Engine;
 enum class LastFetchStatus { NoFetchYet, Success, Failure, Pending };
 
 struct RemoteConfigOptions {
-    // An http URL answering a JSON object of key -> string (other JSON values are taken as
+    // An http(s) URL answering a JSON object of key -> string (other JSON values are taken as
     // their compact text). Empty: a fetch fails.
     std::string url;
     // When set, a fetch reads the documents from this folder instead of the network: each file

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/analytics/Analytics.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TempDir(const std::string& name) {
+    const char* base = std::getenv("QM_TEST_TMP");
+    fs::path d = fs::path(base ? base : "/tmp") / ("analytics-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::vector<std::string> Lines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+TEST(Analytics, EachEventIsOneJsonLineAppendedAcrossRuns) {
+    auto dir = TempDir("lines");
+    double t = 100.5;
+    {
+        Analytics a(dir.string(), [&] { return t; });
+        a.LogEvent("level_win", "level", 5);
+        t = 101;
+        a.LogEvent("ads_show");
+    }
+    Analytics again(dir.string(), [] { return 200.0; });
+    again.LogEvent("upgrade", "level", 1);
+    auto lines = Lines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"({"name":"level_win","parameter":"level","value":5,"time":100.5})");
+    EXPECT_EQ(lines[1], R"({"name":"ads_show","parameter":null,"value":null,"time":101.0})");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["value"], 1);
+}
+
+TEST(Analytics, ListenersSeeEveryEventEvenWithoutAFile) {
+    Analytics a("");
+    std::vector<std::string> seen;
+    int id = a.AddListener([&](const AnalyticsEvent& e) {
+        seen.push_back(e.name + ":" + e.parameter + ":" + (e.value ? std::to_string(*e.value) : "-"));
+    });
+    a.LogEvent("level_start", "level", -2147483647 - 1);
+    a.LogEvent("ads_show");
+    a.RemoveListener(id);
+    a.LogEvent("level_lose", "level", 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"level_start:level:-2147483648", "ads_show::-"}));
+    EXPECT_TRUE(a.path().empty());
+}
+
+TEST(Analytics, AStrayByteInANameDoesNotLoseTheEvent) {
+    auto dir = TempDir("utf8");
+    Analytics a(dir.string());
+    a.LogEvent(std::string("bad\xff") + "name", "level", 2);
+    auto lines = Lines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["value"], 2);
+}
+
+}  // namespace
