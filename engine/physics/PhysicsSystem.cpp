@@ -69,6 +69,29 @@ std::vector<Vec2> Hull(std::vector<Vec2> pts) {
     return h;
 }
 
+// Box2D keeps a thin skin around every polygon; pulling the outline in by that skin makes boxes
+// rest where their outlines touch (a stack of floors otherwise creeps up a little per floor).
+std::vector<Vec2> InsetBySkin(const std::vector<Vec2>& ccw) {
+    const float r = b2_polygonRadius;
+    const size_t n = ccw.size();
+    std::vector<Vec2> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 prev = ccw[(i + n - 1) % n], v = ccw[i], next = ccw[(i + 1) % n];
+        Vec2 e1 = (v - prev).Normalized(), e2 = (next - v).Normalized();
+        Vec2 n1{e1.y, -e1.x}, n2{e2.y, -e2.x};  // outward normals of a counter-clockwise outline
+        float d = 1 + Vec2::Dot(n1, n2);
+        if (d < 0.2f) return ccw;  // a very sharp corner: leave the piece as it is
+        out[i] = v - (n1 + n2) * (r / d);
+    }
+    // Too small to lose the skin (the inset turned inside out): keep it whole.
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = out[i], b = out[(i + 1) % n], c = out[(i + 2) % n];
+        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0) return ccw;
+        if (Vec2::Dot(b - a, ccw[(i + 1) % n] - ccw[i]) <= 0) return ccw;
+    }
+    return out;
+}
+
 }  // namespace
 
 struct PhysicsSystem::Listener : b2ContactListener, b2DestructionListener {
@@ -341,6 +364,8 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
                 ++skipped;
                 continue;
             }
+            std::vector<Vec2> inset = Hull(InsetBySkin(hull));
+            if (inset.size() == hull.size()) hull = std::move(inset);
             std::vector<b2Vec2> v;
             for (Vec2 p : hull) v.push_back(ToB2(p));
             poly.Set(v.data(), static_cast<int32>(v.size()));

@@ -57,14 +57,14 @@ TEST_F(PhysicsTest, StackSettlesWhenAMiddleFloorIsRemoved) {
     std::vector<GameObject*> floors;
     for (int i = 0; i < 4; ++i) floors.push_back(Floor("floor" + std::to_string(i), 1 + 2.0f * i, tower));
     engine.RunFor(2);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(floors[i]->position().y, 1 + 2.0f * i, 0.05f) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(floors[i]->position().y, 1 + 2.0f * i, 0.02f) << i;
 
     floors[1]->SetActive(false);
     EXPECT_FALSE(floors[1]->GetComponent<Rigidbody2D>()->HasBody());
     engine.RunFor(3);
     EXPECT_NEAR(floors[0]->position().y, 1, 0.05f);
     EXPECT_NEAR(floors[2]->position().y, 3, 0.05f);  // came down onto the bottom floor
-    EXPECT_NEAR(floors[3]->position().y, 5, 0.05f);
+    EXPECT_NEAR(floors[3]->position().y, 5, 0.02f);
     for (int i : {0, 2, 3}) {
         EXPECT_NEAR(floors[i]->position().x, 0, 1e-4f) << i;
         EXPECT_NEAR(floors[i]->rotation(), 0, 1e-3f) << i;
