@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+class Figure;
+class FigureData;
+class GameObject;
+class TextMesh;
+}  // namespace engine
+class BattleLabel;
+
+// The few presentation calls the battle makes everywhere (labels, figure animation, sounds,
+// buzzes, the hit flash), in one place so the battle code reads as its rules.
+class BattleFx {
+public:
+    static void SetText(BattleLabel* label, const std::string& text);
+    static std::string GetText(const BattleLabel* label);
+    // Tools::SetAnim, tolerant of a missing figure.
+    static void Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone = false,
+                     bool clearTrack = false);
+    // Number of blows (events) of an animation of the figure's data; 0 without one.
+    static int EventCount(const engine::Figure* figure, const std::string& anim);
+    static void PlaySound(const std::string& name);
+    static void Vibrate(int milliseconds);
+    static void ShakeCamera();
+    // The hit flash from the pool under parent, 1.3 units up, at the given scale.
+    static engine::GameObject* SpawnHit(engine::GameObject* parent, float scale);
+    static void Despawn(engine::GameObject* obj);
+};

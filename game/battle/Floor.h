@@ -1,0 +1,89 @@
+#pragma once
+#include <vector>
+
+#include "engine/input/PointerHandler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "game/data/FloorData.h"
+#include "game/data/ObjectData.h"
+#include "game/foundation/ISpawnable.h"
+
+namespace engine {
+class Figure;
+class Rigidbody2D;
+class BoxCollider2D;
+}  // namespace engine
+
+class Tower;
+class ObjectGame;
+class Player;
+
+// One storey of a tower: up to three occupants and a spot for the hero. Dropping the hero on a
+// floor resolves its next occupant against his HP; a finished floor reports to the level.
+class Floor : public engine::ComponentOf<Floor>, public engine::IPointerHandler, public ISpawnable {
+public:
+    bool isRoof = false;
+    engine::Handle<engine::Figure> skeleton;
+    engine::Handle<engine::GameObject> highlight;
+    engine::Handle<engine::GameObject> highlight2;
+    engine::Handle<engine::Rigidbody2D> rg;
+    engine::Handle<engine::BoxCollider2D> col;
+    engine::Handle<engine::GameObject> lockDoor;
+    engine::Handle<ObjectGame> objectTemplate;
+    std::vector<engine::Handle<engine::GameObject>> spawnpoints;
+    engine::Handle<Player> playerTemplate;
+    engine::Handle<engine::GameObject> playerSpawnpoint;
+    FloorData data;
+    engine::Handle<Tower> tower;
+    std::vector<engine::Handle<ObjectGame>> objects;
+    engine::Handle<Player> player;
+    engine::Handle<engine::GameObject> nativeAds;
+    bool isBaseFloor = false;
+    bool highlight2Show = false;
+    int indexObject = 0;
+    engine::Handle<ObjectGame> lastObject;
+    int checkingIndex = 0;
+    bool locking = false;
+    bool applyRagdoll = false;
+    // Speed of the floor settling into its slot (kept by its tower).
+    float fallVelocity = 0;
+
+    bool Locking() const { return locking; }
+    void SetLocking(bool v) { locking = v; }
+
+    // Called on the floor template: a new floor of parent.
+    Floor* Init(const FloorData& data, Tower* parent);
+    Floor* InitPlayer(int baseHp, Tower* parent);
+    Floor* InitBlank(Tower* parent, bool showAds);
+    // One more occupant on a floor that has none left (the hidden item).
+    void InitObject(const ObjectData& data, bool isAds);
+
+    Floor* PlayerJoinRoom(Player* player);
+    void PlayerLeaveRoom(bool checkDestroy);
+    // One completion report after an occupant has been resolved.
+    void CheckWin();
+
+    void SetHighlight(bool active);
+    void SetHighlight2(bool active);
+    void SetLockDoor(bool active);
+    void UnlockDoor();
+    void PlayBreak();
+    void ApplyRagdoll();
+
+    // Occupants of the parsed floor (what the completion reports are counted against).
+    int ParsedCount() const { return static_cast<int>(data.objects.size()); }
+
+    void OnPointerEnter(const engine::PointerEvent&) override;
+    void OnPointerExit(const engine::PointerEvent&) override;
+    void OnSpawn() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+    // The combat rule: the next occupant meets the hero.
+    void HandleObjects();
+
+private:
+    void Clear();
+    ObjectGame* SpawnObject(const ObjectData& entry, int spot, bool isAds);
+    void ApplyWeapon(engine::Handle<ObjectGame> obj);
+    void SkipWeapon(engine::Handle<ObjectGame> obj);
+};

@@ -1,0 +1,531 @@
+#include "game/battle/GameplayController.h"
+
+#include <climits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/figure/Figure.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "game/battle/BattleFx.h"
+#include "game/battle/Boss.h"
+#include "game/battle/BossDuel.h"
+#include "game/battle/CombatRules.h"
+#include "game/battle/Floor.h"
+#include "game/battle/Player.h"
+#include "game/battle/Tower.h"
+#include "game/data/DataLoader.h"
+#include "game/data/Utils.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/SoundController.h"
+#include "game/profile/DataController.h"
+#include "game/screens/UIController.h"
+#include "game/services/AdsController.h"
+#include "game/services/ServicesController.h"
+
+using engine::GameObject;
+using engine::Handle;
+using engine::Vec2;
+
+namespace {
+
+// Reads "t_f" leniently: a piece that is not a number gives 0; fewer than two pieces: none.
+bool ParseLock(const std::string& lock, int& t, int& f) {
+    auto cut = lock.find('_');
+    if (cut == std::string::npos) return false;
+    auto second = lock.substr(cut + 1);
+    auto end = second.find('_');
+    if (end != std::string::npos) second = second.substr(0, end);
+    t = ObjectData::ParseIntOrZero(lock.substr(0, cut));
+    f = ObjectData::ParseIntOrZero(second);
+    return true;
+}
+
+}  // namespace
+
+LevelTarget GameplayController::Target() const { return data ? data->target : LevelTarget::KillAllEnemies; }
+
+int GameplayController::ListPosition(int lvl, int count) {
+    if (count <= 0) return -1;
+    if (lvl < 0) return 0;
+    if (lvl < count) return lvl;
+    if (count == 1) return 0;
+    return 1 + (lvl - 1) % (count - 1);
+}
+
+int GameplayController::IndexOfTower(const Tower* t) const {
+    for (size_t i = 0; i < towers.size(); ++i)
+        if (towers[i].Get() == t) return static_cast<int>(i);
+    return -1;
+}
+
+void GameplayController::SetTowerClearCount(int v) {
+    towerClearCount = v;
+    int pacing = 0;
+    if (auto* u = Utils::Instance()) pacing = u->adsConfig.towerCount;
+    if (towerClearCount == pacing) {
+        if (auto* ads = AdsController::Instance()) ads->ShowInterstitial();
+        towerClearCount = 0;
+    }
+}
+
+// --- starting a level
+
+void GameplayController::GenerateLevel(PlayMode mode) {
+    Utils* utils = Utils::Instance();
+    DataController* dc = DataController::Instance();
+    int wanted = mode == PlayMode::Challenge ? challengeLevel_ : (dc ? dc->Level() : 0);
+    LevelData* record = nullptr;
+    if (utils) {
+        if (mode == PlayMode::Challenge) {
+            if (wanted < 0 || wanted >= static_cast<int>(utils->levelChallengeData.size())) {
+                engine::Log::Errorf("challenge {} does not exist ({} configured)", wanted,
+                                    utils->levelChallengeData.size());
+                return;
+            }
+            record = DataLoader::LoadDataChallenge(utils->levelChallengeData, wanted);
+        } else {
+            int pos = ListPosition(wanted, static_cast<int>(utils->levelData.size()));
+            if (pos >= 0) record = DataLoader::LoadData(utils->levelData, pos);
+        }
+    }
+    if (!record) {
+        engine::Log::Errorf("no level record for level {}", wanted);
+        return;
+    }
+
+    ++generation_;
+    playMode = mode;
+    level = wanted;
+    if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
+    Clear(true);
+    if (auto* bg = background.Get()) bg->SetActive(true);
+    data = record;
+
+    canDragPlayer = false;
+    fightingBoss = false;
+    finishingBoss = false;
+    checkingWin = false;
+    levelBuilt = false;
+    currentTowerIndex = 0;
+    LockFloor.Reset();
+    tapCount = towerCount = tempTowerCount = 0;
+
+    // The weapon videos offered today.
+    if (dc) {
+        int today = engine::Engine::Current().device().LocalNow().DayOfYear();
+        if (dc->data.dayWeaponAds != today) {
+            dc->data.dayWeaponAds = today;
+            dc->data.countWeaponAds = 0;
+        }
+    }
+    int r = engine::Random::Range(0, 100);
+    isShowWeaponAds = false;
+    if (utils && dc) {
+        const AdsConfig& pacing = utils->adsConfig;
+        if (r < pacing.weaponAdsPercent && level >= pacing.weaponAdsLevel &&
+            dc->data.countWeaponAds < pacing.weaponAdsCount) {
+            auto* ads = AdsController::Instance();
+            isShowWeaponAds = ads && ads->IsRewardedReady();
+        }
+    }
+
+    if (auto* ui = UIController::Instance()) {
+        ui->SetLevel(level, data->target);
+        ui->StopFightBoss();
+    }
+    if (auto* cam = CameraController::Instance()) cam->ResetMatchWidth();
+    if (auto* snd = SoundController::Instance()) snd->PlayBGMBattle();
+
+    StopCoroutine(generateRoutine_);
+    generateRoutine_ = StartCoroutine(GenerateSequence());
+}
+
+engine::Routine GameplayController::GenerateSequence() {
+    const int gen = generation_;
+    co_await engine::NextFrame();
+    if (gen != generation_ || !data) co_return;
+    if (auto* ui = UIController::Instance()) ui->InitTowerIcon();
+
+    const auto& parsed = data->details.towers();
+    const int n = static_cast<int>(parsed.size());
+    const bool bossLevel = data->target == LevelTarget::DefeatGiantBoss;
+    const int enemyTowers = bossLevel ? n - 1 : n;
+    if (enemyTowers < 1 || !towerTemplate) {
+        // Nothing to play: the level is passed over as if won, without its gold.
+        engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
+        if (playMode == PlayMode::Normal) {
+            Handle<GameplayController> self(this);
+            engine::Tweens::DelayedCall(0, [self, gen] {
+                if (auto* g = self.Get(); g && g->generation_ == gen) g->NextLevel();
+            }, true);
+        } else if (auto* ui = UIController::Instance()) {
+            ui->OnHome();
+        }
+        co_return;
+    }
+
+    if (bossLevel) {
+        int hp = 0;
+        const TowerData& last = parsed.back();
+        if (!last.floors.empty() && !last.floors[0].objects.empty()) hp = last.floors[0].objects[0].qty;
+        if (Boss* tmpl = bossTemplate.Get()) {
+            if (Boss* b = tmpl->Init(hp, gameObject())) {
+                boss = b;
+                b->gameObject()->SetLocalPosition({towerDistance * (static_cast<float>(n - 1) + 1.3f), -9.1f});
+            }
+        }
+    }
+
+    int baseHp = data->details.base;
+    if (data->target == LevelTarget::RewardTreasure || data->target == LevelTarget::SeduceGirl)
+        baseHp = Player::kUnlimitedHp;
+
+    if (Tower* t = towerTemplate->InitPlayer(baseHp, gameObject())) {
+        t->gameObject()->SetLocalPosition({0, 0});
+        baseTower = t;
+        towers.emplace_back(t);
+    }
+    for (int i = 0; i < enemyTowers; ++i) {
+        if (Tower* t = towerTemplate->Init(parsed[static_cast<size_t>(i)], gameObject())) {
+            t->gameObject()->SetLocalPosition({towerDistance * static_cast<float>(i + 1), 0});
+            towers.emplace_back(t);
+        }
+    }
+
+    const std::string& lock = data->details.lock;
+    if (!lock.empty()) {
+        int t = 0, f = 0;
+        if (!ParseLock(lock, t, f)) {
+            engine::Log::Errorf("level {}: lock \"{}\" is not of the form tower_floor; no floor is locked", level, lock);
+        } else if (t != 0) {
+            Tower* tw = t > 0 && t < static_cast<int>(towers.size()) ? towers[static_cast<size_t>(t)].Get() : nullptr;
+            if (tw && f >= 1 && f <= tw->FloorCount())
+                LockFloor = tw->floors[static_cast<size_t>(f - 1)];
+            else
+                engine::Log::Errorf("level {}: lock \"{}\" names no floor of the level; no floor is locked", level, lock);
+        }
+    }
+    if (Floor* lf = LockFloor.Get()) lf->SetLockDoor(true);
+
+    if (towers.size() >= 2) {
+        float x = (towers[0]->gameObject()->position().x + towers[1]->gameObject()->position().x) / 2;
+        if (auto* cam = CameraController::Instance()) cam->FocusToObject({x, 1});
+    }
+    levelBuilt = true;
+
+    if (!showIntro) {
+        RunFlyOver();
+    } else {
+        Player* hero = player.Get();
+        if (hero) hero->gameObject()->SetActive(false);
+        co_await engine::WaitForSeconds(1.5f);
+        if (gen != generation_) co_return;
+        IntroFadeIn();
+        if (auto* cam = CameraController::Instance()) cam->ZoomOutPlayer();
+        co_await engine::WaitForSeconds(3);
+        if (gen != generation_) co_return;
+        if ((hero = player.Get())) {
+            hero->gameObject()->SetActive(true);
+            hero->SetRevive();
+        }
+        co_await engine::WaitForSeconds(5);
+        if (gen != generation_) co_return;
+        RunFlyOver();
+        showIntro = false;
+        if (auto* img = intro.Get()) img->gameObject()->SetActive(false);
+    }
+    if (playMode == PlayMode::Normal)
+        if (auto* sc = ServicesController::Instance()) sc->TrackEvent("level_start", "level", level);
+}
+
+void GameplayController::RunFlyOver() {
+    float x = 0;
+    if (Boss* b = boss.Get())
+        x = b->gameObject()->position().x;
+    else if (!towers.empty() && towers.back())
+        x = towers.back()->gameObject()->position().x;
+    const int gen = generation_;
+    Handle<GameplayController> self(this);
+    auto done = [self, gen] {
+        if (auto* g = self.Get(); g && g->generation_ == gen && g->LevelRunning()) g->OnFlyOverDone();
+    };
+    if (auto* cam = CameraController::Instance())
+        cam->RunCimematics({x, 1}, 1, 1, 1, 1, 0, done);
+    else
+        done();
+}
+
+void GameplayController::OnFlyOverDone() {
+    auto* ui = UIController::Instance();
+    if ((playMode == PlayMode::Normal && level > 0) || playMode == PlayMode::Challenge)
+        if (ui) ui->ShowGameplayButtons();
+    const auto& baseItems = data->details.baseItems();
+    if (!baseItems.empty()) {
+        if (baseItems.size() >= 2 && ui && ui->baseItemPanel) {
+            ui->OnOpenBaseItemPanel();
+            engine::Time::SetTimeScale(0);
+            return;
+        }
+        engine::Log::Errorf("level {}: the starting-weapon offer needs two entries and its panel; none is made", level);
+    }
+    canDragPlayer = true;
+    if (level == 0 && playMode == PlayMode::Normal && !towers.empty() && towers[0]->FloorCount() > 0 &&
+        towers[0]->floors[0] && towers[0]->floors[0]->player)
+        ShowTut1();
+}
+
+// --- tearing down
+
+void GameplayController::Clear(bool clearboss) {
+    HideTut();
+    for (auto& t : towers)
+        if (auto* tw = t.Get()) BattleFx::Despawn(tw->gameObject());
+    towers.clear();
+    baseTower.Reset();
+    if (clearboss) {
+        if (auto* b = boss.Get()) BattleFx::Despawn(b->gameObject());
+        if (auto* p = player.Get()) BattleFx::Despawn(p->gameObject());
+        boss.Reset();
+        player.Reset();
+        if (auto* bg = background.Get()) bg->SetActive(false);
+    }
+    for (auto& t : wreckTowers)
+        if (auto* tw = t.Get()) BattleFx::Despawn(tw->gameObject());
+    wreckTowers.clear();
+    floorRemoveCount = 0;
+    LockFloor.Reset();
+    levelBuilt = false;
+}
+
+// --- progress through the level
+
+void GameplayController::UpdateCurrentTowerStanding(Tower* tower) {
+    if (auto* ui = UIController::Instance()) ui->UpdateTowerIcon(IndexOfTower(tower));
+    nextingTower = false;
+}
+
+void GameplayController::NextTower() {
+    if (nextingTower) return;
+    nextingTower = true;
+    currentTowerIndex += 1;
+    if (currentTowerIndex >= static_cast<int>(towers.size()) - 1) {
+        CheckWin();
+        return;
+    }
+    if (auto* from = towers[static_cast<size_t>(currentTowerIndex - 1)].Get()) from->isChecked = true;
+    float x = (towers[static_cast<size_t>(currentTowerIndex)]->gameObject()->position().x +
+               towers[static_cast<size_t>(currentTowerIndex + 1)]->gameObject()->position().x) / 2;
+    if (auto* cam = CameraController::Instance()) cam->MoveToPosition({x, 1}, 0, 1, 0, nullptr);
+}
+
+void GameplayController::AddFloorToCurrentTower() {
+    floorRemoveCount += 1;
+    SetTowerClearCount(towerClearCount + 1);
+    if (currentTowerIndex < 0 || currentTowerIndex >= static_cast<int>(towers.size())) return;
+    Tower* current = towers[static_cast<size_t>(currentTowerIndex)].Get();
+    if (!current) return;
+    const HiddenItemLevelData& hidden = data->details.hiddenitem;
+    if (hidden.monsterRequire > 0 && hidden.monsterRequire == floorRemoveCount) {
+        std::optional<ObjectData> item = hidden.Parse();
+        if (item && current->FloorCount() > 0 && current->floors[0]) {
+            current->floors[0]->InitObject(*item, isShowWeaponAds);
+            return;
+        }
+        engine::Log::Errorf("level {}: hidden item \"{}\" is not kind_quantity; a blank floor is added instead", level,
+                            hidden.item);
+    }
+    current->InitBlankFloor(true);
+}
+
+void GameplayController::CheckWin() {
+    if (checkingWin) return;
+    checkingWin = true;
+    auto win = [this] {
+        if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
+        Clear(true);
+    };
+    switch (Target()) {
+        case LevelTarget::KillAllEnemies:
+        case LevelTarget::FindTreasure:
+        case LevelTarget::RescueGirl:
+            win();
+            break;
+        case LevelTarget::DefeatGiantBoss:
+            StartCoroutine(BossDuel::BossEntry(*this));
+            break;
+        case LevelTarget::SeduceGirl:
+        case LevelTarget::RewardTreasure: {
+            int left = 0;
+            for (auto& t : towers)
+                if (auto* tw = t.Get())
+                    for (auto& f : tw->floors)
+                        if (auto* fl = f.Get()) left += static_cast<int>(fl->objects.size());
+            if (left == 0) win();
+            break;
+        }
+        default:
+            // A goal this game does not know is reached by taking the last tower.
+            engine::Log::Errorf("level {} has an unknown target {}; it is won by its last tower", level,
+                                static_cast<int>(Target()));
+            win();
+            break;
+    }
+}
+
+void GameplayController::CheckLose() {
+    if (playMode == PlayMode::Challenge || level > 0) {
+        BattleFx::PlaySound("sfx_lose");
+        if (auto* ui = UIController::Instance()) ui->OnOpenLosePanel();
+        Clear(true);
+        return;
+    }
+    // The introductory level is lost by design: the game moves on by itself.
+    const int gen = generation_;
+    Handle<GameplayController> self(this);
+    engine::Tweens::DelayedCall(2.0f, [self, gen] {
+        auto* g = self.Get();
+        if (!g || g->generation_ != gen) return;
+        g->NextLevel();
+        g->showIntro = true;
+    }, true);
+}
+
+void GameplayController::NextLevel() {
+    DataController* dc = DataController::Instance();
+    if (!dc) return;
+    dc->SetLevel(dc->Level() + 1);
+    int tutorialLevel = Utils::Instance() ? Utils::Instance()->levelUpgradeTutorial : Utils::kDefaultLevelUpgradeTutorial;
+    if (dc->Level() == tutorialLevel + 1 && !dc->data.punchTutorial) {
+        if (auto* ui = UIController::Instance()) ui->OnHome();
+        return;
+    }
+    GenerateLevel(PlayMode::Normal);
+}
+
+void GameplayController::X2HP() {
+    if (Player* hero = player.Get()) {
+        hero->SetHP(CombatRules::Double(hero->HP()));
+        hero->PlayChangeHPEffect(false);
+    }
+    BattleFx::PlaySound("sfx_x2power");
+}
+
+// --- highlights and the hand pointer
+
+void GameplayController::ShowAvailableFloors() {
+    size_t next = static_cast<size_t>(currentTowerIndex + 1);
+    if (next < towers.size() && towers[next])
+        for (auto& f : towers[next]->floors)
+            if (auto* fl = f.Get()) fl->SetHighlight2(true);
+    if (auto* h = handTut.Get(); h && h->gameObject()->activeSelf()) HideTut();
+}
+
+void GameplayController::HideAvailableFloors() {
+    size_t next = static_cast<size_t>(currentTowerIndex + 1);
+    if (next < towers.size() && towers[next])
+        for (auto& f : towers[next]->floors)
+            if (auto* fl = f.Get()) fl->SetHighlight2(false);
+}
+
+void GameplayController::HideTut() {
+    if (tweenHandTut.IsActive()) tweenHandTut.Kill();
+    tweenHandTut = engine::Tween();
+    if (auto* h = handTut.Get()) h->gameObject()->SetActive(false);
+}
+
+void GameplayController::ShowTut1() {
+    HideTut();
+    auto* h = handTut.Get();
+    if (!h || towers.size() < 2 || towers[0]->FloorCount() < 1 || towers[1]->FloorCount() < 1) return;
+    GameObject* hand = h->gameObject();
+    hand->SetActive(true);
+    hand->SetPosition(towers[0]->floors[0]->gameObject()->position());
+    hand->localZ = -1;
+    Handle<GameplayController> self(this);
+    tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[0]->gameObject()->position(), 1).OnComplete([self] {
+        if (auto* g = self.Get()) g->ShowTut1();
+    });
+}
+
+void GameplayController::ShowTut2() {
+    HideTut();
+    auto* h = handTut.Get();
+    if (!h || towers.size() < 2 || towers[1]->FloorCount() < 1) return;
+    GameObject* hand = h->gameObject();
+    hand->SetActive(true);
+    hand->SetPosition(towers[1]->floors[0]->gameObject()->position());
+    hand->localZ = -1;
+    if (towers[1]->FloorCount() < 2) {
+        HideTut();
+        return;
+    }
+    Handle<GameplayController> self(this);
+    tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[1]->gameObject()->position(), 1).OnComplete([self] {
+        if (auto* g = self.Get()) g->ShowTut2();
+    });
+}
+
+void GameplayController::CheckTut() {
+    if (level != 0 || playMode != PlayMode::Normal || showTut2 || towers.size() < 2) return;
+    Tower* t1 = towers[1].Get();
+    if (!t1 || t1->FloorCount() < 1 || !t1->floors[0] || !t1->floors[0]->player) return;
+    ShowTut2();
+    showTut2 = true;
+}
+
+// --- the introduction image
+
+void GameplayController::IntroFadeIn() {
+    if (auto* img = intro.Get()) engine::Tweens::Fade(img, img->gameObject(), 0, 1.5f);
+}
+
+void GameplayController::IntroFadeOut() {
+    if (auto* img = intro.Get()) {
+        img->gameObject()->SetActive(true);
+        engine::Tweens::Fade(img, img->gameObject(), 1, 2.3f);
+    }
+}
+
+// --- break and shake
+
+void GameplayController::PlayBreak() {
+    if (currentTowerIndex >= 0 && currentTowerIndex < static_cast<int>(towers.size()))
+        if (auto* t = towers[static_cast<size_t>(currentTowerIndex)].Get()) t->PlayBreak();
+}
+
+void GameplayController::ShakeCamera() { ShakeCamera(6, 0.3f, 0.05f); }
+
+void GameplayController::ShakeCamera(float repeat, float offset, float time) {
+    StopCoroutine(shakeRoutine_);
+    shakeRoutine_ = StartCoroutine(ShakeRoutine(repeat, offset, time));
+}
+
+engine::Routine GameplayController::ShakeRoutine(float repeat, float offset, float time) {
+    GameObject* go = gameObject();
+    Vec2 start = go->localPosition();
+    for (int i = 0; static_cast<float>(i) < repeat; ++i) {
+        Vec2 to{start.x + engine::Random::Range(-offset, offset), start.y + engine::Random::Range(-offset, offset)};
+        engine::Tweens::LocalMove(go, to, time);
+        co_await engine::WaitForSeconds(time);
+    }
+    engine::Tweens::LocalMove(go, start, time);
+}
+
+// --- the duel
+
+void GameplayController::StartFightBoss() { BossDuel::StartFightBoss(*this); }
+void GameplayController::FinishBoss() { BossDuel::FinishBoss(*this); }
+void GameplayController::GenerateTowersToWreck() { BossDuel::GenerateTowersToWreck(*this); }
+void GameplayController::BreakTower() { BossDuel::BreakTower(*this); }
+
+void GameplayController::Update() { BossDuel::HandleTap(*this); }
+
+void GameplayController::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(background);
+    map.Remap(intro);
+    map.Remap(handTut);
+    map.Remap(towerTemplate);
+    map.Remap(bossTemplate);
+}

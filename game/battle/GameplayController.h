@@ -1,0 +1,113 @@
+#pragma once
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "game/data/LevelData.h"
+#include "game/data/LevelTarget.h"
+#include "game/data/PlayMode.h"
+#include "game/foundation/Singleton.h"
+
+namespace engine {
+class Image;
+class Figure;
+}  // namespace engine
+
+class Tower;
+class Boss;
+class Player;
+class Floor;
+
+// Runs one level at a time: builds the towers, the hero and the boss, opens the level, gates
+// dragging, moves the view from tower to tower, grows the hero's tower, decides win and loss.
+class GameplayController
+    : public engine::ComponentOf<GameplayController, Corvane::Tools::Singleton<GameplayController>> {
+public:
+    engine::Handle<engine::GameObject> background;
+    engine::Handle<engine::Image> intro;
+    engine::Handle<engine::Figure> handTut;
+    int level = 0;
+    // The record being played; it belongs to the level list (or to fallback below).
+    LevelData* data = nullptr;
+    engine::Handle<Tower> towerTemplate;
+    float towerDistance = 2;
+    engine::Handle<Boss> bossTemplate;
+    std::vector<engine::Handle<Tower>> towers;
+    std::vector<engine::Handle<Tower>> wreckTowers;
+    engine::Handle<Tower> baseTower;
+    engine::Handle<Player> player;
+    int currentTowerIndex = 0;
+    engine::Handle<Boss> boss;
+    int floorRemoveCount = 0;
+    engine::Handle<Floor> LockFloor;
+    bool canDragPlayer = false;
+    bool fightingBoss = false;
+    bool finishingBoss = false;
+    int tapCount = 0;
+    int towerCount = 0;
+    int tempTowerCount = 0;
+    bool checkingWin = false;
+    bool nextingTower = false;
+    int towerClearCount = 0;
+    bool isShowWeaponAds = false;
+    bool showTut2 = false;
+    bool showIntro = false;
+    PlayMode playMode = PlayMode::Normal;
+    engine::Tween tweenHandTut;
+
+    int FloorRemoveCount() const { return floorRemoveCount; }
+    void SetFloorRemoveCount(int v) { floorRemoveCount = v; }
+    int TowerClearCount() const { return towerClearCount; }
+    void SetTowerClearCount(int v);
+    int ChallengeLevel() const { return challengeLevel_; }
+    void SetChallengeLevel(int v) { challengeLevel_ = v; }
+    LevelTarget Target() const;
+
+    void GenerateLevel(PlayMode mode);
+    void Clear(bool clearboss);
+    void NextLevel();
+    void CheckWin();
+    void CheckLose();
+    void NextTower();
+    void UpdateCurrentTowerStanding(Tower* tower);
+    void AddFloorToCurrentTower();
+    void ShowAvailableFloors();
+    void HideAvailableFloors();
+    void CheckTut();
+    void ShowTut1();
+    void ShowTut2();
+    void HideTut();
+    void IntroFadeIn();
+    void IntroFadeOut();
+    void X2HP();
+    void PlayBreak();
+    void ShakeCamera();
+    void ShakeCamera(float repeat, float offset, float time);
+    void StartFightBoss();
+    void FinishBoss();
+    void GenerateTowersToWreck();
+    void BreakTower();
+
+    int IndexOfTower(const Tower* t) const;
+    // True while a level is standing (built and not yet cleared).
+    bool LevelRunning() const { return !towers.empty(); }
+    // True once the generation sequence has finished building (the fly-over may still run).
+    bool levelBuilt = false;
+
+    void Update() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    engine::Routine GenerateSequence();
+    engine::Routine ShakeRoutine(float repeat, float offset, float time);
+    void RunFlyOver();
+    void OnFlyOverDone();
+    // Record position in the level list for a level number: past the end the list replays
+    // from position 1 in a loop.
+    static int ListPosition(int level, int count);
+    int challengeLevel_ = 0;
+    int generation_ = 0;
+    engine::RoutineHandle generateRoutine_;
+    engine::RoutineHandle shakeRoutine_;
+};

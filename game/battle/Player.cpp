@@ -1,0 +1,423 @@
+#include "game/battle/Player.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Random.h"
+#include "engine/figure/Figure.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/BattleFx.h"
+#include "game/battle/Boss.h"
+#include "game/battle/CombatRules.h"
+#include "game/battle/Floor.h"
+#include "game/battle/GameplayController.h"
+#include "game/battle/ObjectGame.h"
+#include "game/data/ItemData.h"
+#include "game/presentation/CameraController.h"
+#include "game/foundation/SmartPool.h"
+#include "game/profile/DataController.h"
+
+using engine::GameObject;
+using engine::Handle;
+
+namespace {
+GameplayController* GC() { return GameplayController::Instance(); }
+}  // namespace
+
+engine::Figure* Player::Figure() const { return skeleton.Get(); }
+
+std::string Player::HpText(int value) { return value == kUnlimitedHp ? std::string() : fmt::format("{}", value); }
+
+Floor* Player::TempFloor() const { return tempFloor.Get(); }
+
+void Player::SetTempFloor(Floor* floor) {
+    if (Floor* old = tempFloor.Get()) old->SetHighlight(false);
+    tempFloor = floor;
+    if (floor) floor->SetHighlight(true);
+}
+
+void Player::OnSpawn() {
+    enemyToAttack.Reset();
+    bossToAttack.Reset();
+    enemiesToAttack.clear();
+    comboCount = 0;
+    seduceCount = 0;
+    weapon = WeaponType::None;
+    hp = 0;
+    hpBefore = 0;
+    attackBack = false;
+    isDragging = false;
+    attackingBoss = false;
+    currentFloor.Reset();
+    tempFloor.Reset();
+    gameObject()->SetLocalScale(1.0f);
+    gameObject()->SetLocalRotation(0);
+    if (auto* c = col.Get()) c->SetEnabled(true);
+}
+
+Player* Player::Init(int baseHp, GameObject* parent) {
+    GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent);
+    if (!go) return nullptr;
+    go->SetActive(true);
+    auto* p = go->GetComponent<Player>();
+    p->SetHP(baseHp);
+    BattleFx::SetText(p->txtHp.Get(), HpText(baseHp));
+    if (auto* gc = GC()) gc->player = p;
+    if (parent) go->SetPosition(parent->position());
+    go->localZ = -1.1f;
+    p->GenerateCharacter();
+    return p;
+}
+
+void Player::Dress(const engine::FigureData* asset, int headIndex, WeaponType kind, int weaponIndex, bool withWeapon) {
+    auto* f = Figure();
+    if (f && asset) {
+        f->SetData(asset);
+        f->Initialize(true);
+        engine::Skin custom("custom-skin");
+        if (const engine::Skin* head = asset->FindSkin(fmt::format("head/head_{}", headIndex))) custom.AddSkin(*head);
+        if (withWeapon)
+            if (const engine::Skin* w = asset->FindSkin(fmt::format("weapon/weapon_{}", weaponIndex))) custom.AddSkin(*w);
+        f->SetSkin(custom);
+        f->state().ClearTracks();
+        f->skeleton().SetToSetupPose();
+    }
+    InitAnimationEvents(kind);
+}
+
+void Player::GenerateCharacter() {
+    std::string weaponId = "100", skinId = "200";
+    if (auto* dc = DataController::Instance()) {
+        weaponId = dc->data.GetEquippedItemByCategory(ItemType::Weapon);
+        skinId = dc->data.GetEquippedItemByCategory(ItemType::Skin);
+    }
+    ItemData w = ItemData::GetItem(weaponId);
+    ItemData s = ItemData::GetItem(skinId);
+    WeaponType kind = w.WeaponType();
+    Dress(BattleAssets::Weapon(kind), s.Index(), kind, w.Index(), kind != WeaponType::None);
+}
+
+void Player::InitWeapon(WeaponType type, int index) {
+    std::string skinId = "200";
+    if (auto* dc = DataController::Instance()) skinId = dc->data.GetEquippedItemByCategory(ItemType::Skin);
+    Dress(BattleAssets::Weapon(type), ItemData::GetItem(skinId).Index(), type, index, true);
+    BattleFx::Anim(Figure(), "getsword", false);
+    BattleFx::PlaySound("sfx_getitem");
+}
+
+void Player::InitAnimationEvents(WeaponType kind) {
+    if (auto* f = Figure()) {
+        Handle<Player> self(this);
+        f->onComplete([self](const std::string& anim) {
+            if (auto* p = self.Get()) p->HandleComplete(anim);
+        });
+        f->onEvent([self](const std::string& anim, const std::string& ev) {
+            if (auto* p = self.Get()) p->HandleEvent(anim, ev);
+        });
+    }
+    weapon = kind;
+    SetIdle();
+}
+
+// --- animations
+
+void Player::SetIdle() { BattleFx::Anim(Figure(), "idle", true); }
+void Player::SetDrag() { BattleFx::Anim(Figure(), "drag", true); }
+void Player::SetDrop() { BattleFx::Anim(Figure(), "drop", false); }
+void Player::SetWalk() { BattleFx::Anim(Figure(), "walk", false); }
+void Player::SetOpenChest() { BattleFx::Anim(Figure(), "open_chest", false); }
+void Player::SetDance() { BattleFx::Anim(Figure(), "dash_dance", false, false, true); }
+void Player::SetRevive() { BattleFx::Anim(Figure(), "revive", false); }
+
+void Player::SetDash(bool seduce) {
+    BattleFx::Anim(Figure(), seduce ? "dash_female" : "dash", false);
+    seduceCount = 0;
+}
+
+void Player::SetAttack() {
+    std::string anim = fmt::format("attack{}", engine::Random::Range(1, 4));
+    BattleFx::Anim(Figure(), anim, false, true, true);
+    comboCount = BattleFx::EventCount(Figure(), anim);
+}
+
+void Player::SetAttackBoss() {
+    BattleFx::Anim(Figure(), fmt::format("atk_boss{}", engine::Random::Range(1, 3)), false, true, true);
+}
+
+void Player::SetFinishBoss() {
+    std::string anim = fmt::format("combo{}", engine::Random::Range(1, 4));
+    BattleFx::Anim(Figure(), anim, false, true, true);
+    comboCount = BattleFx::EventCount(Figure(), anim);
+}
+
+void Player::SetHit2() {
+    BattleFx::Anim(Figure(), "hit", false);
+    enemyToAttack.Reset();
+    BattleFx::PlaySound("sfx_trap");
+}
+
+void Player::SetDie() {
+    BattleFx::Anim(Figure(), "die", false, true, true);
+    BattleFx::PlaySound("sfx_dead");
+}
+
+void Player::PlayScaleUp() {
+    BattleFx::Anim(Figure(), "tranform", false);
+    BattleFx::PlaySound("sfx_getbig");
+}
+
+// --- what the floors ask of the hero
+
+void Player::AttackEnemy(ObjectGame* obj, bool back) {
+    enemyToAttack = obj;
+    attackBack = back;
+    SetAttack();
+}
+
+void Player::AttackBoss(Boss* boss) {
+    attackingBoss = true;
+    bossToAttack = boss;
+    SetAttackBoss();
+}
+
+void Player::OpenChest(ObjectGame* obj) {
+    enemyToAttack = obj;
+    SetOpenChest();
+}
+
+void Player::Dash(const std::vector<Handle<ObjectGame>>& objs) {
+    enemiesToAttack = objs;
+    SetDash(false);
+}
+
+void Player::Seduce(const std::vector<Handle<ObjectGame>>& objs) {
+    enemiesToAttack = objs;
+    SetDash(true);
+}
+
+void Player::SetHit(bool back, ObjectGame* enemy) {
+    if (GameObject* fx = BattleFx::SpawnHit(gameObject(), 1.0f)) {
+        Handle<GameObject> h(fx);
+        engine::Tweens::DelayedCall(1.0f, [h] { BattleFx::Despawn(h.Get()); }, true);
+    }
+    if (back) {
+        enemyToAttack = enemy;
+        BattleFx::Anim(Figure(), "hit", false, false, true);
+        BattleFx::PlaySound("sfx_unarm");
+        BattleFx::Vibrate(50);
+    } else {
+        SetHP(0);
+        PlayChangeHPEffect();
+    }
+}
+
+// --- animation callbacks
+
+void Player::Blow() {
+    GameplayController* gc = GC();
+    bool finishing = gc && gc->finishingBoss;
+    if (finishing) {
+        if (auto* b = bossToAttack.Get()) b->SetHit();
+    } else if (auto* e = enemyToAttack.Get()) {
+        e->SetHit();
+    }
+    int before = comboCount;
+    comboCount -= 1;
+    if (before != 1) return;
+    if (finishing) {
+        if (auto* b = bossToAttack.Get()) b->Fly();
+        return;
+    }
+    ObjectGame* e = enemyToAttack.Get();
+    if (!e) return;
+    if (attackBack) {
+        e->playerToAttack = this;
+        e->attackBack = false;
+        e->SetAttack();
+    } else {
+        e->SetDie();
+    }
+}
+
+void Player::HandleEvent(const std::string& /*animation*/, const std::string& event) {
+    GameplayController* gc = GC();
+    if (event == "on_atk") {
+        ObjectGame* e = enemyToAttack.Get();
+        if (e && e->data.type == LevelObjectType::Key) {
+            enemyToAttack.Reset();
+            BattleFx::Despawn(e->gameObject());
+            if (gc)
+                if (Floor* lock = gc->LockFloor.Get()) lock->UnlockDoor();
+            // The key's floor hears that its occupant is done, like for every other one.
+            if (Floor* f = currentFloor.Get()) f->CheckWin();
+            return;
+        }
+        if (e && e->data.type == LevelObjectType::Treasure) {
+            e->SetOpenChest();
+            return;
+        }
+        if (gc && gc->fightingBoss) {
+            if (auto* b = bossToAttack.Get()) b->SetHit();
+        } else {
+            Blow();
+        }
+        const char* sound = weapon == WeaponType::None ? "unarm" : weapon == WeaponType::Axe ? "axe" : "gunshot";
+        BattleFx::PlaySound(fmt::format("sfx_{}", sound));
+    } else if (event == "on_rage") {
+        engine::Tweens::Scale(gameObject(), 3.5f, 1.0f).OnComplete([] {
+            if (auto* g = GC()) g->StartFightBoss();
+        });
+        if (auto* cam = CameraController::Instance()) cam->StartZoomOut(1, 22);
+        if (gc) gc->PlayBreak();
+    } else if (event == "on_slap") {
+        BattleFx::PlaySound("slap_girl_3");
+        if (seduceCount >= 0 && seduceCount < static_cast<int>(enemiesToAttack.size()))
+            if (auto* g = enemiesToAttack[static_cast<size_t>(seduceCount)].Get()) g->SetDance();
+        seduceCount += 1;
+    } else if (event == "on_chest") {
+        if (seduceCount >= 0 && seduceCount < static_cast<int>(enemiesToAttack.size()))
+            if (auto* c = enemiesToAttack[static_cast<size_t>(seduceCount)].Get()) c->SetOpenChest();
+        seduceCount += 1;
+    }
+}
+
+void Player::HandleComplete(const std::string& anim) {
+    GameplayController* gc = GC();
+    if (anim == "dash" || anim == "dash_female" || anim == "open_chest") {
+        if (gc) gc->canDragPlayer = true;
+        SetIdle();
+    } else if (anim == "tranform" || anim == "walk") {
+        SetIdle();
+    } else if (anim == "hit") {
+        ObjectGame* e = enemyToAttack.Get();
+        if (hp > 0 && e && e->data.type != LevelObjectType::Trap && e->data.type != LevelObjectType::DivideTrap) {
+            attackBack = false;
+            SetAttack();
+        } else {
+            SetIdle();
+        }
+    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3" ||
+               anim == "combo1" || anim == "combo2" || anim == "combo3") {
+        SetIdle();
+        PlayChangeHPEffect();
+    } else if (anim == "drop") {
+        if (!isDragging) SetIdle();
+    } else if (anim == "atk_boss1" || anim == "atk_boss2") {
+        SetIdle();
+    } else if (anim == "die") {
+        if (gc) gc->CheckLose();
+    }
+}
+
+// --- the HP counter
+
+void Player::PlayChangeHPEffect(bool report) {
+    if (!gameObject()->activeInHierarchy()) {
+        // A hero out of the scene has no frames to count on: show the value at once.
+        BattleFx::SetText(txtHp.Get(), HpText(hp));
+        return;
+    }
+    StartCoroutine(ChangeHPRoutine(report));
+}
+
+engine::Routine Player::ChangeHPRoutine(bool report) {
+    const int32_t target = hp;
+    const int32_t from = hpBefore;
+    const bool increase = from < target;
+    double value = from < 0 ? 0.0 : static_cast<double>(from);
+    float dt = engine::Time::deltaTime();
+    if (dt <= 0) dt = engine::Time::unscaledDeltaTime();
+    if (dt <= 0) dt = 1.0f / 60;
+    const double step = static_cast<double>(dt) *
+                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / 0.3;
+    if (step > 0) {
+        while (increase ? value < target : value > target) {
+            value = increase ? std::min<double>(value + step, target) : std::max<double>(value - step, target);
+            BattleFx::SetText(txtHp.Get(), HpText(static_cast<int32_t>(std::trunc(value))));
+            co_await engine::NextFrame();
+        }
+    }
+    BattleFx::SetText(txtHp.Get(), HpText(target));
+    if (CombatRules::IsDead(hp)) {
+        GameplayController* gc = GC();
+        DataController* dc = DataController::Instance();
+        bool intro = gc && dc && dc->Level() == 0 && gc->playMode == PlayMode::Normal;
+        if (intro) {
+            if (auto* cam = CameraController::Instance()) cam->ZoomInPlayer();
+            engine::Tweens::DelayedCall(2.0f, [] {
+                if (auto* g = GC()) g->IntroFadeOut();
+            }, true);
+        }
+        SetDie();
+    } else if (report) {
+        if (auto* gc = GC()) gc->canDragPlayer = true;
+        if (Floor* f = currentFloor.Get()) f->CheckWin();
+    }
+}
+
+// --- drag and drop
+
+void Player::OnPointerDown(const engine::PointerEvent&) {
+    GameplayController* gc = GC();
+    if (!gc || !gc->canDragPlayer) return;
+    isDragging = true;
+    if (auto* c = col.Get()) c->SetEnabled(false);
+    SetDrag();
+    gc->ShowAvailableFloors();
+}
+
+void Player::OnPointerUp(const engine::PointerEvent&) {
+    GameplayController* gc = GC();
+    if (!gc || !gc->canDragPlayer || !isDragging) return;
+    SetDrop();
+    AfterDrop();
+}
+
+void Player::Update() {
+    if (!isDragging) return;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    engine::Vec2 w = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+    gameObject()->SetPosition({w.x, w.y - 1.3f});
+    gameObject()->localZ = -1;
+}
+
+void Player::ResetPosition() {
+    gameObject()->SetLocalPosition({0, 0});
+    gameObject()->localZ = -0.1f;
+}
+
+void Player::AfterDrop() {
+    if (auto* c = col.Get()) c->SetEnabled(true);
+    isDragging = false;
+    Floor* target = TempFloor();
+    if (!target) {
+        ResetPosition();
+        return;
+    }
+    if (!target->Locking()) {
+        Floor* from = currentFloor.Get();
+        if (from) from->PlayerLeaveRoom(target != from);
+        currentFloor = target->PlayerJoinRoom(this);
+    }
+    ResetPosition();
+    if (auto* gc = GC()) gc->HideAvailableFloors();
+}
+
+void Player::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(skeleton);
+    map.Remap(enemyToAttack);
+    map.Remap(bossToAttack);
+    map.Remap(enemiesToAttack);
+    map.Remap(txtHp);
+    map.Remap(col);
+    map.Remap(currentFloor);
+    map.Remap(tempFloor);
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/PointerHandler.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "game/battle/templates/BattleLabel.h"
+#include "game/data/WeaponType.h"
+#include "game/foundation/ISpawnable.h"
+
+namespace engine {
+class Figure;
+class FigureData;
+
+class Collider2D;
+}  // namespace engine
+
+class ObjectGame;
+class Boss;
+class Floor;
+
+// The hero: the one figure the player drags. It acts out every resolution the floors decide,
+// counts its HP label to each new value and then hands control back to the level.
+class Player : public engine::ComponentOf<Player>, public engine::IPointerHandler, public ISpawnable {
+public:
+    static constexpr int kUnlimitedHp = 2147483647;
+
+    engine::Handle<engine::Figure> skeleton;
+    engine::Handle<ObjectGame> enemyToAttack;
+    engine::Handle<Boss> bossToAttack;
+    std::vector<engine::Handle<ObjectGame>> enemiesToAttack;
+    int comboCount = 0;
+    int seduceCount = 0;
+    WeaponType weapon = WeaponType::None;
+    engine::Handle<BattleLabel> txtHp;
+    engine::Handle<engine::Collider2D> col;
+    int hp = 0;
+    int hpBefore = 0;
+    bool attackBack = false;
+    bool isDragging = false;
+    engine::Handle<Floor> currentFloor;
+    engine::Handle<Floor> tempFloor;
+    bool attackingBoss = false;
+
+    int HP() const { return hp; }
+    void SetHP(int value) {
+        hpBefore = hp;
+        hp = value;
+    }
+    Floor* TempFloor() const;
+    void SetTempFloor(Floor* floor);
+
+    // Called on the template: a new hero under parent (a floor's hero spot).
+    Player* Init(int baseHp, engine::GameObject* parent);
+    void GenerateCharacter();
+    void InitWeapon(WeaponType type, int index);
+    void AttackEnemy(ObjectGame* obj, bool attackBack);
+    void AttackBoss(Boss* boss);
+    void SetFinishBoss();
+    void OpenChest(ObjectGame* obj);
+    void Dash(const std::vector<engine::Handle<ObjectGame>>& objs);
+    void Seduce(const std::vector<engine::Handle<ObjectGame>>& objs);
+    void Dance() { SetDance(); }
+    void SetWalk();
+    void SetHit(bool attackBack, ObjectGame* enemy);
+    void SetHit2();
+    void SetRevive();
+    // Counts the label to HP, then hands control back (report false: only the label and the
+    // death test, for a change that is no resolution of the floor, such as doubling).
+    void PlayChangeHPEffect(bool report = true);
+    void PlayScaleUp();
+    void SetDragging(bool drag) { isDragging = drag; }
+
+    void SetIdle();
+    void SetDrag();
+    void SetDrop();
+    void SetOpenChest();
+    void SetDance();
+    void SetDash(bool seduce);
+    void SetAttack();
+    void SetAttackBoss();
+    void SetDie();
+    void ResetPosition();
+    void AfterDrop();
+
+    // The label shows nothing for unlimited HP.
+    static std::string HpText(int value);
+
+    // Engine entry points.
+    void OnPointerDown(const engine::PointerEvent&) override;
+    void OnPointerUp(const engine::PointerEvent&) override;
+    void Update() override;
+    void OnSpawn() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void Dress(const engine::FigureData* asset, int headIndex, WeaponType kind, int weaponIndex,
+               bool withWeapon);
+    void InitAnimationEvents(WeaponType kind);
+    void HandleEvent(const std::string& animation, const std::string& event);
+    void HandleComplete(const std::string& animation);
+    void Blow();
+    engine::Routine ChangeHPRoutine(bool report);
+    engine::Figure* Figure() const;
+};
