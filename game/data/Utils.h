@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     std::vector<LuckyWheelReward> luckyWheelRewardData;
     AdsConfig adsConfig;
     int32_t levelUpgradeTutorial = kDefaultLevelUpgradeTutorial;
+    // Entry p: the gold price of going from punch level p to p + 1 (entry 9 is never charged).
+    std::array<int32_t, 10> punchUpgradeCost{0, 500, 2000, 4000, 7000, 10000, 15000, 30000, 40000, 50000};
 
     // Reads every still-empty default string from the asset folder.
     void LoadDefaultDocuments();
