@@ -146,11 +146,22 @@ void Engine::DestroyNow() {
 
 void Engine::Step(float dt) {
     if (dt < 0) dt = 0;
+    auto tick = [&](Phase p) {
+        for (auto& s : systems_[static_cast<int>(p)]) s->Tick(clocks_.deltaTime, clocks_.unscaledDeltaTime);
+    };
+    if (worldPaused_) {
+        float scale = clocks_.timeScale;
+        clocks_.timeScale = 0;
+        clocks_.Advance(dt);
+        clocks_.timeScale = scale;
+        tick(Phase::Input);  // the ad network lives here and may end the pause for the next frame
+        DestroyNow();
+        if (store_->Dirty()) store_->Flush();
+        tick(Phase::Render);
+        return;
+    }
     clocks_.Advance(dt);
     const float scaled = clocks_.deltaTime, real = clocks_.unscaledDeltaTime;
-    auto tick = [&](Phase p) {
-        for (auto& s : systems_[static_cast<int>(p)]) s->Tick(scaled, real);
-    };
     tick(Phase::Input);
     RunUpdates();
     routines_.Tick();

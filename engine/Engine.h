@@ -84,6 +84,10 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
     bool paused() const { return paused_; }
+    // While a full-screen ad covers the screen the game stands still, as on a phone: frames run
+    // input, the ad network and rendering only, and game time does not advance.
+    void SetWorldPaused(bool on) { worldPaused_ = on; }
+    bool worldPaused() const { return worldPaused_; }
 
     // Component registry (used by GameObject).
     void Register(Component* c);
@@ -113,6 +117,7 @@ private:
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;
     bool paused_ = false;
+    bool worldPaused_ = false;
     Engine* previous_ = nullptr;
 };
 
