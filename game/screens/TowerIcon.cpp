@@ -1,10 +1,10 @@
 #include "game/screens/TowerIcon.h"
 
 #include "game/foundation/SmartPool.h"
-#if __has_include("engine/ui/Image.h")
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #define QM_HAS_IMAGE 1
-#endif
 
 TowerIcon* TowerIcon::Spawn(TowerIconState s, bool big, engine::GameObject* parent) const {
     engine::GameObject* copy = SmartPool::Instance()->Spawn(gameObject(), parent);
@@ -33,7 +33,9 @@ void TowerIcon::UpdateState(TowerIconState s) {
 #ifdef QM_HAS_IMAGE
     if (auto* img = icon.Get()) {
         img->sprite = CurrentSprite();
-        img->SetNativeSize();
+        // The sprite's own size: its proportions, 100 canvas units to one unit of them.
+        if (const auto* info = engine::SpriteLibrary::Find(img->sprite))
+            if (auto* rt = img->GetComponent<engine::RectTransform>()) rt->SetSizeDelta(info->aspect * kUnitSize);
     }
 #endif
 }

@@ -16,6 +16,8 @@ public:
     engine::Handle<engine::Image> icon;
     std::array<std::string, 3> smallTowerSprites;
     std::array<std::string, 3> bigTowerSprites;
+    static constexpr float kUnitSize = 100;
+
     TowerIconState state = TowerIconState::Waiting;
     bool isBigTower = false;
 

@@ -1,0 +1,143 @@
+#include "game/screens/SettingPanel.h"
+
+#include "engine/Engine.h"
+#include "engine/config/Settings.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/SoundController.h"
+#include "game/profile/DataController.h"
+
+namespace {
+
+// The device identifier comes from a file on disk; it goes into the link percent-encoded so that
+// whatever it holds stays inside the subject.
+std::string PercentEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SettingPanel::EMAIL_ADDRESS() { return engine::Settings::Current().contactAddress; }
+
+std::string SettingPanel::RateUrl() { return "market://details?id=" + engine::Settings::Current().storePackageId; }
+
+std::string SettingPanel::ContactUrl(const std::string& deviceId) {
+    return "mailto:" + EMAIL_ADDRESS() + "?subject=" + SUBJECT + PercentEncode(deviceId) + "&body=" + BODY;
+}
+
+void SettingPanel::OnOpen() {
+    Panel::OnOpen();
+    const PlayerData& d = DataController::Instance()->data;
+    auto show = [](const engine::Handle<UISlider>& s, bool flag) {
+        if (UISlider* sl = s.Get()) flag ? sl->SetOn() : sl->SetOff();
+    };
+    show(music, d.music);
+    show(sound, d.sound);
+    show(vibrations, d.vibrations);
+}
+
+void SettingPanel::OnMusicChange(bool on) {
+    DataController::Instance()->data.music = on;
+    SoundController::Instance()->OnMusicChange(on);
+}
+
+void SettingPanel::OnSoundChange(bool on) {
+    DataController::Instance()->data.sound = on;
+    SoundController::Instance()->OnSoundChange(on);
+}
+
+void SettingPanel::OnVibrationsChange(bool on) { DataController::Instance()->data.vibrations = on; }
+
+void SettingPanel::OnRate() { engine::Engine::Current().device().OpenURL(RateUrl()); }
+
+void SettingPanel::OnContact() {
+    auto& device = engine::Engine::Current().device();
+    device.OpenURL(ContactUrl(device.UniqueIdentifier()));
+}
+
+void SettingPanel::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(music);
+    map.Remap(sound);
+    map.Remap(vibrations);
+}
+
+namespace {
+
+UISlider* BuildSwitch(engine::ui::Builder& b, engine::GameObject* parent, const std::string& name,
+                      const std::string& caption, float y) {
+    using engine::Vec2;
+    engine::ui::Node row = b.Group(name, parent).Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(0, 150).Pos(0, y);
+    b.Label("Caption", row, caption, 56).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(420, 100).Pos(70, 0)
+        .Align(engine::TextAlign::Left);
+    engine::ui::Node sw = b.Button("Switch", row, "").Anchor({1, 0.5f}).Pivot({1, 0.5f}).Size(220, 100).Pos(-70, 0)
+                              .Radius(50);
+    engine::ui::Node knob = b.Image("Knob", sw).Size(84, 84).Color({1, 1, 1, 1}).Radius(42).Outline(4);
+    knob.Raycast(false);
+    auto* animator = sw.Add<engine::Animator>();
+    UISlider::AddStates(*animator);
+    auto* slider = sw.Add<UISlider>();
+    slider->anim = animator;
+    slider->knob = knob.go();
+    slider->track = sw.image();
+    slider->knobTravel = 58;
+    engine::Handle<UISlider> h(slider);
+    sw.OnClick([h] {
+        if (auto* s = h.Get()) s->Switch();
+    });
+    return slider;
+}
+
+}  // namespace
+
+SettingPanel* SettingPanel::Build(engine::GameObject* parent) {
+    using engine::Color;
+    engine::ui::Builder b;
+    engine::ui::Node root = b.Panel("SettingPanel", parent);
+    auto* panel = root.Add<SettingPanel>();
+    engine::Handle<SettingPanel> self(panel);
+
+    engine::ui::Node box = b.Image("Box", root).Anchor({0.5f, 0.5f}).Size(900, 1100).Color(Color::Hex(0x3d5a80))
+                               .Radius(48).Outline(8);
+    b.Label("Title", box, "SETTINGS", 84).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(700, 130).Pos(0, -40);
+    b.Button("Close", box, "X", [self] {
+         if (auto* p = self.Get()) p->OnClose();
+     })
+        .Anchor({1, 1}).Pivot({0.5f, 0.5f}).Size(110, 110).Pos(-30, -30).Color(Color::Hex(0xe63946)).Radius(55);
+
+    UISlider* m = BuildSwitch(b, box, "Music", "Music", -210);
+    UISlider* s = BuildSwitch(b, box, "Sound", "Sound", -370);
+    UISlider* v = BuildSwitch(b, box, "Vibrations", "Vibration", -530);
+    m->onSlide.AddListener([self](bool on) { if (auto* p = self.Get()) p->OnMusicChange(on); });
+    s->onSlide.AddListener([self](bool on) { if (auto* p = self.Get()) p->OnSoundChange(on); });
+    v->onSlide.AddListener([self](bool on) { if (auto* p = self.Get()) p->OnVibrationsChange(on); });
+    panel->music = m;
+    panel->sound = s;
+    panel->vibrations = v;
+
+    b.Button("Rate", box, "RATE US", [self] {
+         if (auto* p = self.Get()) p->OnRate();
+     })
+        .Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(640, 140).Pos(0, 220).Color(Color::Hex(0xf4a261));
+    b.Button("Contact", box, "FEEDBACK", [self] {
+         if (auto* p = self.Get()) p->OnContact();
+     })
+        .Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(640, 140).Pos(0, 50).Color(Color::Hex(0x2a9d8f));
+
+    root.Active(false);
+    return panel;
+}

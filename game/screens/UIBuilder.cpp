@@ -1,0 +1,236 @@
+#include "game/screens/UIBuilder.h"
+
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/figure/UIFigure.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/Utils.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/MatchWidth.h"
+#include "game/presentation/SafeArea.h"
+#include "game/presentation/SoundController.h"
+#include "game/presentation/art/ArtNames.h"
+#include "game/screens/TowerIcon.h"
+#include "game/screens/UIController.h"
+#include "game/screens/hud/IconRow.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::ui::Builder;
+using engine::ui::Node;
+
+namespace {
+
+const Color kDark = Color::Hex(0x1b1b2f);
+const Color kGold = Color::Hex(0xffd23f);
+
+// The view of the level: camera, scene width and controller on one object.
+void BuildCamera(engine::CanvasScaler* scaler) {
+    GameObject* rig = GameObject::Create("Main Camera");
+    rig->tag = "MainCamera";
+    auto* cam = rig->AddComponent<engine::Camera>();
+    cam->maxAspect = 9.0f / 16.0f;
+    cam->backgroundColor = Color::Hex(0x8fd3ff);
+    auto* mw = rig->AddComponent<MatchWidth>();
+    auto* cc = rig->AddComponent<CameraController>();
+    mw->sceneWidth = cc->initSceneWidth;
+    mw->_camera = cam;
+    cc->camera = rig;
+    cc->canvasScaler = scaler;
+    rig->SetPosition({1, cc->camPosY()});
+}
+
+void BuildSound(GameObject* parent) {
+    GameObject* go = GameObject::Create("Sound", parent);
+    auto* bgm = go->AddComponent<engine::AudioSource>();
+    bgm->kind = engine::AudioKind::Music;
+    bgm->loop = true;
+    auto* sfx = go->AddComponent<engine::AudioSource>();
+    sfx->kind = engine::AudioKind::Effect;
+    auto* sc = go->AddComponent<SoundController>();
+    sc->sourceBGM = bgm;
+    sc->sourceSFX = sfx;
+    // Clips come from the backend's library; a name it lacks still gets a clip (silent where
+    // nothing can decode it, recorded headless), so every sound of the game is named.
+    auto& lib = engine::AudioClipLibrary::Current();
+    for (const std::string& name : SoundController::SoundNames()) {
+        auto clip = lib.Get(name);
+        sc->clips.push_back(clip ? clip : lib.Register(name));
+    }
+}
+
+Node IconButton(Builder& b, const std::string& name, GameObject* parent, const std::string& icon,
+                const std::string& caption, std::function<void()> onClick) {
+    Node n = b.Button(name, parent, "", std::move(onClick)).Sprite(ArtNames::kButtonRound).Size(190, 190);
+    b.Image("Icon", n, icon).Anchor({0.5f, 0.5f}).Size(120, 120).Raycast(false);
+    if (!caption.empty())
+        b.Label("Caption", n, caption, 40).Anchor({0.5f, 0}).Pos(0, -36).Size(280, 60);
+    return n;
+}
+
+// A pill with a coin at its left end and the balance in it; the coin is returned for flights.
+Node GoldCounter(Builder& b, GameObject* parent, engine::Text** label, GameObject** icon) {
+    Node pill = b.Image("Gold", parent, ArtNames::kGoldCounter).Anchor({1, 1}).Pivot({1, 1}).Pos(-30, -40)
+                    .Size(360, 120).Raycast(false);
+    Node coin = b.Image("IconGold", pill, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(60, 0).Size(100, 100)
+                    .Raycast(false);
+    Node txt = b.Label("TxtGold", pill, "0", 60).Anchor({0, 0}, {1, 1}).Stretch(110, 0, 24, 0)
+                   .Align(engine::TextAlign::Center);
+    *label = txt.text();
+    if (icon) *icon = coin;
+    return pill;
+}
+
+void BuildMainMenu(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIController> h) {
+    Node menu = b.Group("MainMenu", root);
+    ui->mainMenu = menu.go();
+
+    Node title = b.Image("Title", menu, ArtNames::kTitleLogo).Anchor({0.5f, 0.83f}).Size(820, 410).Raycast(false);
+    b.Label("TitleText", title, "QUILLMARCH", 120).Anchor({0, 0}, {1, 1}).Stretch(40, 60, 40, 60).BestFit();
+    ui->txtLevel = b.Label("TxtLevel", menu, "LEVEL 0", 84).Anchor({0.5f, 0.69f}).Size(700, 120).text();
+
+    engine::Text* gold = nullptr;
+    GoldCounter(b, menu, &gold, nullptr);
+    ui->txtGold = gold;
+
+    Node character = b.Group("Character", menu).Anchor({0.5f, 0.36f}).Size(600, 700);
+    auto* fig = character.Add<engine::UIFigure>();
+    fig->unitScale = 190;
+    ui->skeCharacter = fig;
+
+    b.Button("BtnPlay", menu, "PLAY", [h] { if (auto* u = h.Get()) u->OnPlay(); })
+        .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0.12f}).Size(640, 200).Font(100);
+
+    IconButton(b, "BtnShop", menu, ArtNames::kIconShop, "SHOP", [h] { if (auto* u = h.Get()) u->OnOpenShopPanel(); })
+        .Anchor({0.13f, 0.56f});
+    IconButton(b, "BtnChallenge", menu, ArtNames::kIconChallenge, "CHALLENGE",
+               [h] { if (auto* u = h.Get()) u->OnOpenChallengePanel(); })
+        .Anchor({0.13f, 0.43f});
+    IconButton(b, "BtnLuckyWheel", menu, ArtNames::kIconWheel, "SPIN",
+               [h] { if (auto* u = h.Get()) u->OnOpenLuckyWheelPanel(); })
+        .Anchor({0.87f, 0.56f});
+    IconButton(b, "BtnSetting", menu, ArtNames::kIconGear, "SETTINGS",
+               [h] { if (auto* u = h.Get()) u->OnOpenSettingPanel(); })
+        .Anchor({0.87f, 0.43f});
+
+    Node punch = b.Button("BtnPunchUpgrade", menu, "", [h] { if (auto* u = h.Get()) u->OnUpgradePunch(); })
+                     .Sprite(ArtNames::kButtonOrange).Anchor({0.5f, 0.235f}).Size(560, 130);
+    b.Image("Icon", punch, ArtNames::kIconPunch).Anchor({0, 0.5f}).Pos(70, 0).Size(100, 100).Raycast(false);
+    ui->txtPunchLevel = b.Label("TxtPunchLevel", punch, "LV.1", 52).Anchor({0, 0}, {0.5f, 1}).Stretch(120, 0, 0, 0)
+                            .text();
+    ui->txtPunchCost = b.Label("TxtPunchCost", punch, "FREE", 52).Anchor({0.5f, 0}, {1, 1}).Stretch(0, 0, 30, 0)
+                           .TextColor(kGold).text();
+    ui->btnPunchUpgrade = punch.button();
+    Node hint = b.Image("PunchTutorial", menu, ArtNames::kPanelDark).Anchor({0.5f, 0.3f}).Size(620, 90)
+                    .Raycast(false).Active(false);
+    b.Label("Text", hint, "Upgrade your punch!", 46).Stretch();
+    ui->punchTutorial = hint.go();
+}
+
+void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIController> h) {
+    Node hud = b.Group("Gameplay", root);
+    ui->gameplay = hud.go();
+
+    Node normal = b.Group("NonFightBoss", hud);
+    ui->nonFightBoss = normal.go();
+    Node safe = b.Group("Safe", normal);
+    safe.Add<SafeArea>()->isCheckAds = true;
+
+    Node top = b.Group("TopBar", safe).Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(0, 200);
+    ui->topBarGameplay = top.go();
+    ui->txtCurrentLevel = b.Label("TxtCurrentLevel", top, "Level 1", 70).Anchor({0.5f, 0.6f}).Size(500, 100).text();
+    engine::Text* gold = nullptr;
+    GameObject* coin = nullptr;
+    GoldCounter(b, top, &gold, &coin);
+    ui->txtGoldGameplay = gold;
+    ui->iconGoldGameplay = coin;
+    ui->btnHome = IconButton(b, "BtnHome", top, ArtNames::kIconHome, "", [h] { if (auto* u = h.Get()) u->OnHome(); })
+                      .Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130).button();
+
+    Node banner = b.Image("TargetBanner", safe, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -270)
+                      .Size(760, 150).Raycast(false);
+    ui->txtTarget = b.Label("TxtTarget", banner, "", 54).Stretch(60, 30, 60, 40).BestFit().text();
+
+    Node row = b.Group("TowerIcons", safe).Anchor({0.5f, 1}).Pos(0, -420).Size(1000, 140);
+    row.Add<IconRow>()->spacing = 14;
+    ui->towerIconContainer = row.go();
+
+    auto action = [&](const std::string& name, const std::string& sprite, const std::string& icon,
+                      const std::string& text, float x, std::function<void()> f) {
+        Node n = b.Button(name, safe, "", std::move(f)).Sprite(sprite).Anchor({x, 0}).Pivot({0.5f, 0}).Pos(0, 40)
+                     .Size(300, 150);
+        b.Image("Icon", n, icon).Anchor({0, 0.5f}).Pos(62, 0).Size(88, 88).Raycast(false);
+        b.Label("Label", n, text, 48).Anchor({0, 0}, {1, 1}).Stretch(104, 0, 14, 0).BestFit();
+        b.Image("Video", n, ArtNames::kIconVideo).Anchor({1, 1}).Pos(-10, -10).Size(64, 64).Raycast(false);
+        return n.button();
+    };
+    ui->btnX2Power = action("BtnX2Power", ArtNames::kButtonPurple, ArtNames::kIconHpX2, "x2 HP", 0.18f,
+                            [h] { if (auto* u = h.Get()) u->OnX2HP(); });
+    ui->btnRestart = action("BtnRestart", ArtNames::kButtonBlue, ArtNames::kIconRestart, "RETRY", 0.5f,
+                            [h] { if (auto* u = h.Get()) u->OnRestart(); });
+    ui->btnSkip = action("BtnSkip", ArtNames::kButtonOrange, ArtNames::kIconSkip, "SKIP", 0.82f,
+                         [h] { if (auto* u = h.Get()) u->OnSkip(); });
+
+    // The duel: big tap counter, time bar, prompt, taps per tower; then the towers left.
+    Node duel = b.Group("FightBoss", hud).Active(false);
+    ui->fightBoss = duel.go();
+    Node frame = b.Image("TimeBar", duel, ArtNames::kBarFrame).Anchor({0.5f, 0.84f}).Size(840, 110).Raycast(false);
+    ui->prcWidth = 780;
+    Node fill = b.Image("Fill", frame, ArtNames::kBarFill).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos(30, 0)
+                    .Size(ui->prcWidth, 60).Raycast(false);
+    ui->prcBossFight = fill.image();
+    ui->txtTapCount = b.Label("TxtTapCount", duel, "0", 200).Anchor({0.5f, 0.7f}).Size(600, 240).TextColor(kGold)
+                          .text();
+    ui->txtTowerCount = b.Label("TxtTowerCount", duel, "0", 200).Anchor({0.5f, 0.7f}).Size(600, 240).Active(false)
+                            .text();
+    Node punch = b.Image("PunchCount", duel, ArtNames::kPanelDark).Anchor({0.5f, 0.59f}).Size(520, 100)
+                     .Raycast(false);
+    b.Image("Icon", punch, ArtNames::kIconPunch).Anchor({0, 0.5f}).Pos(60, 0).Size(80, 80).Raycast(false);
+    ui->txtPunchCount = b.Label("TxtPunchCount", punch, "10", 56).Anchor({0, 0}, {0.4f, 1}).Stretch(100, 0, 0, 0)
+                            .TextColor(kGold).text();
+    b.Label("Caption", punch, "TAPS / TOWER", 44).Anchor({0.4f, 0}, {1, 1}).Stretch(0, 0, 20, 0).BestFit();
+    Node tap = b.Label("TapToAttack", duel, "TAP TO ATTACK!", 96).Anchor({0.5f, 0.3f}).Size(1000, 160);
+    ui->tapToAttackText = tap.go();
+}
+
+// Templates stay inactive under their own holder: copies come from the pool.
+void BuildTemplates(Builder& b, GameObject* canvas) {
+    Node holder = b.Group("Templates", canvas).Active(false);
+    Utils* utils = Utils::Instance();
+
+    Node icon = b.Image("TowerIcon", holder, ArtNames::kTowerIconSmallWaiting).Size(100, 130).Raycast(false);
+    auto* ti = icon.Add<TowerIcon>();
+    ti->icon = icon.image();
+    ti->smallTowerSprites = {ArtNames::kTowerIconSmallPassed, ArtNames::kTowerIconSmallStanding,
+                             ArtNames::kTowerIconSmallWaiting};
+    ti->bigTowerSprites = {ArtNames::kTowerIconBigPassed, ArtNames::kTowerIconBigStanding,
+                           ArtNames::kTowerIconBigWaiting};
+    utils->towerIconTemplate = ti;
+    utils->goldTemplate = b.Image("Coin", holder, ArtNames::kCoin).Size(90, 90).Raycast(false).go();
+    utils->heartTemplate = b.Image("Heart", holder, ArtNames::kHeart).Size(100, 100).Raycast(false).go();
+    utils->iconGold = ArtNames::kIconGold;
+}
+
+}  // namespace
+
+void BuildPresentation(GameObject* sceneRoot) {
+    Builder b;
+    b.style.textOutline = 6;
+    b.style.outlineColor = kDark;
+    Node canvas = b.Canvas("Canvas", sceneRoot);
+    BuildCamera(canvas.go()->GetComponent<engine::CanvasScaler>());
+    BuildSound(sceneRoot);
+    auto* ui = canvas.Add<UIController>();
+    engine::Handle<UIController> h(ui);
+    BuildHud(b, canvas, ui, h);
+    BuildMainMenu(b, canvas, ui, h);
+    BuildTemplates(b, canvas);
+}
