@@ -1,0 +1,100 @@
+#include "game/screens/PunchUpgrade.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/Utils.h"
+#include "game/foundation/Tools.h"
+#include "game/presentation/SoundController.h"
+#include "game/profile/DataController.h"
+#include "game/screens/UIController.h"
+#include "game/services/ServicesController.h"
+
+namespace PunchUpgrade {
+
+std::string LevelLabel(int32_t punchLevel) { return fmt::format("LV.{0}", punchLevel + 1); }
+
+int32_t NextCost(int32_t punchLevel) {
+    const auto& costs = Utils::Instance()->punchUpgradeCost;
+    return costs[static_cast<size_t>(std::clamp(punchLevel, 0, kMaxLevel))];
+}
+
+std::string CostLabel(int32_t punchLevel) {
+    if (punchLevel >= kMaxLevel) return "MAXED";
+    int32_t cost = NextCost(punchLevel);
+    return cost != 0 ? fmt::format("{0}", cost) : "FREE";
+}
+
+bool CanUpgrade(int32_t punchLevel, int32_t gold) { return punchLevel < kMaxLevel && gold >= NextCost(punchLevel); }
+
+void Build(engine::GameObject* parent, UIController* ui) {
+    using engine::Color;
+    engine::ui::Builder b;
+    engine::Handle<UIController> self(ui);
+    engine::ui::Node btn = b.Button("PunchUpgrade", parent, "", [self] {
+                                if (auto* u = self.Get()) u->OnUpgradePunch();
+                            })
+                               .Anchor({0, 0}).Pivot({0, 0}).Size(300, 300).Pos(60, 420)
+                               .Color(Color::Hex(0xf77f00)).Radius(40);
+    b.Label("Title", btn, "PUNCH", 54).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(280, 80).Pos(0, -16);
+    engine::ui::Node level = b.Label("Level", btn, "LV.1", 64).Anchor({0.5f, 0.5f}).Size(280, 90).Pos(0, 4);
+    engine::ui::Node costBg = b.Image("CostBg", btn).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(250, 78).Pos(0, 16)
+                                  .Color(Color::Hex(0x000000, 0.35f)).Radius(39);
+    costBg.Raycast(false);
+    engine::ui::Node cost = b.Label("Cost", costBg, "FREE", 48).Stretch(8, 4, 8, 4).BestFit();
+
+    // The hint: a bouncing arrow and a word above the button.
+    engine::ui::Node hint = b.Group("PunchTutorial", parent).Anchor({0, 0}).Pivot({0, 0}).Size(300, 200).Pos(60, 730);
+    b.Label("Text", hint, "UPGRADE!", 56).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(320, 80).TextColor(Color::Hex(0xffd166));
+    engine::ui::Node arrow = b.Label("Arrow", hint, "v", 110).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(120, 120);
+    engine::Tweens::LocalMove(arrow, arrow.go()->localPosition() + engine::Vec2{0, -30}, 0.45f)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(true);
+    hint.Active(false);
+
+    if (ui) {
+        ui->btnPunchUpgrade = btn.button();
+        ui->txtPunchLevel = level.text();
+        ui->txtPunchCost = cost.text();
+        ui->punchTutorial = hint.go();
+    }
+}
+
+}  // namespace PunchUpgrade
+
+void UIController::OnPunchLevelChange() {
+    DataController* profile = DataController::Instance();
+    const int32_t p = profile->data.punchLevel;
+    if (auto* t = txtPunchLevel.Get()) t->SetText(PunchUpgrade::LevelLabel(p));
+    if (auto* t = txtPunchCost.Get()) t->SetText(PunchUpgrade::CostLabel(p));
+    if (auto* b = btnPunchUpgrade.Get()) b->interactable = PunchUpgrade::CanUpgrade(p, profile->Gold());
+}
+
+void UIController::OnUpgradePunch() {
+    DataController* profile = DataController::Instance();
+    PlayerData& d = profile->data;
+    // A press can still arrive on a button that was just made non-interactable.
+    if (!PunchUpgrade::CanUpgrade(d.punchLevel, profile->Gold())) return;
+    const int32_t cost = PunchUpgrade::NextCost(d.punchLevel);
+    d.punchLevel += 1;
+    profile->SetGold(profile->Gold() - cost);
+    d.punchTutorial = true;
+    if (auto* fx = skePunchUpgradeEffect.Get()) Corvane::Tools::Tools::SetAnim(fx, "upgrade", false);
+    SoundController::Instance()->PlaySound("sfx_x2power");
+    OnPunchLevelChange();
+    if (auto* hint = punchTutorial.Get(); hint && hint->activeSelf()) hint->SetActive(false);
+    ServicesController::Instance()->TrackEvent("upgrade", "level", d.punchLevel);
+}
+
+void UIController::OnCheckPunchTutorial() {
+    PlayerData& d = DataController::Instance()->data;
+    if (d.level <= Utils::Instance()->levelUpgradeTutorial || d.punchTutorial) return;
+    d.punchTutorial = true;
+    if (auto* hint = punchTutorial.Get()) hint->SetActive(true);
+}
