@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#if __has_include("engine/figure/Figure.h")
 #include "engine/figure/Figure.h"
-#define QM_HAVE_FIGURES 1
-#endif
+#include "engine/figure/UIFigure.h"
 
 namespace Corvane::Tools {
 
@@ -13,13 +11,9 @@ namespace {
 template <class F>
 void Play(F* figure, const std::string& anim, bool loop, bool resetBone, bool clearTrack) {
     if (!figure) return;
-#ifdef QM_HAVE_FIGURES
     if (resetBone) figure->skeleton().SetToSetupPose();
     if (clearTrack) figure->state().ClearTracks();
     figure->state().SetAnimation(0, anim, loop);
-#else
-    (void)anim; (void)loop; (void)resetBone; (void)clearTrack;
-#endif
 }
 }  // namespace
 

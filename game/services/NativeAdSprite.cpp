@@ -2,7 +2,6 @@
 // the physics collider, which the interface half does not.
 #include "game/services/AdsController.h"
 
-#if __has_include("engine/render/SpriteRenderer.h")
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -20,7 +19,3 @@ void AdsController::ShowNativeOnSprite(engine::SpriteRenderer* renderer, float w
 }
 
 std::string AdsController::RegisteredIconName(engine::SpriteRenderer* renderer) { return renderer->gameObject()->name; }
-#else
-std::string AdsController::RegisteredIconName(engine::SpriteRenderer*) { return {}; }
-void AdsController::ShowNativeOnSprite(engine::SpriteRenderer*, float, float, float) {}
-#endif
