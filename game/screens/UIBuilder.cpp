@@ -17,6 +17,7 @@
 #include "game/presentation/SafeArea.h"
 #include "game/presentation/SoundController.h"
 #include "game/presentation/art/ArtNames.h"
+#include "game/screens/PunchUpgrade.h"
 #include "game/screens/TowerIcon.h"
 #include "game/screens/UIController.h"
 #include "game/screens/hud/IconRow.h"
@@ -101,7 +102,7 @@ void BuildMainMenu(Builder& b, GameObject* root, UIController* ui, engine::Handl
     GoldCounter(b, menu, &gold, nullptr);
     ui->txtGold = gold;
 
-    Node character = b.Group("Character", menu).Anchor({0.5f, 0.36f}).Size(600, 700);
+    Node character = b.Group("Character", menu).Anchor({0.5f, 0.40f}).Size(600, 700);
     auto* fig = character.Add<engine::UIFigure>();
     fig->unitScale = 190;
     ui->skeCharacter = fig;
@@ -110,29 +111,18 @@ void BuildMainMenu(Builder& b, GameObject* root, UIController* ui, engine::Handl
         .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0.12f}).Size(640, 200).Font(100);
 
     IconButton(b, "BtnShop", menu, ArtNames::kIconShop, "SHOP", [h] { if (auto* u = h.Get()) u->OnOpenShopPanel(); })
-        .Anchor({0.13f, 0.56f});
+        .Anchor({0.13f, 0.62f});
     IconButton(b, "BtnChallenge", menu, ArtNames::kIconChallenge, "CHALLENGE",
                [h] { if (auto* u = h.Get()) u->OnOpenChallengePanel(); })
-        .Anchor({0.13f, 0.43f});
+        .Anchor({0.13f, 0.50f});
     IconButton(b, "BtnLuckyWheel", menu, ArtNames::kIconWheel, "SPIN",
                [h] { if (auto* u = h.Get()) u->OnOpenLuckyWheelPanel(); })
-        .Anchor({0.87f, 0.56f});
+        .Anchor({0.87f, 0.62f});
     IconButton(b, "BtnSetting", menu, ArtNames::kIconGear, "SETTINGS",
                [h] { if (auto* u = h.Get()) u->OnOpenSettingPanel(); })
-        .Anchor({0.87f, 0.43f});
+        .Anchor({0.87f, 0.50f});
 
-    Node punch = b.Button("BtnPunchUpgrade", menu, "", [h] { if (auto* u = h.Get()) u->OnUpgradePunch(); })
-                     .Sprite(ArtNames::kButtonOrange).Anchor({0.5f, 0.235f}).Size(560, 130);
-    b.Image("Icon", punch, ArtNames::kIconPunch).Anchor({0, 0.5f}).Pos(70, 0).Size(100, 100).Raycast(false);
-    ui->txtPunchLevel = b.Label("TxtPunchLevel", punch, "LV.1", 52).Anchor({0, 0}, {0.5f, 1}).Stretch(120, 0, 0, 0)
-                            .text();
-    ui->txtPunchCost = b.Label("TxtPunchCost", punch, "FREE", 52).Anchor({0.5f, 0}, {1, 1}).Stretch(0, 0, 30, 0)
-                           .TextColor(kGold).text();
-    ui->btnPunchUpgrade = punch.button();
-    Node hint = b.Image("PunchTutorial", menu, ArtNames::kPanelDark).Anchor({0.5f, 0.3f}).Size(620, 90)
-                    .Raycast(false).Active(false);
-    b.Label("Text", hint, "Upgrade your punch!", 46).Stretch();
-    ui->punchTutorial = hint.go();
+    PunchUpgrade::Build(menu, ui);
 }
 
 void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIController> h) {

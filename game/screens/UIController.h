@@ -112,7 +112,7 @@ public:
     void OnOpenSettingPanel();
     void OnOpenNewSkinPanel();
 
-    // --- punch upgrade (implemented with the punch-upgrade screen code)
+    // --- punch upgrade (PunchUpgrade.cpp)
     void OnPunchLevelChange();
     void OnUpgradePunch();
     void OnCheckPunchTutorial();
