@@ -1,0 +1,114 @@
+#include "game/scenes/GameplayScene.h"
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/figure/Figure.h"
+#include "engine/figure/FigureLibrary.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/BattlePointerRaycaster.h"
+#include "game/battle/Boss.h"
+#include "game/battle/GameplayController.h"
+#include "game/battle/Tower.h"
+#include "game/battle/templates/BattleShape.h"
+#include "game/battle/templates/BattleTemplates.h"
+#include "game/data/Utils.h"
+#include "game/foundation/SmartPool.h"
+#include "game/profile/DataController.h"
+#include "game/screens/UIBuilder.h"
+#include "game/services/AdsController.h"
+
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+
+// Keeps the level's templates alive as long as the scene's controller lives.
+class TemplateKeeper : public engine::ComponentOf<TemplateKeeper> {
+public:
+    std::shared_ptr<BattleTemplates> templates;
+};
+
+void FillFigureTables(Utils* u) {
+    if (!u) return;
+    if (u->enemySkeletonDataAssets.empty())
+        for (const auto& name : engine::FigureLibrary::AvailableNames())
+            if (name.rfind("enemy_", 0) == 0)
+                if (auto* d = engine::FigureLibrary::Get(name)) u->enemySkeletonDataAssets.push_back(d);
+    if (u->weaponSkeletonDataAssets.empty()) {
+        const char* names[3] = {"hero_none", "hero_gun", "hero_axe"};
+        for (int i = 0; i < 3; ++i)
+            if (auto* d = engine::FigureLibrary::Get(names[i]))
+                u->weaponSkeletonDataAssets.push_back({static_cast<WeaponType>(i), d});
+    }
+    if (!u->skeDataTrap) u->skeDataTrap = engine::FigureLibrary::Get("trap");
+    if (!u->skeDataKey) u->skeDataKey = engine::FigureLibrary::Get("key");
+    if (!u->skeDataHostage) u->skeDataHostage = engine::FigureLibrary::Get("hostage");
+    if (!u->skeDataTreasure) u->skeDataTreasure = engine::FigureLibrary::Get("treasure");
+}
+
+}  // namespace
+
+void BuildBattle(GameObject* root) {
+    auto set = BattleTemplates::Build();
+    if (!Utils::HasInstance() || !Utils::Instance()->hitTemplate) {
+        if (auto* u = Utils::Instance()) u->hitTemplate = set->hit;
+    }
+    FillFigureTables(Utils::Instance());
+
+    GameObject* bg = GameObject::Create("Background", root);
+    {
+        auto* sky = bg->AddComponent<BattleShape>();
+        sky->size = {400, 60};
+        sky->offset = {150, 12};
+        sky->corner = 0;
+        sky->fill = Color::Hex(0x8fd3ff);
+        sky->shade = Color::Hex(0xbfe8ff);
+        sky->outlineWidth = 0;
+        sky->sortingOrder = -100;
+        GameObject* ground = GameObject::Create("Ground", bg);
+        auto* g = ground->AddComponent<BattleShape>();
+        g->size = {400, 12};
+        g->offset = {150, -15.5f};
+        g->corner = 0;
+        g->fill = Color::Hex(0x5fd34a);
+        g->shade = Color::Hex(0x7d4522);
+        g->outlineWidth = 0.1f;
+        g->sortingOrder = -90;
+        bg->SetActive(false);
+    }
+
+    GameObject* level = GameObject::Create("Level", root);
+    auto* keeper = level->AddComponent<TemplateKeeper>();
+    keeper->templates = set;
+    auto* gc = level->AddComponent<GameplayController>();
+    gc->towerTemplate = set->tower;
+    gc->bossTemplate = set->boss;
+    gc->background = bg;
+    level->AddComponent<BattlePointerRaycaster>();
+
+    GameObject* hand = GameObject::Create("HandTut", root);
+    auto* handFig = hand->AddComponent<engine::Figure>();
+    handFig->sortingOrder = 60;
+    if (const engine::FigureData* d = engine::FigureLibrary::Get("hand")) {
+        handFig->SetData(d);
+        handFig->Initialize(true);
+        handFig->startAnimation = "idle";
+    }
+    gc->handTut = handFig;
+    hand->SetActive(false);
+}
+
+void RegisterGameplayScene(engine::Engine& engine) {
+    engine.scenes().RegisterScene("Gameplay", [](engine::Scene&) {
+        GameObject* root = GameObject::Create("Gameplay");
+        GameObject::Create("SmartPool", root)->AddComponent<SmartPool>();
+        GameObject::Create("DataController", root)->AddComponent<DataController>();
+        if (!Utils::HasInstance()) GameObject::Create("Utils", root)->AddComponent<Utils>();
+        if (!AdsController::HasInstance()) GameObject::Create("AdsController", root)->AddComponent<AdsController>();
+        BuildBattle(root);
+        BuildPresentation(root);
+    });
+}
