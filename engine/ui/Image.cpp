@@ -1,7 +1,9 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -26,8 +28,26 @@ std::vector<Vec2> Image::RoundedRect(const Rect& r, float radius, int seg) {
     return pts;
 }
 
-Rect Image::DrawRect() const {
+Rect Image::FittedRect() const {
     Rect r = LocalRect();
+    if (!preserveAspect || sprite.empty() || r.w <= 0 || r.h <= 0) return r;
+    const SpriteInfo* info = SpriteLibrary::Find(sprite);
+    if (!info || info->aspect.x <= 0 || info->aspect.y <= 0) return r;
+    float want = info->aspect.x / info->aspect.y;
+    if (r.w / r.h > want) {
+        float w = r.h * want;
+        r.x += (r.w - w) / 2;
+        r.w = w;
+    } else {
+        float h = r.w / want;
+        r.y += (r.h - h) / 2;
+        r.h = h;
+    }
+    return r;
+}
+
+Rect Image::DrawRect() const {
+    Rect r = FittedRect();
     float f = Clamp01(fillAmount);
     if (fill == ImageFill::Horizontal) {
         float w = r.w * f;
@@ -41,7 +61,14 @@ Rect Image::DrawRect() const {
     return r;
 }
 
-void Image::SetNativeSize() {}
+void Image::SetNativeSize() {
+    const SpriteInfo* info = sprite.empty() ? nullptr : SpriteLibrary::Find(sprite);
+    auto* rt = rectTransform();
+    if (!info || !rt || info->aspect.x <= 0 || info->aspect.y <= 0) return;
+    float h = rt->size().y > 0 ? rt->size().y : nativeHeight;
+    rt->anchorMax = rt->anchorMin;
+    rt->SetSizeDelta({h * info->aspect.x / info->aspect.y, h});
+}
 
 void Image::Draw(RenderContext& ctx) {
     GameObject* go = gameObject();
@@ -51,6 +78,19 @@ void Image::Draw(RenderContext& ctx) {
     Rect r = DrawRect();
     if (r.w <= 0 || r.h <= 0) return;
     Affine m = ctx.view * go->WorldMatrix();
+    if (!sprite.empty() && SpriteLibrary::Has(sprite)) {
+        Rect full = FittedRect();
+        // The picture keeps its place; a partial fill shows only its share, clipped on screen.
+        bool partial = r.w < full.w - 1e-4f || r.h < full.h - 1e-4f;
+        if (partial) {
+            Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+            ctx.renderer.PushClip(Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+        }
+        Affine box = m * Affine{full.w, 0, 0, -full.h, full.x, full.y + full.h};
+        SpriteLibrary::Draw(sprite, ctx.renderer, box, c);
+        if (partial) ctx.renderer.PopClip();
+        return;
+    }
     auto local = RoundedRect(r, cornerRadius);
     std::vector<Vec2> pts;
     pts.reserve(local.size());

@@ -24,12 +24,16 @@ public:
     bool fillFromEnd = false;
 
     void SetSprite(const std::string& name) { sprite = name; }
-    // Sizes the rectangle to the sprite's own size (its proportions at nativeHeight units high
-    // when the library gives only an aspect); no change without a known sprite.
+    // The sprite library gives a picture's proportions, not a size: the rectangle keeps its
+    // height (nativeHeight when it has none) and takes the picture's width for it, pinned to its
+    // anchors' point. No change without a known sprite.
     void SetNativeSize();
+    float nativeHeight = 100;
 
     // The part of the rectangle that is drawn, in local space (fill and aspect applied).
     Rect DrawRect() const;
+    // The rectangle narrowed to the sprite's proportions when preserveAspect.
+    Rect FittedRect() const;
     // Outline of a rounded rectangle as a polygon (corners of up to radius).
     static std::vector<Vec2> RoundedRect(const Rect& r, float radius, int segmentsPerCorner = 6);
 

@@ -3,6 +3,8 @@
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Builder.h"
@@ -195,4 +197,43 @@ TEST_F(UiDraw, NestedCanvasIsNotDrawnTwice) {
     b.Image("InnerImg", inner);
     Draw();
     EXPECT_EQ(r.polygons.size(), 1u);
+}
+
+TEST_F(UiDraw, SpritesFillTheirBoxUprightAndTinted) {
+    Affine seen;
+    Color tint;
+    int calls = 0;
+    SpriteLibrary::Register("ui_test_flag", [&](Renderer&, const Affine& box, Color t) {
+        seen = box;
+        tint = t;
+        ++calls;
+    }, {2, 1});
+    ui::Node img = b.Image("Flag", root, "ui_test_flag").Anchor({0, 1}).Pivot({0, 1}).Size(400, 400).Color({1, 0, 0, 0.5f});
+    Draw();
+    ASSERT_EQ(calls, 1);
+    EXPECT_TRUE(r.polygons.empty());
+    // The picture's top left corner is the rectangle's top left on screen, its bottom right the
+    // rectangle's bottom right.
+    Vec2 tl = seen.Apply({0, 0}), br = seen.Apply({1, 1});
+    EXPECT_NEAR(tl.x, 0, 1e-3f);
+    EXPECT_NEAR(tl.y, 0, 1e-3f);
+    EXPECT_NEAR(br.x, 400, 1e-3f);
+    EXPECT_NEAR(br.y, 400, 1e-3f);
+    EXPECT_EQ(tint, (Color{1, 0, 0, 0.5f}));
+
+    // Kept proportions: a 2 x 1 picture in a square sits in its middle band.
+    img.image()->preserveAspect = true;
+    Draw();
+    EXPECT_NEAR(seen.Apply({0, 0}).y, 100, 1e-3f);
+    EXPECT_NEAR(seen.Apply({1, 1}).y, 300, 1e-3f);
+
+    img.image()->preserveAspect = false;
+    img.image()->SetNativeSize();
+    EXPECT_EQ(img.rect()->size(), (Vec2{800, 400}));
+
+    // A name the library does not know shows the plain colour instead of nothing.
+    img.image()->sprite = "ui_test_missing";
+    Draw();
+    EXPECT_EQ(r.polygons.size(), 1u);
+    SpriteLibrary::Remove("ui_test_flag");
 }
