@@ -169,9 +169,8 @@ void Input::Tick(float /*deltaTime*/, float unscaledDeltaTime) {
                 break;
             }
             case EventType::Up: {
-                if (!p.down) break;  // a release without a press
                 UpdateHover(p);
-                Release(pointers_[index], true);
+                if (pointers_[index].down) Release(pointers_[index], true);  // else a release without a press
                 break;
             }
             case EventType::CancelAll: break;
