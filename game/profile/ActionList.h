@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,20 @@ public:
             if (a) a();
     }
     void operator()() const { Invoke(); }
+
+    // Like Invoke, but a listener that throws is reported to onError and the others still run.
+    template <class OnError>
+    void InvokeGuarded(OnError onError) const {
+        auto copy = listeners_;
+        for (auto& [id, a] : copy) {
+            if (!a) continue;
+            try {
+                a();
+            } catch (const std::exception& e) {
+                onError(e.what());
+            }
+        }
+    }
 
 private:
     std::vector<std::pair<int, Action>> listeners_;

@@ -67,11 +67,9 @@ void ServicesController::GenerateKeys() {
         engine::Log::Debug(fmt::format("{}: {}", key, value));
         remoteConfigs[key] = std::move(value);
     }
-    try {
-        if (OnGeneratedKeys.HasListeners()) OnGeneratedKeys.Invoke();
-    } catch (const std::exception& e) {
-        engine::Log::Errorf("a listener of the configuration keys failed: {}", e.what());
-    }
+    // One failing listener must not keep the catalogues, or the splash screen, waiting.
+    OnGeneratedKeys.InvokeGuarded(
+        [](const char* what) { engine::Log::Errorf("a listener of the configuration keys failed: {}", what); });
     keysGenerated = true;
 }
 
