@@ -275,7 +275,8 @@ private:
                     for (auto& p : sh.points) p = place.Apply(p);
                     att->shapes.push_back(std::move(sh));
                 }
-                skin->SetAttachment(slot, att->name, std::move(att));
+                std::string attName = att->name;
+                skin->SetAttachment(slot, attName, std::move(att));
             }
         }
     }

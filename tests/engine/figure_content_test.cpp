@@ -1,0 +1,287 @@
+// The game's figures as shipped in assets/figures: every name the game plays or looks up is
+// there, with the events its logic counts, and every pose stays drawable.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "backends/headless/HeadlessDevice.h"
+#include "engine/Engine.h"
+#include "engine/figure/Figure.h"
+#include "engine/figure/FigureLibrary.h"
+#include "engine/figure/FigureSystem.h"
+#include "engine/scene/GameObject.h"
+#include "figure_test_support.h"
+
+using namespace engine;
+
+namespace {
+
+const std::vector<std::string> kHeroKinds = {"hero_none", "hero_gun", "hero_axe"};
+
+FigureData* Load(const std::string& name) {
+    FigureData* d = FigureLibrary::Get(name);
+    EXPECT_NE(d, nullptr) << name;
+    return d;
+}
+
+std::vector<std::string> EnemyNames() {
+    std::vector<std::string> out;
+    for (auto& n : FigureLibrary::AvailableNames())
+        if (n.rfind("enemy_", 0) == 0) out.push_back(n);
+    return out;
+}
+
+int EventsNamed(const FigureData& d, const std::string& anim, const std::string& event) {
+    const Animation* a = d.FindAnimation(anim);
+    if (!a) return -1;
+    int n = 0;
+    for (auto& e : a->events) n += e.name == event;
+    return n;
+}
+
+TEST(FigureContent, EveryShippedDocumentLoads) {
+    auto names = FigureLibrary::AvailableNames();
+    ASSERT_GE(names.size(), 20u);
+    for (auto& n : names) {
+        std::string err;
+        auto d = FigureData::LoadFile(FigureLibrary::Directory() + "/" + n + ".json", &err);
+        EXPECT_TRUE(d) << n << ": " << err;
+    }
+}
+
+TEST(FigureContent, HeroKindsCarryEveryAnimationAndTheirBlows) {
+    // animation -> (event, how many: exact when positive, at least -n when negative)
+    const std::map<std::string, std::pair<std::string, int>> required = {
+        {"idle", {"", 0}},         {"drag", {"", 0}},         {"drop", {"", 0}},        {"walk", {"", 0}},
+        {"open_chest", {"on_atk", 1}}, {"dash_dance", {"", 0}}, {"dash", {"on_chest", 3}}, {"dash_female", {"on_slap", 3}},
+        {"attack1", {"on_atk", 1}}, {"attack2", {"on_atk", 2}}, {"attack3", {"on_atk", 3}},
+        {"atk_boss1", {"on_atk", 1}}, {"atk_boss2", {"on_atk", 1}},
+        {"combo1", {"on_atk", -2}}, {"combo2", {"on_atk", -2}}, {"combo3", {"on_atk", -2}},
+        {"hit", {"", 0}},          {"die", {"", 0}},          {"revive", {"", 0}},      {"tranform", {"on_rage", 1}},
+        {"getsword", {"", 0}},     {"idlesword", {"", 0}},    {"win1", {"", 0}},        {"win2", {"", 0}},
+        {"win3", {"", 0}},         {"lose", {"", 0}},         {"throne_sit", {"", 0}},
+    };
+    for (auto& kind : kHeroKinds) {
+        FigureData* d = Load(kind);
+        ASSERT_TRUE(d);
+        for (auto& [anim, ev] : required) {
+            const Animation* a = d->FindAnimation(anim);
+            ASSERT_NE(a, nullptr) << kind << " lacks " << anim;
+            EXPECT_GT(a->duration, 0.1f) << kind << " " << anim;
+            if (ev.first.empty()) continue;
+            int n = EventsNamed(*d, anim, ev.first);
+            if (ev.second > 0) EXPECT_EQ(n, ev.second) << kind << " " << anim;
+            else EXPECT_GE(n, -ev.second) << kind << " " << anim;
+            // The strike logic counts blows as every event of the timeline.
+            EXPECT_EQ(d->EventCount(anim), n) << kind << " " << anim << " has events of another name";
+        }
+        for (int i = 0; i < 8; ++i) EXPECT_NE(d->FindSkin(fmt::format("head/head_{}", i)), nullptr) << kind << " head " << i;
+        int weapons = d->CountSkinsContaining("weapon");
+        if (kind == "hero_none") {
+            EXPECT_EQ(weapons, 0);
+        } else {
+            EXPECT_GE(weapons, 6) << kind;
+            for (int i = 0; i < weapons; ++i)
+                EXPECT_NE(d->FindSkin(fmt::format("weapon/weapon_{}", i)), nullptr) << kind << " weapon " << i;
+        }
+    }
+}
+
+TEST(FigureContent, EnemiesCanFightFallAndCarryTheBossBone) {
+    auto enemies = EnemyNames();
+    ASSERT_GE(enemies.size(), 6u);
+    for (auto& name : enemies) {
+        FigureData* d = Load(name);
+        ASSERT_TRUE(d);
+        for (const char* anim : {"idle", "atk", "hit", "die", "die_up", "die_idle", "die_down"})
+            EXPECT_NE(d->FindAnimation(anim), nullptr) << name << " lacks " << anim;
+        EXPECT_GE(EventsNamed(*d, "atk", "on_atk"), 1) << name;
+        EXPECT_GE(d->FindBoneIndex("bb"), 0) << name;
+    }
+}
+
+TEST(FigureContent, PropsHaveTheStatesTheGamePlays) {
+    const std::map<std::string, std::vector<std::string>> props = {
+        {"trap", {"idle"}},           {"trap_divide", {"idle"}},
+        {"key", {"idle"}},            {"hostage", {"idle", "dance"}},
+        {"treasure", {"idle", "open"}}, {"lock", {"idle", "break"}},
+        {"floor", {"break"}},         {"roof", {"break"}},
+        {"switch", {"OnIdle", "OffIdle", "SlideOn", "SlideOff"}},
+        {"upgrade", {"upgrade"}},     {"hand", {"idle"}},
+        {"hit_fx", {"hit"}},
+    };
+    for (auto& [name, anims] : props) {
+        FigureData* d = Load(name);
+        ASSERT_TRUE(d);
+        for (auto& a : anims) EXPECT_NE(d->FindAnimation(a), nullptr) << name << " lacks " << a;
+    }
+}
+
+// Draws one figure posed at time t of anim; returns what was drawn, in figure units (y up).
+std::vector<figure_test::DrawnShape> DrawPose(Figure& f, const std::string& anim, float t, bool loop) {
+    f.skeleton().SetToSetupPose();
+    f.state().ClearTracks();
+    f.state().SetAnimation(0, anim, loop);
+    f.Advance(0);
+    if (t > 0) f.Advance(t);
+    figure_test::CaptureRenderer r;
+    RenderContext ctx{r, Affine{}, 1};
+    f.Draw(ctx);
+    return r.shapes;
+}
+
+// With QM_FIGURE_SHEETS=dir set, the pose test also writes one SVG sheet per figure there
+// (a row of poses per animation), for looking at the figures without a window.
+class Sheet {
+public:
+    explicit Sheet(std::string name) : name_(std::move(name)) {}
+    void Add(const std::string& label, const std::vector<figure_test::DrawnShape>& shapes, int row, int col) {
+        const float cell = 260, scale = 40;
+        const float ox = col * cell + cell / 2, oy = row * cell + cell * 0.8f;
+        body_ += fmt::format("<text x='{}' y='{}' font-size='14' font-family='sans-serif'>{}</text>\n", col * cell + 6,
+                             row * cell + 16, label);
+        for (auto& s : shapes) {
+            std::string pts;
+            for (auto& p : s.points) pts += fmt::format("{:.2f},{:.2f} ", ox + p.x * scale, oy - p.y * scale);
+            auto rgb = fmt::format("rgb({},{},{})", int(s.color.r * 255), int(s.color.g * 255), int(s.color.b * 255));
+            if (s.stroke)
+                body_ += fmt::format("<polyline points='{}' fill='none' stroke='{}' stroke-opacity='{:.2f}' "
+                                     "stroke-width='2.5' stroke-linejoin='round' stroke-linecap='round'/>\n",
+                                     pts, rgb, s.color.a);
+            else
+                body_ += fmt::format("<polygon points='{}' fill='{}' fill-opacity='{:.2f}'/>\n", pts, rgb, s.color.a);
+        }
+        rows_ = std::max(rows_, row + 1);
+        cols_ = std::max(cols_, col + 1);
+    }
+    void Write(const std::string& dir) const {
+        std::ofstream out(dir + "/" + name_ + ".svg");
+        out << fmt::format("<svg xmlns='http://www.w3.org/2000/svg' width='{}' height='{}'>\n"
+                           "<rect width='100%' height='100%' fill='#bfe6ff'/>\n",
+                           cols_ * 260, rows_ * 260)
+            << body_ << "</svg>\n";
+    }
+
+private:
+    std::string name_, body_;
+    int rows_ = 0, cols_ = 0;
+};
+
+class FigurePoses : public ::testing::Test {
+protected:
+    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+    Figure* figure = nullptr;
+    void SetUp() override {
+        InstallFigureSystem(engine);
+        figure = GameObject::Create("pose")->AddComponent<Figure>();
+    }
+    void Show(FigureData* d) {
+        figure->SetData(d);
+        figure->Initialize(true);
+    }
+};
+
+// Every animation of every figure, sampled through its length, draws only finite points that
+// stay near the figure (a bad key or a runaway bone shows up here as a shape far away).
+TEST_F(FigurePoses, EveryPoseStaysFiniteAndNearTheFigure) {
+    for (auto& name : FigureLibrary::AvailableNames()) {
+        FigureData* d = Load(name);
+        ASSERT_TRUE(d);
+        Show(d);
+        if (d->FindSkin("head/head_3")) {
+            Skin custom("custom-skin");
+            custom.AddSkin(*d->FindSkin("head/head_3"));
+            if (auto* w = d->FindSkin("weapon/weapon_1")) custom.AddSkin(*w);
+            figure->SetSkin(custom);
+        }
+        Sheet sheet(name);
+        int row = 0;
+        for (auto& anim : d->animations()) {
+            int col = 0;
+            for (float frac : {0.0f, 0.33f, 0.66f, 0.999f}) {
+                auto shapes = DrawPose(*figure, anim.name, anim.duration * frac, false);
+                sheet.Add(fmt::format("{} {:.2f}", anim.name, anim.duration * frac), shapes, row / 2, (row % 2) * 4 + col++);
+                for (auto& s : shapes)
+                    for (auto& p : s.points) {
+                        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << name << " " << anim.name;
+                        ASSERT_LT(std::fabs(p.x), 8.0f) << name << " " << anim.name << " at " << frac;
+                        ASSERT_LT(std::fabs(p.y), 8.0f) << name << " " << anim.name << " at " << frac;
+                    }
+            }
+            ++row;
+        }
+        if (const char* dir = std::getenv("QM_FIGURE_SHEETS")) sheet.Write(dir);
+        // The resting pose shows something.
+        EXPECT_FALSE(DrawPose(*figure, d->animations().front().name, 0, true).empty()) << name;
+    }
+}
+
+// A weapon pick-up shows a hero figure dressed only with a weapon, playing "idlesword": nothing
+// but the weapon may be drawn, and each weapon skin looks different.
+TEST_F(FigurePoses, WeaponPickUpShowsOnlyTheWeapon) {
+    for (const char* kind : {"hero_gun", "hero_axe"}) {
+        FigureData* d = Load(kind);
+        ASSERT_TRUE(d);
+        Show(d);
+        int weaponSlot = d->FindSlotIndex("weapon");
+        ASSERT_GE(weaponSlot, 0);
+        std::set<std::vector<float>> looks;
+        for (int i = 0; i < d->CountSkinsContaining("weapon"); ++i) {
+            Skin custom("custom-skin");
+            custom.AddSkin(*d->FindSkin(fmt::format("weapon/weapon_{}", i)));
+            figure->SetSkin(custom);
+            auto shapes = DrawPose(*figure, "idlesword", 0.3f, true);
+            const Attachment* w = figure->skeleton().slots()[static_cast<size_t>(weaponSlot)].attachment;
+            ASSERT_NE(w, nullptr) << kind << " " << i;
+            size_t expected = 0;
+            for (auto& sh : w->shapes) expected += (sh.filled && sh.closed ? 1u : 0u) + (sh.outlineWidth > 0 ? 1u : 0u);
+            EXPECT_EQ(shapes.size(), expected) << kind << " weapon " << i << " draws more than the weapon";
+            std::vector<float> look;
+            for (auto& sh : w->shapes)
+                for (auto& p : sh.points) look.insert(look.end(), {p.x, p.y, sh.fill.r, sh.fill.g, sh.fill.b});
+            looks.insert(look);
+        }
+        EXPECT_EQ(looks.size(), static_cast<size_t>(d->CountSkinsContaining("weapon"))) << kind;
+    }
+}
+
+// Heads and monsters must look different from each other, not be copies under new names.
+TEST_F(FigurePoses, HeadsAndMonstersAreDistinct) {
+    auto signature = [&](const std::vector<figure_test::DrawnShape>& shapes) {
+        std::vector<float> sig;
+        for (auto& s : shapes) {
+            sig.insert(sig.end(), {s.color.r, s.color.g, s.color.b, static_cast<float>(s.points.size())});
+            if (!s.points.empty()) sig.insert(sig.end(), {s.points[0].x, s.points[0].y});
+        }
+        return sig;
+    };
+    std::set<std::vector<float>> monsters;
+    for (auto& name : EnemyNames()) {
+        Show(Load(name));
+        monsters.insert(signature(DrawPose(*figure, "idle", 0, true)));
+    }
+    EXPECT_EQ(monsters.size(), EnemyNames().size());
+
+    FigureData* hero = Load("hero_axe");
+    Show(hero);
+    std::set<std::vector<float>> heads;
+    int n = 0;
+    for (; hero->FindSkin(fmt::format("head/head_{}", n)); ++n) {
+        Skin custom("custom-skin");
+        custom.AddSkin(*hero->FindSkin(fmt::format("head/head_{}", n)));
+        figure->SetSkin(custom);
+        heads.insert(signature(DrawPose(*figure, "idle", 0, true)));
+    }
+    EXPECT_EQ(heads.size(), static_cast<size_t>(n));
+}
+
+}  // namespace
