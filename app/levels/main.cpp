@@ -1,0 +1,123 @@
+// quillmarch-levels: checks, solves and summarises level documents.
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/data/LevelDocument.h"
+#include "tools/levels/LevelChecker.h"
+#include "tools/levels/LevelGenerator.h"
+#include "tools/levels/LevelStats.h"
+
+namespace {
+
+int Usage() {
+    std::fputs(
+        "usage: quillmarch-levels check FILE [--challenge] [--json]\n"
+        "       quillmarch-levels stats FILE [--challenge] [--title TEXT]\n"
+        "       quillmarch-levels generate [--challenge] [--seed N]\n"
+        "       quillmarch-levels docs LEVEL_FILE CHALLENGE_FILE   (writes docs/levels.md)\n",
+        stderr);
+    return 2;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+// Reads and parses FILE; prints the one-line error and returns false when it cannot.
+bool Load(const std::string& path, LevelDocument& doc) {
+    std::string text;
+    if (!ReadFile(path, text)) {
+        std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+        return false;
+    }
+    doc = LevelDocument::Parse(text);
+    if (!doc.readable) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), doc.error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage();
+    const std::string cmd = args[0];
+    bool challenge = false, json = false;
+    std::string file, file2, title;
+    uint32_t seed = 1;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--challenge") {
+            challenge = true;
+        } else if (a == "--json") {
+            json = true;
+        } else if (a == "--title" && i + 1 < args.size()) {
+            title = args[++i];
+        } else if (a == "--seed" && i + 1 < args.size()) {
+            try {
+                seed = static_cast<uint32_t>(std::stoul(args[++i]));
+            } catch (const std::exception&) {
+                std::fprintf(stderr, "--seed needs a whole number, not \"%s\"\n", args[i].c_str());
+                return 2;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return Usage();
+        } else if (file.empty()) {
+            file = a;
+        } else if (cmd == "docs" && file2.empty()) {
+            file2 = a;
+        } else {
+            return Usage();
+        }
+    }
+
+    if (cmd == "check") {
+        if (file.empty()) return Usage();
+        LevelDocument doc;
+        if (!Load(file, doc)) return 2;
+        bool all = true;
+        for (const auto& r : levels::LevelChecker::CheckDocument(doc, challenge)) {
+            all = all && r.Winnable();
+            std::cout << (json ? levels::LevelChecker::FormatJson(r)
+                               : levels::LevelChecker::FormatLine(r))
+                      << '\n';
+        }
+        return all ? 0 : 1;
+    }
+    if (cmd == "stats") {
+        if (file.empty()) return Usage();
+        LevelDocument doc;
+        if (!Load(file, doc)) return 2;
+        std::cout << levels::LevelStats::Table(doc, title.empty() ? file : title, challenge);
+        return 0;
+    }
+    if (cmd == "docs") {
+        if (file.empty() || file2.empty()) return Usage();
+        LevelDocument main, challenges;
+        if (!Load(file, main) || !Load(file2, challenges)) return 2;
+        std::cout << levels::LevelStats::Page(main, challenges);
+        return 0;
+    }
+    if (cmd == "generate") {
+        if (!file.empty()) return Usage();
+        std::cout << levels::LevelGenerator::Document(challenge, seed) << '\n';
+        return 0;
+    }
+    return Usage();
+}
