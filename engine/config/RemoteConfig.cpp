@@ -48,14 +48,19 @@ RemoteConfig& RemoteConfig::Install(Engine& engine, RemoteConfigOptions options)
     return *rc;
 }
 
+RemoteConfigOptions RemoteConfig::OptionsFrom(const Settings& settings, const std::string& dataDir,
+                                              const std::string& documentsDir) {
+    RemoteConfigOptions o;
+    o.url = settings.remoteConfigUrl;
+    o.timeoutSeconds = settings.remoteConfigTimeoutSeconds;
+    o.dataDir = dataDir;
+    o.documentsDir = documentsDir;
+    return o;
+}
+
 RemoteConfig& RemoteConfig::Of(Engine& engine) {
     if (auto* rc = engine.GetService<RemoteConfig>()) return *rc;
-    const Settings& s = Settings::Current();
-    RemoteConfigOptions o;
-    o.url = s.remoteConfigUrl;
-    o.timeoutSeconds = s.remoteConfigTimeoutSeconds;
-    o.dataDir = engine.dataDir();
-    return Install(engine, o);
+    return Install(engine, OptionsFrom(Settings::Current(), engine.dataDir()));
 }
 
 void RemoteConfig::LoadPersisted() {

@@ -44,6 +44,10 @@ public:
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
+    // The options of a run: URL and time limit from the settings, activated values kept in
+    // dataDir, and the documents folder (the headless runner's --documents) when given.
+    static RemoteConfigOptions OptionsFrom(const struct Settings& settings, const std::string& dataDir,
+                                           const std::string& documentsDir = {});
     // Registers a new service with the engine, as its RemoteConfig service and as a system.
     static RemoteConfig& Install(Engine& engine, RemoteConfigOptions options);
     // The engine's service; installed from the current Settings on first use when missing.

@@ -9,6 +9,7 @@
 
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/config/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "game/data/ConfigDocuments.h"
@@ -239,6 +240,18 @@ TEST_F(Bootstrap, CategoryQueryKeepsCatalogueOrder) {
     EXPECT_EQ(utils->GetItemDataByCategory(ItemType::Skin).size(), 1u);
     utils->itemData.clear();
     EXPECT_TRUE(utils->GetItemDataByCategory(ItemType::Skin).empty());
+}
+
+TEST_F(Bootstrap, TrackEventPassesItsArgumentsToTheAnalyticsService) {
+    Boot({});
+    auto& analytics = engine::Analytics::Of(*eng);
+    std::vector<std::string> seen;
+    analytics.AddListener([&](const engine::AnalyticsEvent& e) {
+        seen.push_back(e.name + "/" + e.parameter + "/" + (e.value ? std::to_string(*e.value) : "none"));
+    });
+    services->TrackEvent("level_win", "level", 5);
+    services->TrackEvent("ads_show");
+    EXPECT_EQ(seen, (std::vector<std::string>{"level_win/level/5", "ads_show//none"}));
 }
 
 // The fetch against a real server: an answer that comes too late is pending, a good one is used.
