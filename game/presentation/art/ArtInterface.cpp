@@ -140,7 +140,7 @@ void MultiplierArrow(ArtPainter& p) {
 void TitleLogo(ArtPainter& p) {
     p.RoundRect(0.04f, 0.12f, 0.92f, 0.76f, 0.25f, kShadow);
     p.RoundRectGradient(0.04f, 0.08f, 0.92f, 0.76f, 0.25f, Hex(0x6a3fb5), Hex(0x3d2180), kOutline, 0.06f);
-    p.Text("QUILLMARCH", {0.5f, 0.44f}, 0.3f, kGold, kOutline, 0.1f);
+    p.Text("QUILLMARCH", {0.5f, 0.46f}, 0.2f, kGold, kOutline, 0.06f);
     for (float x : {0.1f, 0.9f}) p.Fill(p.StarPath({x, 0.12f}, 0.12f, 0.05f, 5), kGoldLight);
 }
 
@@ -334,12 +334,13 @@ void WheelDisc(ArtPainter& p) {
 
 void WheelFrame(ArtPainter& p) {
     const Vec2 c{0.5f, 0.5f};
-    p.Arc(c, 0.46f, 0.5f, 0, 360, kOutline);
-    p.Arc(c, 0.465f, 0.495f, 0, 360, Hex(0xd9452f));
+    p.Arc(c, 0.43f, 0.5f, 0, 360, kOutline);
+    p.Arc(c, 0.44f, 0.49f, 0, 360, Hex(0xd9452f));
+    p.Arc(c, 0.475f, 0.49f, 0, 360, Hex(0xff7a5a));
     for (int i = 0; i < 12; ++i) {
         float a = (30.0f * static_cast<float>(i) + 15.0f) * engine::kDeg2Rad;
-        Vec2 b{c.x + p.Mx(0.48f) * std::sin(a), c.y - p.My(0.48f) * std::cos(a)};
-        p.Circle(b, 0.018f, i % 2 ? kGoldLight : kWhite, kOutline, 0.006f);
+        Vec2 b{c.x + p.Mx(0.465f) * std::sin(a), c.y - p.My(0.465f) * std::cos(a)};
+        p.Circle(b, 0.022f, i % 2 ? kGoldLight : kWhite, kOutline, 0.008f);
     }
 }
 

@@ -20,19 +20,25 @@ const Color kAccent[] = {kWoodDark, Hex(0x3a3f52), kRedDark, kBlueDark, Hex(0x2f
 Color Pick(const Color* table, int i) { return table[((i % 8) + 8) % 8]; }
 
 // Rotates (x, y) about the box centre by deg.
-Vec2 Rot(Vec2 q, float deg) {
+Vec2 Rot(Vec2 q, float deg, float scale = 1) {
     float a = deg * engine::kDeg2Rad, c = std::cos(a), s = std::sin(a);
-    Vec2 d = q - Vec2{0.5f, 0.5f};
+    Vec2 d = (q - Vec2{0.5f, 0.5f}) * scale;
     return {0.5f + d.x * c - d.y * s, 0.5f + d.x * s + d.y * c};
 }
 
+float g_scale = 1;  // the drawing's zoom about the centre (guns are drawn small, then grown)
+
 void Poly(ArtPainter& p, std::initializer_list<Vec2> pts, float deg, Color top, Color bottom, float lw = 0.045f) {
     std::vector<Vec2> v;
-    for (Vec2 q : pts) v.push_back(Rot(q, deg));
+    for (Vec2 q : pts) v.push_back(Rot(q, deg, g_scale));
     p.ShapeGradient(v, top, bottom, kOutline, lw);
 }
 
 void Gun(ArtPainter& p, int index) {
+    struct Zoom {
+        explicit Zoom(float z) { g_scale = z; }
+        ~Zoom() { g_scale = 1; }
+    } zoom(1.25f);
     const Color metal = Pick(kMetal, index), grip = Pick(kAccent, index / 2 + 1);
     const float barrel = 0.2f + 0.05f * static_cast<float>(index % 4);  // longer guns for higher indices
     const bool rifle = index % 3 == 2, scope = index % 4 == 3;
@@ -44,8 +50,8 @@ void Gun(ArtPainter& p, int index) {
     Poly(p, {{0.44f, 0.5f}, {0.56f, 0.5f}, {0.56f, 0.62f}, {0.48f, 0.62f}}, deg, metal.Scaled(0.8f), metal.Scaled(0.6f),
          0.035f);
     if (scope) Poly(p, {{0.38f, 0.26f}, {0.62f, 0.26f}, {0.62f, 0.34f}, {0.38f, 0.34f}}, deg, Hex(0x3a3f52), kOutline);
-    p.Circle(Rot({0.56f + barrel, 0.42f}, deg), 0.025f, kOutline);
-    p.Line(Rot({0.3f, 0.39f}, deg), Rot({0.5f + barrel, 0.39f}, deg), 0.02f, Hex(0xffffff, 0.55f));
+    p.Circle(Rot({0.56f + barrel, 0.42f}, deg, g_scale), 0.03f, kOutline);
+    p.Line(Rot({0.3f, 0.39f}, deg, g_scale), Rot({0.5f + barrel, 0.39f}, deg, g_scale), 0.025f, Hex(0xffffff, 0.55f));
 }
 
 void Axe(ArtPainter& p, int index) {

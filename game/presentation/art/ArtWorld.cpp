@@ -11,21 +11,21 @@ using namespace ArtColors;
 namespace {
 Color Hex(uint32_t v, float a = 1) { return Color::Hex(v, a); }
 
-void Cloud(ArtPainter& p, float x, float y, float w, float alpha) {
-    // A flat-bottomed cluster of puffs with a faint blue underside.
-    const float h = w * 0.5f;
+void Cloud(ArtPainter& p, float x, float y, float w, float h, float alpha) {
+    // A flat-bottomed cluster of puffs with a faint blue underside, drawn for a 2:1 box.
     Color under = Hex(0xd6ecfa, alpha), top = Hex(0xffffff, alpha);
     auto puff = [&](float cx, float cy, float r, Color c) {
-        p.Fill(p.EllipsePath({x + cx * w, y + cy * h}, r * w, r * w * p.widthPx() / p.heightPx()), c);
+        p.Fill(p.EllipsePath({x + cx * w, y + cy * h}, r * w, 2 * r * h), c);
     };
-    p.RoundRect(x + 0.05f * w, y + 0.55f * h, 0.9f * w, 0.4f * h, 0.5f * h * p.heightPx() / p.m(), under);
-    puff(0.28f, 0.58f, 0.2f, under);
-    puff(0.52f, 0.45f, 0.26f, under);
-    puff(0.75f, 0.6f, 0.18f, under);
-    p.RoundRect(x + 0.05f * w, y + 0.5f * h, 0.9f * w, 0.38f * h, 0.45f * h * p.heightPx() / p.m(), top);
-    puff(0.28f, 0.52f, 0.19f, top);
-    puff(0.52f, 0.4f, 0.25f, top);
-    puff(0.75f, 0.55f, 0.17f, top);
+    const float rr = 0.45f * h * p.heightPx() / p.m();
+    p.RoundRect(x + 0.05f * w, y + 0.56f * h, 0.9f * w, 0.4f * h, rr, under);
+    puff(0.28f, 0.62f, 0.19f, under);
+    puff(0.52f, 0.52f, 0.24f, under);
+    puff(0.75f, 0.64f, 0.17f, under);
+    p.RoundRect(x + 0.05f * w, y + 0.52f * h, 0.9f * w, 0.38f * h, rr, top);
+    puff(0.28f, 0.58f, 0.18f, top);
+    puff(0.52f, 0.48f, 0.23f, top);
+    puff(0.75f, 0.6f, 0.16f, top);
 }
 
 std::vector<Vec2> HillPath(float y0, float amp, float phase, float freq, float bottom) {
@@ -47,14 +47,16 @@ void Sky(ArtPainter& p) {
     p.FillGradient(box, Hex(0x3fa9ea), Hex(0xc9efff));
     // Sun glow in the upper right.
     for (int i = 6; i >= 1; --i) {
-        float r = 0.08f * static_cast<float>(i);
-        p.Circle({0.82f, 0.12f}, r, Hex(0xfff7c2, 0.07f));
+        float r = 0.028f * static_cast<float>(i);
+        p.Circle({0.8f, 0.1f}, r, Hex(0xfff7c2, 0.1f));
     }
-    p.Circle({0.82f, 0.12f}, 0.09f, Hex(0xfffbe0, 0.95f));
-    Cloud(p, 0.05f, 0.08f, 0.38f, 0.95f);
-    Cloud(p, 0.55f, 0.24f, 0.3f, 0.85f);
-    Cloud(p, 0.18f, 0.36f, 0.22f, 0.7f);
-    Cloud(p, 0.68f, 0.46f, 0.2f, 0.6f);
+    p.Circle({0.8f, 0.1f}, 0.07f, Hex(0xfffbe0, 0.95f));
+    // Clouds keep their 2:1 shape whatever the sky's proportions.
+    auto cloud = [&](float x, float y, float w, float a) { Cloud(p, x, y, w, w * 0.5f * p.widthPx() / p.heightPx(), a); };
+    cloud(0.05f, 0.08f, 0.38f, 0.95f);
+    cloud(0.55f, 0.24f, 0.3f, 0.85f);
+    cloud(0.18f, 0.36f, 0.22f, 0.7f);
+    cloud(0.68f, 0.46f, 0.2f, 0.6f);
     // Two rows of hills and the meadow.
     auto far = HillPath(0.8f, 0.08f, 0.1f, 1.3f, 1.0f);
     p.Fill(far, Hex(0x9fd98a));
@@ -64,7 +66,7 @@ void Sky(ArtPainter& p) {
     p.FillGradient(meadow, Hex(0x58b344), Hex(0x3f9436));
 }
 
-void CloudDrawing(ArtPainter& p) { Cloud(p, 0, 0, 1, 1); }
+void CloudDrawing(ArtPainter& p) { Cloud(p, 0, 0, 1, 1, 1); }
 
 void Hills(ArtPainter& p) {
     auto far = HillPath(0.55f, 0.45f, 0.1f, 1.0f, 1.0f);
@@ -270,7 +272,7 @@ void Coin(ArtPainter& p) {
 }
 
 void Heart(ArtPainter& p) {
-    auto h = p.HeartPath({0.5f, 0.5f}, 0.95f);
+    auto h = p.HeartPath({0.5f, 0.5f}, 0.88f);
     p.ShapeGradient(h, Hex(0xff6f93), Hex(0xe8305c), kOutline, 0.06f);
     p.Fill(p.EllipsePath({0.32f, 0.34f}, 0.08f, 0.11f), Hex(0xffffff, 0.55f));
 }
@@ -398,7 +400,7 @@ void Key(ArtPainter& p, Vec2 c, float s, float rotDeg) {
     p.Circle(bow, 0.1f * s, Hex(0xfff6dc), kOutline, 0.04f * s);
 }
 
-void ObjKey(ArtPainter& p) { Key(p, {0.55f, 0.5f}, 0.8f, -35); }
+void ObjKey(ArtPainter& p) { Key(p, {0.5f, 0.52f}, 0.62f, -35); }
 
 // --- tower row icons: small towers (1 x 1.3) and big castles (1.3 x 1.3)
 
