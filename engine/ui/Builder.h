@@ -38,7 +38,8 @@ public:
     Node& Pivot(Vec2 p);
     Node& Size(float w, float h);
     Node& Pos(float x, float y);
-    // Fills the parent with insets: left, bottom, right, top.
+    // Fills the anchors' span (the whole parent on an axis with point anchors) less the insets:
+    // left, bottom, right, top.
     Node& Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     Node& Color(engine::Color c);
     Node& Sprite(const std::string& name);

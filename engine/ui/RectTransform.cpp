@@ -96,8 +96,16 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
     TakeOverExternalMove();
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
+    // An axis pinned to a point spans the whole parent; an axis that already spans keeps its
+    // anchors and takes the insets inside them.
+    if (anchorMin.x == anchorMax.x) {
+        anchorMin.x = 0;
+        anchorMax.x = 1;
+    }
+    if (anchorMin.y == anchorMax.y) {
+        anchorMin.y = 0;
+        anchorMax.y = 1;
+    }
     sizeDelta_ = {-(left + right), -(bottom + top)};
     // The pivot's offset from the span's reference point that these insets produce.
     anchoredPosition_ = {left * (1 - pivot.x) - right * pivot.x, bottom * (1 - pivot.y) - top * pivot.y};

@@ -29,7 +29,8 @@ public:
     void SetPivot(Vec2 p);
     // Size in canvas units along one axis, keeping the anchors (Unity-style helper).
     void SetSizeWithCurrentAnchors(int axis, float size);
-    // Stretches over the parent with the given insets (left, bottom, right, top).
+    // Fills the anchors' span less the insets (left, bottom, right, top); an axis whose anchors
+    // are a single point is first widened to the whole parent.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 
     // The rectangle in the element's own local space (pivot at the origin).

@@ -101,6 +101,10 @@ TEST_F(UiLayout, StretchInsetsWorkForAnyPivot) {
         ExpectRect(CanvasRectOf(go), -530, -940, 1040, 1860);
         GameObject::Destroy(go);
     }
+    // Anchors that already span an axis keep it: the left 40 % of the parent, 100 units in.
+    GameObject* part = Box(canvas, {0, 0}, {0.4f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    part->GetComponent<RectTransform>()->Stretch(100, 0, 0, 0);
+    ExpectRect(CanvasRectOf(part), -440, -960, 332, 1920);
 }
 
 TEST_F(UiLayout, MovingTheObjectIsTakenOverByTheLayout) {
