@@ -55,8 +55,6 @@ public:
     std::vector<LuckyWheelReward> luckyWheelRewardData;
     AdsConfig adsConfig;
     int32_t levelUpgradeTutorial = kDefaultLevelUpgradeTutorial;
-    // Price of going from punch level p to p + 1; entry 9 (the top level) is never charged.
-    std::array<int32_t, 10> punchUpgradeCost = {0, 500, 2000, 4000, 7000, 10000, 15000, 30000, 40000, 50000};
     // Entry p: the gold price of going from punch level p to p + 1 (entry 9 is never charged).
     std::array<int32_t, 10> punchUpgradeCost{0, 500, 2000, 4000, 7000, 10000, 15000, 30000, 40000, 50000};
 
