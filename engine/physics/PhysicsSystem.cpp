@@ -244,6 +244,7 @@ void PhysicsSystem::CreateBodyFor(Rigidbody2D* rb) {
     rb->writtenRotation_ = r;
     rb->ApplySettings();
     rb->ApplyMass();
+    RebuildConstraintJoint(rb);
     // Colliders on this object and below move onto the new body at the next sync.
     for (Collider2D* c : colliders_) {
         GameObject* cg = c->gameObject();
@@ -251,8 +252,38 @@ void PhysicsSystem::CreateBodyFor(Rigidbody2D* rb) {
     }
 }
 
+// Frozen axes are held by a joint to the ground rather than by correcting the pose after each
+// step, so the solver pushes back properly and resting bodies can fall asleep: a wheel joint keeps
+// one axis (the body slides along the other and may turn), a revolute joint keeps both.
+void PhysicsSystem::RebuildConstraintJoint(Rigidbody2D* rb) {
+    if (rb->constraintJoint_) {
+        world_->DestroyJoint(rb->constraintJoint_);
+        rb->constraintJoint_ = nullptr;
+    }
+    b2Body* body = rb->body_;
+    unsigned frozen = rb->constraints_ & RigidbodyConstraints2D::FreezePosition;
+    if (!body || frozen == 0 || body->GetType() == b2_staticBody) return;
+    b2Vec2 at = body->GetPosition();
+    if (frozen == RigidbodyConstraints2D::FreezePosition) {
+        b2RevoluteJointDef def;
+        def.Initialize(ground_, body, at);
+        rb->constraintJoint_ = world_->CreateJoint(&def);
+    } else {
+        b2WheelJointDef def;
+        b2Vec2 axis = frozen == RigidbodyConstraints2D::FreezePositionX ? b2Vec2(0, 1) : b2Vec2(1, 0);
+        def.Initialize(ground_, body, at, axis);
+        def.stiffness = 0;
+        def.damping = 0;
+        rb->constraintJoint_ = world_->CreateJoint(&def);
+    }
+}
+
 void PhysicsSystem::DestroyBodyOf(Rigidbody2D* rb) {
     if (!rb->body_) return;
+    if (rb->constraintJoint_) {
+        world_->DestroyJoint(rb->constraintJoint_);
+        rb->constraintJoint_ = nullptr;
+    }
     // Bodies resting on this one must notice that it is gone.
     WakeTouching(rb->body_);
     rb->velocity_ = {};
@@ -347,7 +378,7 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
     int skipped = 0;
     for (const ColliderShape& s : shapes) {
         b2FixtureDef fd;
-        fd.density = std::max(0.0f, c->density);
+        fd.density = c->isTrigger ? 0.0f : std::max(0.0f, c->density);  // a trigger weighs nothing
         fd.friction = std::max(0.0f, c->friction);
         fd.restitution = std::clamp(c->bounciness, 0.0f, 1.0f);
         fd.isSensor = c->isTrigger;
@@ -429,6 +460,7 @@ void PhysicsSystem::PushTransforms() {
             WakeTouching(body);
             body->SetTransform(ToB2(p), r * kDeg2Rad);
             body->SetAwake(true);
+            if (rb->constraintJoint_) RebuildConstraintJoint(rb);  // hold the new place, not the old
             rb->writtenPosition_ = p;
             rb->writtenRotation_ = r;
         }
@@ -439,21 +471,8 @@ void PhysicsSystem::PullTransforms() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         if (!body || body->GetType() == b2_staticBody) continue;
-        if (rb->constraints_ & RigidbodyConstraints2D::FreezePosition) {
-            b2Vec2 p = body->GetPosition();
-            b2Vec2 v = body->GetLinearVelocity();
-            if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionX) {
-                p.x = rb->frozenPosition_.x;
-                v.x = 0;
-            }
-            if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionY) {
-                p.y = rb->frozenPosition_.y;
-                v.y = 0;
-            }
-            body->SetTransform(p, body->GetAngle());
-            body->SetLinearVelocity(v);
-        }
-        if (!body->IsAwake() && !rb->hasMoveTarget_ && !rb->hasRotateTarget_) continue;
+        // A body asleep before and after the step cannot have moved.
+        if (!rb->awakeBeforeStep_ && !body->IsAwake() && !rb->hasMoveTarget_ && !rb->hasRotateTarget_) continue;
         if (rb->hasMoveTarget_ || rb->hasRotateTarget_) {
             body->SetLinearVelocity(ToB2(rb->velocity_));
             body->SetAngularVelocity(rb->angularVelocity_ * kDeg2Rad);
@@ -483,6 +502,7 @@ void PhysicsSystem::Simulate(float dt) {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         if (!body || body->GetType() == b2_staticBody) continue;
+        rb->awakeBeforeStep_ = body->IsAwake();
         if (rb->hasMoveTarget_ || rb->hasRotateTarget_) {
             // Reach the target in this step, then carry on with the velocity it had.
             rb->velocity_ = FromB2(body->GetLinearVelocity());
@@ -491,13 +511,6 @@ void PhysicsSystem::Simulate(float dt) {
             if (rb->hasRotateTarget_)
                 body->SetAngularVelocity((rb->rotateTarget_ * kDeg2Rad - body->GetAngle()) / dt);
             body->SetAwake(true);
-        }
-        if (rb->constraints_ & RigidbodyConstraints2D::FreezePosition) {
-            rb->frozenPosition_ = FromB2(body->GetPosition());
-            b2Vec2 v = body->GetLinearVelocity();
-            if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionX) v.x = 0;
-            if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionY) v.y = 0;
-            body->SetLinearVelocity(v);
         }
     }
     world_->Step(dt, velocityIterations, positionIterations);

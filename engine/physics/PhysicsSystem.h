@@ -91,6 +91,7 @@ private:
     void BuildJoint(Joint2D* j);
     void DestroyBodyOf(Rigidbody2D* rb);
     void CreateBodyFor(Rigidbody2D* rb);
+    void RebuildConstraintJoint(Rigidbody2D* rb);
     void PushTransforms();
     void PullTransforms();
     void DispatchEvents();

@@ -68,6 +68,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     if (body_) {
         ApplySettings();
         ApplyMass();
+        if (system_) system_->RebuildConstraintJoint(this);
         body_->SetAwake(true);
     }
 }
@@ -105,6 +106,7 @@ void Rigidbody2D::SetConstraints(unsigned c) {
     if (body_) {
         body_->SetFixedRotation(freezeRotation());
         ApplyMass();
+        if (system_) system_->RebuildConstraintJoint(this);
     }
 }
 void Rigidbody2D::SetFreezeRotation(bool on) {

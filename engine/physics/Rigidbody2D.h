@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 class b2Body;
+class b2Joint;
 
 namespace engine {
 
@@ -108,7 +109,8 @@ private:
     Vec2 moveTarget_{};
     bool hasRotateTarget_ = false;
     float rotateTarget_ = 0;
-    Vec2 frozenPosition_{};
+    b2Joint* constraintJoint_ = nullptr;  // holds the frozen axes
+    bool awakeBeforeStep_ = true;
 };
 
 }  // namespace engine
