@@ -1,7 +1,55 @@
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-// The game's entry point grows with the game; for now it says what exists.
-int main() {
-    std::puts("Quillmarch: the engine core is built; the playable game is not assembled yet.");
-    return 0;
+#include "app/runner/GameSetup.h"
+#include "app/runner/HeadlessRunner.h"
+#include "app/runner/RunnerOptions.h"
+#include "engine/Engine.h"
+#include "engine/core/Random.h"
+
+#ifdef QM_HAVE_SDL
+#include "backends/sdl/Window.h"
+#include "game/presentation/art/ArtGallery.h"
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = runner::ParseRunnerOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "quillmarch: " << parsed.error << "\n" << runner::RunnerUsage();
+        return 2;
+    }
+    const auto& o = parsed.options;
+    if (o.help) {
+        std::cout << runner::RunnerUsage();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "Quillmarch " << QM_VERSION << "\n";
+        return 0;
+    }
+    if (o.headless) return runner::RunHeadless(o);
+
+#ifdef QM_HAVE_SDL
+    std::string dataDir = o.dataDir.empty() ? runner::DefaultDataDir() : o.dataDir;
+    if (o.seed) engine::Random::Seed(*o.seed);
+    engine::Engine engine(engine::EngineOptions{dataDir, nullptr});
+    sdl::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.screenshotPath = o.screenshotPath;
+    w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
+    w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
+        runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch,
+                                                          true, o.documentsDir});
+        if (o.gallery) BuildArtGalleryScene();
+        else eng.scenes().LoadScene("Splash");
+    };
+    return sdl::RunWindowed(engine, w);
+#else
+    std::cerr << "quillmarch: this build has no window; run with --headless\n";
+    return 2;
+#endif
 }
