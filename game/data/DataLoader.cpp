@@ -1,6 +1,7 @@
 #include "game/data/DataLoader.h"
 
 #include "engine/core/Log.h"
+#include "game/data/Utils.h"
 
 namespace {
 LevelData* At(std::vector<LevelData>& levels, int level, const char* list) {
@@ -19,4 +20,22 @@ LevelData* DataLoader::LoadData(std::vector<LevelData>& levels, int level) {
 
 LevelData* DataLoader::LoadDataChallenge(std::vector<LevelData>& levels, int level) {
     return At(levels, level, "levelChallengeData");
+}
+
+LevelData* DataLoader::LoadData(int level) {
+    Utils* utils = Utils::Instance();
+    if (!utils) {
+        engine::Log::Error("levelData: no Utils to read levels from");
+        return nullptr;
+    }
+    return LoadData(utils->levelData, level);
+}
+
+LevelData* DataLoader::LoadDataChallenge(int level) {
+    Utils* utils = Utils::Instance();
+    if (!utils) {
+        engine::Log::Error("levelChallengeData: no Utils to read levels from");
+        return nullptr;
+    }
+    return LoadDataChallenge(utils->levelChallengeData, level);
 }

@@ -8,6 +8,10 @@
 // line; the caller decides what follows.
 class DataLoader {
 public:
+    // From the catalogues of Utils (nullptr, logged, when there is no Utils yet).
+    static LevelData* LoadData(int level);
+    static LevelData* LoadDataChallenge(int level);
+    // From a given list.
     static LevelData* LoadData(std::vector<LevelData>& levels, int level);
     static LevelData* LoadDataChallenge(std::vector<LevelData>& levels, int level);
 };

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/data/Utils.h"
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelSolver.h"
 
@@ -278,5 +279,18 @@ TEST(LevelCheckerOutput, ReadFaultsMakeTheRecordInvalid) {
     const auto r = LevelChecker::Check(kGood, {"details.base is string, not an integer"}, 2, false);
     EXPECT_EQ(r.Verdict(), "invalid");
     EXPECT_NE(LevelChecker::FormatLine(r).find("details.base is string"), std::string::npos);
+}
+}  // namespace
+
+namespace {
+TEST(LevelSolverContent, TheIntroductoryLevelIsLostByDesign) {
+    // The built-in first level ends with towers no hero can take: the rules must agree.
+    const LevelData intro = Utils::IntroLevel();
+    const auto report = LevelChecker::Check(intro, {}, 0, false);
+    EXPECT_TRUE(report.faults.empty()) << ::testing::PrintToString(report.faults);
+    EXPECT_EQ(report.Verdict(), "unwinnable");
+    const LevelModel m = LevelModel::Build(intro);
+    EXPECT_EQ(m.towers.size(), 6u);
+    EXPECT_EQ(m.bossHp, 999);
 }
 }  // namespace
