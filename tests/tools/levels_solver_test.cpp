@@ -294,3 +294,50 @@ TEST(LevelSolverContent, TheIntroductoryLevelIsLostByDesign) {
     EXPECT_EQ(m.bossHp, 999);
 }
 }  // namespace
+
+namespace {
+std::vector<std::string> Repeat(const std::string& s, int n) { return std::vector<std::string>(static_cast<size_t>(n), s); }
+
+TEST(LevelCheckerHostileInput, NeverCrashesAndSaysWhy) {
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += (i ? "," : "") + std::string("1_0");
+    struct Case {
+        const char* name;
+        LevelData level;
+        const char* needle;
+    } cases[] = {
+        {"ThreeHundredOccupants", Make(Kill, 5, {{many}}), "too large"},
+        {"ThousandFloors", Make(Kill, 5, {Repeat("1_1", 1000)}), "too large"},
+        {"HugeLockNumbers", Make(Kill, 5, {{"1_1"}}, "99999999999_1"), nullptr},
+        {"NegativeLock", Make(Kill, 5, {{"1_1"}}, "-1_1"), "names tower -1"},
+        {"HiddenCountNeverReached", Make(Kill, 5, {{"1_1", "1_2"}}, "0_0", "51_5", 1000000), nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto r = LevelChecker::Check(c.level, {}, 0, false);
+        if (c.needle) {
+            bool found = false;
+            for (const auto& f : r.faults) found = found || f.find(c.needle) != std::string::npos;
+            EXPECT_TRUE(found) << c.name << ": " << ::testing::PrintToString(r.faults);
+        }
+        EXPECT_FALSE(LevelChecker::FormatLine(r).empty());
+    }
+    // "99999999999" does not fit: the lock reads as tower 0, which means no lock at all.
+    EXPECT_EQ(LevelChecker::Check(cases[2].level, {}, 0, false).Verdict(), "winnable");
+    // A hidden item whose count is never reached is simply never placed.
+    EXPECT_EQ(LevelChecker::Check(cases[4].level, {}, 0, false).Verdict(), "winnable");
+}
+
+TEST(LevelCheckerHostileInput, GarbageDocumentsGiveFaultsNotCrashes) {
+    for (const char* text : {
+             R"([null, [], {"details": []}, {"target": 1, "details": {"tower": 5}}])",
+             R"([{"target": 1, "details": {"tower": [[1, null, {}]], "hiddenitem": "x"}}])",
+             R"([{"target": 2, "details": {"base": -5, "tower": [["3_1"], ["3_0"]]}}])",
+         }) {
+        const auto doc = LevelDocument::Parse(text);
+        ASSERT_TRUE(doc.readable) << text;
+        for (const auto& r : LevelChecker::CheckDocument(doc, false)) {
+            EXPECT_NE(r.Verdict(), "winnable") << text;
+        }
+    }
+}
+}  // namespace

@@ -146,7 +146,10 @@ RecordReport LevelChecker::Check(const LevelData& level, const std::vector<std::
         LevelSolver solver(model);
         r.solve = solver.Solve();
         r.solved = true;
-        if (!r.solve.complete) r.faults.push_back("too many states to search");
+        if (model.TooLargeToSolve())
+            r.faults.push_back("too large to solve (more than 200 towers, 120 floors a tower or 4000 occupants)");
+        else if (!r.solve.complete)
+            r.faults.push_back("too many states to search");
     }
     return r;
 }

@@ -19,6 +19,19 @@ int LevelModel::OccupantCount() const {
     return n;
 }
 
+bool LevelModel::TooLargeToSolve() const {
+    if (towers.size() > 200) return true;
+    long total = 0;
+    for (const auto& t : towers) {
+        if (t.size() > 120) return true;
+        for (const auto& f : t) {
+            if (f.size() > 250) return true;
+            total += static_cast<long>(f.size());
+        }
+    }
+    return total > 4000;
+}
+
 LevelModel LevelModel::Build(const LevelData& level) {
     LevelModel m;
     m.target = level.target;
@@ -50,7 +63,11 @@ LevelModel LevelModel::Build(const LevelData& level) {
 
     const auto& hidden = level.details.hiddenitem;
     if (hidden.monsterRequire > 0) {
-        if (auto item = hidden.Parse(); item && IsKnownOccupantKind(item->type)) {
+        // Only floors of enemy towers that are not their tower's last can be taken.
+        long takeable = 0;
+        for (const auto& t : m.towers) takeable += static_cast<long>(t.size()) - 1;
+        auto item = hidden.Parse();
+        if (item && IsKnownOccupantKind(item->type) && hidden.monsterRequire <= takeable) {
             m.monsterRequire = hidden.monsterRequire;
             m.hiddenItem = *item;
         }

@@ -26,6 +26,8 @@ struct LevelModel {
         return target == LevelTarget::RewardTreasure || target == LevelTarget::SeduceGirl;
     }
     int FloorCount() const;
+    // Beyond what the solver's compact state can hold (far beyond any playable level).
+    bool TooLargeToSolve() const;
     int OccupantCount() const;
 
     static LevelModel Build(const LevelData& level);

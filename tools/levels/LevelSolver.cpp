@@ -218,6 +218,10 @@ SolveResult LevelSolver::Solve() {
         res.canLose = true;
         return res;
     }
+    if (m_.TooLargeToSolve()) {
+        res.complete = false;
+        return res;
+    }
     State s = Start();
     const Node root = Search(s);
     res.states = memo_.size();
@@ -242,7 +246,7 @@ SolveResult LevelSolver::Solve() {
 
 GreedyResult LevelSolver::PlayGreedy() const {
     GreedyResult g;
-    if (m_.towers.empty()) return g;
+    if (m_.towers.empty() || m_.TooLargeToSolve()) return g;
     State s = Start();
     while (true) {
         const auto moves = Moves(s);

@@ -45,7 +45,8 @@ struct GreedyResult {
 // (wrap-around, negative multipliers, dividers) is still found when it ends better.
 class LevelSolver {
 public:
-    explicit LevelSolver(const LevelModel& model, size_t stateLimit = 4'000'000);
+    // `model` must outlive the solver.
+    explicit LevelSolver(const LevelModel& model, size_t stateLimit = 1'000'000);
     SolveResult Solve();
     // Always takes the drop that leaves the most HP right now (the first such drop on a tie).
     GreedyResult PlayGreedy() const;
