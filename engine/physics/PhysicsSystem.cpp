@@ -18,6 +18,17 @@ namespace {
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+bool FiniteShapes(const std::vector<ColliderShape>& shapes) {
+    for (const auto& s : shapes) {
+        if (!Finite(s.center) || !std::isfinite(s.radius)) return false;
+        for (Vec2 p : s.points)
+            if (!Finite(p)) return false;
+    }
+    return true;
+}
+
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 bool NearlyEqual(const std::vector<ColliderShape>& a, const std::vector<ColliderShape>& b) {
@@ -234,6 +245,12 @@ void PhysicsSystem::CreateBodyFor(Rigidbody2D* rb) {
     }
     Vec2 p = go->position();
     float r = go->rotation();
+    if (!Finite(p) || !std::isfinite(r)) {
+        // A broken transform would poison the broad phase; start at the origin instead.
+        Log::Errorf("body of \"{}\" has no finite position; placed at the origin", go->name);
+        p = {};
+        r = 0;
+    }
     def.position = ToB2(p);
     def.angle = r * kDeg2Rad;
     def.linearVelocity = ToB2(rb->velocity_);
@@ -341,7 +358,12 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
     float fr = frameObj->rotation();
     Affine toBody = Affine::TRS(fp, fr, {1, 1}).Inverse() * go->WorldMatrix();
     std::vector<ColliderShape> shapes;
-    c->BuildShapes(toBody, shapes);
+    if (Finite(fp) && std::isfinite(fr)) c->BuildShapes(toBody, shapes);
+    if (!FiniteShapes(shapes)) shapes.clear();
+    if (shapes.empty()) {  // degenerate or broken: nothing to put in the world
+        ReleaseCollider(c);
+        return;
+    }
 
     bool sameBody = rb ? (c->rigidbody_ == rb && c->body_ == rb->body_ && !c->ownsBody_)
                        : (c->ownsBody_ && c->body_ != nullptr);
@@ -454,6 +476,7 @@ void PhysicsSystem::PushTransforms() {
         GameObject* go = rb->gameObject();
         Vec2 p = go->position();
         float r = go->rotation();
+        if (!Finite(p) || !std::isfinite(r)) continue;  // keep the body where it was
         if (std::fabs(p.x - rb->writtenPosition_.x) > 1e-5f || std::fabs(p.y - rb->writtenPosition_.y) > 1e-5f ||
             std::fabs(r - rb->writtenRotation_) > 1e-4f) {
             // Someone moved the object: the body jumps there.

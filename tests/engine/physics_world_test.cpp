@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -346,6 +348,74 @@ TEST(PhysicsLifetime, ComponentsOutlivingTheEngineDoNotCrash) {
     }
     kept.reset();
     SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, CopiedJointsConnectToTheCopiedBody) {
+    auto tmpl = GameObject::CreateDetached("chain");
+    auto* anchorRb = tmpl->AddComponent<Rigidbody2D>();
+    anchorRb->SetBodyType(RigidbodyType2D::Static);
+    auto* link = GameObject::Create("link", tmpl.get());
+    link->SetLocalPosition({0, -1});
+    link->AddComponent<Rigidbody2D>();
+    link->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    auto* joint = link->AddComponent<HingeJoint2D>();
+    joint->connectedBody = anchorRb;
+    joint->anchor = {0, 1};
+
+    auto* copy = GameObject::Instantiate(tmpl.get());
+    copy->SetPosition({20, 5});
+    auto* copyJoint = copy->Find("link")->GetComponent<HingeJoint2D>();
+    EXPECT_EQ(copyJoint->connectedBody.Get(), copy->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(joint->connectedBody.Get(), anchorRb);  // the template keeps its own
+    engine.RunFor(1);
+    EXPECT_TRUE(copyJoint->IsInWorld());
+    // Held by the copy's anchor, not by the template's (which has no body at all).
+    EXPECT_NEAR(Vec2::Distance(copy->Find("link")->position(), {20, 5}), 1, 0.05f);
+}
+
+TEST_F(PhysicsTest, BrokenTransformsStayOutOfTheWorld) {
+    auto* g = GameObject::Create("nan");
+    g->SetPosition({std::nanf(""), 0});
+    auto* rb = g->AddComponent<Rigidbody2D>();
+    auto* box = g->AddComponent<BoxCollider2D>();
+    engine.RunFor(0.2f);
+    EXPECT_TRUE(rb->HasBody());
+    EXPECT_TRUE(std::isfinite(rb->position().x));
+    auto* s = GameObject::Create("static");
+    s->SetPosition({0, std::numeric_limits<float>::infinity()});
+    auto* sbox = s->AddComponent<BoxCollider2D>();
+    engine.RunFor(0.2f);
+    EXPECT_FALSE(sbox->IsInWorld());
+    s->SetPosition({0, 0});
+    EXPECT_NE(physics->OverlapPoint({0.1f, 0.1f}), nullptr);
+    (void)box;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, MovePositionReachesTheTargetInOneStepAndStops) {
+    auto* g = GameObject::Create("platform");
+    auto* rb = g->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    g->AddComponent<BoxCollider2D>()->size = {4, 0.5f};
+    auto* box = GameObject::Create("box");
+    box->SetPosition({0, 0.75f});
+    box->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    box->AddComponent<BoxCollider2D>();
+    engine.Step(1.0f / 60);
+    rb->MovePosition({0, 0.5f});
+    engine.Step(1.0f / 60);
+    EXPECT_NEAR(g->position().y, 0.5f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-4f);
+    EXPECT_GT(box->position().y, 0.9f);  // pushed out of the way, not passed through
+    engine.RunFor(0.5f);
+    EXPECT_NEAR(g->position().y, 0.5f, 1e-3f);
 }
 
 }  // namespace
