@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "Offscreen.h"
+#include "backends/sdl/Tessellator.h"
+
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+const Color kBlack(0, 0, 0, 1), kWhite(1, 1, 1, 1), kRed(1, 0, 0, 1);
+
+float TriangleArea(const std::vector<Vec2>& p, const std::vector<int>& idx) {
+    float a = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        Vec2 u = p[static_cast<size_t>(idx[i])], v = p[static_cast<size_t>(idx[i + 1])], w = p[static_cast<size_t>(idx[i + 2])];
+        a += std::fabs((v.x - u.x) * (w.y - u.y) - (w.x - u.x) * (v.y - u.y)) * 0.5f;
+    }
+    return a;
+}
+
+// Triangles cover the polygon exactly: their areas add up to its area, for convex and concave
+// outlines in either winding; shapes without area give none.
+TEST(Tessellator, TrianglesCoverThePolygon) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> pts;
+        float area;
+    };
+    const std::vector<Case> cases = {
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 100},
+        // Starts at a corner from which a plain fan would cross the notch.
+        {"L shape", {{10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}, {10, 0}}, 64},
+        {"L shape reversed", {{0, 10}, {4, 10}, {4, 4}, {10, 4}, {10, 0}, {0, 0}}, 64},
+        {"star", {}, 0},
+        {"collinear", {{0, 0}, {5, 0}, {10, 0}}, 0},
+        {"two points", {{0, 0}, {5, 5}}, 0},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "star") {
+            for (int i = 0; i < 10; ++i) {
+                float r = i % 2 ? 4.0f : 10.0f, a = engine::kPi * static_cast<float>(i) / 5.0f;
+                c.pts.push_back({r * std::sin(a), -r * std::cos(a)});
+            }
+            c.area = std::fabs(sdl::Tessellator::SignedArea(c.pts));
+        }
+        auto idx = sdl::Tessellator::Triangulate(c.pts);
+        EXPECT_EQ(idx.size() % 3, 0u);
+        EXPECT_NEAR(TriangleArea(c.pts, idx), c.area, 1e-3f);
+        if (c.area > 0) {
+            EXPECT_EQ(idx.size(), (c.pts.size() - 2) * 3);
+        }
+    }
+}
+
+TEST(Tessellator, BadPointsAddNothing) {
+    sdl::Tessellator t;
+    const float nan = std::nanf("");
+    std::vector<Vec2> withNan = {{0, 0}, {nan, 1}, {1, 1}};
+    t.FillPolygon(withNan, kRed);
+    std::vector<Vec2> repeated = {{3, 3}, {3, 3}, {3, 3}, {3, 3}};
+    t.FillPolygon(repeated, kRed);
+    t.StrokePolyline(repeated, 2, kRed, true);
+    t.FillCircle({5, 5}, -2, kRed);
+    t.FillRect({0, 0, -5, 5}, kRed, kRed);
+    EXPECT_TRUE(t.Empty());
+}
+
+TEST(Tessellator, CirclesGetSmootherWithSize) {
+    EXPECT_LT(sdl::Tessellator::CircleSegments(2), sdl::Tessellator::CircleSegments(50));
+    EXPECT_LE(sdl::Tessellator::CircleSegments(50), sdl::Tessellator::CircleSegments(500));
+    EXPECT_EQ(sdl::Tessellator::CircleSegments(0), 0);
+}
+
+// A concave polygon is filled inside and leaves its notch empty.
+TEST(SdlRenderer, FillsConcavePolygonsExactly) {
+    Offscreen o(40, 40);
+    o.r->BeginFrame(kBlack);
+    std::vector<Vec2> l = {{30, 10}, {10, 10}, {10, 30}, {0, 30}, {0, 0}, {30, 0}};
+    o.r->FillPolygon(l, kWhite);
+    o.Finish();
+    EXPECT_EQ(o.At(5, 5).r, 255);    // the corner
+    EXPECT_EQ(o.At(25, 5).r, 255);   // the arm along the top
+    EXPECT_EQ(o.At(5, 25).r, 255);   // the arm down the side
+    EXPECT_EQ(o.At(20, 20).r, 0);    // the notch
+    EXPECT_EQ(o.At(35, 35).r, 0);
+}
+
+// Edges are feathered: a pixel on a circle's rim is partly covered, the shape's size is kept.
+TEST(SdlRenderer, EdgesAreSmoothAndKeepTheirSize) {
+    Offscreen o(60, 60);
+    o.r->BeginFrame(kBlack);
+    o.r->FillCircle({30, 30}, 19.5f, kWhite);  // the rim crosses the middle of pixel 10
+    o.Finish();
+    EXPECT_EQ(o.At(30, 30).r, 255);
+    EXPECT_EQ(o.At(30, 5).r, 0);
+    // Along the row through the centre, the rim pixel is neither fully lit nor dark.
+    int rim = o.At(10, 30).r;
+    EXPECT_GT(rim, 40);
+    EXPECT_LT(rim, 220);
+    // Coverage across the row matches the diameter within a pixel.
+    int sum = 0;
+    for (int x = 0; x < 60; ++x) sum += o.At(x, 30).r;
+    EXPECT_NEAR(sum / 255.0, 39.0, 1.2);
+}
+
+TEST(SdlRenderer, StrokesHaveTheirWidth) {
+    Offscreen o(60, 60);
+    o.r->BeginFrame(kBlack);
+    std::vector<Vec2> line = {{5, 30}, {55, 30}};
+    o.r->StrokePolyline(line, 6, kWhite, false);
+    o.Finish();
+    int sum = 0;
+    for (int y = 0; y < 60; ++y) sum += o.At(30, y).r;
+    EXPECT_NEAR(sum / 255.0, 6.0, 1.0);
+    EXPECT_EQ(o.At(30, 10).r, 0);
+}
+
+TEST(SdlRenderer, GradientRunsTopToBottom) {
+    Offscreen o(10, 100);
+    o.r->BeginFrame(kBlack);
+    o.r->FillVerticalGradient({0, 0, 10, 100}, kRed, Color(0, 0, 1, 1));
+    o.Finish();
+    EXPECT_GT(o.At(5, 2).r, 240);
+    EXPECT_LT(o.At(5, 2).b, 15);
+    EXPECT_GT(o.At(5, 97).b, 240);
+    EXPECT_NEAR(o.At(5, 50).r, 128, 12);
+}
+
+TEST(SdlRenderer, PerPointColoursBlendAcrossThePolygon) {
+    Offscreen o(100, 20);
+    o.r->BeginFrame(kBlack);
+    std::vector<Vec2> pts = {{0, 0}, {100, 0}, {100, 20}, {0, 20}};
+    std::vector<Color> cols = {kRed, kWhite, kWhite, kRed};
+    o.r->FillPolygonColors(pts, cols);
+    o.Finish();
+    EXPECT_LT(o.At(3, 10).g, 30);
+    EXPECT_GT(o.At(96, 10).g, 225);
+}
+
+// Clipping: nested clips intersect, popping restores, and an empty clip hides everything (SDL on
+// its own would read an empty clip rectangle as "no clipping").
+TEST(SdlRenderer, ClipsNestAndAnEmptyClipHidesAll) {
+    Offscreen o(40, 40);
+    o.r->BeginFrame(kBlack);
+    o.r->PushClip({0, 0, 20, 40});
+    o.r->PushClip({10, 0, 30, 20});
+    o.r->FillRect({0, 0, 40, 40}, kWhite);  // only x 10..20, y 0..20
+    o.r->PopClip();
+    o.r->FillRect({0, 30, 40, 10}, kRed);   // x 0..20 only
+    o.r->PushClip({5, 5, 0, 10});
+    o.r->FillRect({0, 0, 40, 40}, Color(0, 1, 0, 1));
+    o.r->DrawText("hidden", {20, 20}, engine::TextStyle{});
+    o.r->PopClip();
+    o.r->PopClip();
+    o.r->PopClip();  // one too many: ignored
+    o.Finish();
+    EXPECT_EQ(o.At(15, 10).r, 255);
+    EXPECT_EQ(o.At(5, 10).r, 0);
+    EXPECT_EQ(o.At(25, 10).r, 0);
+    EXPECT_EQ(o.At(15, 25).r, 0);
+    EXPECT_EQ(o.At(5, 35).r, 255);
+    EXPECT_EQ(o.At(5, 35).g, 0);
+    EXPECT_EQ(o.At(30, 35).r, 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(o.At(x, y).g == 255 && o.At(x, y).r == 0, false) << x << "," << y;
+}
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+    float cx() const { return (x0 + x1) / 2.0f; }
+    float cy() const { return (y0 + y1) / 2.0f; }
+};
+Box Painted(const Offscreen& o) {
+    Box b;
+    for (int y = 0; y < o.h; ++y)
+        for (int x = 0; x < o.w; ++x)
+            if (o.At(x, y).r + o.At(x, y).g + o.At(x, y).b > 60) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+
+// Text is anchored as the interface expects: left, centre or right edge at pos.x, the line's
+// vertical centre at pos.y; and its measured width matches what is drawn.
+TEST(SdlRenderer, TextIsPlacedByItsAnchor) {
+    Offscreen probe(10, 10);
+    if (!probe.r->hasFont()) GTEST_SKIP() << "no font on this machine";
+    struct Case {
+        engine::TextAlign align;
+        float expectX;  // where the painted box's left, centre or right lies
+    };
+    for (Case c : {Case{engine::TextAlign::Left, 50}, Case{engine::TextAlign::Center, 200}, Case{engine::TextAlign::Right, 350}}) {
+        Offscreen o(400, 100);
+        o.r->BeginFrame(kBlack);
+        engine::TextStyle st;
+        st.size = 40;
+        st.align = c.align;
+        Vec2 pos{c.expectX, 50};
+        o.r->DrawText("HP 128", pos, st);
+        Vec2 m = o.r->MeasureText("HP 128", st);
+        o.Finish();
+        Box b = Painted(o);
+        ASSERT_FALSE(b.empty());
+        float got = c.align == engine::TextAlign::Left ? b.x0 : c.align == engine::TextAlign::Right ? b.x1 : b.cx();
+        EXPECT_NEAR(got, c.expectX, 4.0f);
+        EXPECT_NEAR(b.cy(), 50, 6.0f);
+        EXPECT_NEAR(static_cast<float>(b.x1 - b.x0), m.x, 6.0f);
+        EXPECT_GT(m.y, 30);
+    }
+}
+
+TEST(SdlRenderer, OutlinedTextShowsBothColoursAndMultiLineIsTaller) {
+    Offscreen o(300, 200);
+    if (!o.r->hasFont()) GTEST_SKIP() << "no font on this machine";
+    o.r->BeginFrame(Color(0, 0, 1, 1));
+    engine::TextStyle st;
+    st.size = 48;
+    st.outline = 4;
+    st.color = kWhite;
+    st.outlineColor = kRed;
+    o.r->DrawText("57", {150, 100}, st);
+    o.Finish();
+    bool white = false, red = false;
+    for (int y = 0; y < o.h; ++y)
+        for (int x = 0; x < o.w; ++x) {
+            auto p = o.At(x, y);
+            white |= p.r > 240 && p.g > 240 && p.b > 240;
+            red |= p.r > 240 && p.g < 20 && p.b < 20;
+        }
+    EXPECT_TRUE(white);
+    EXPECT_TRUE(red);
+    engine::TextStyle plain;
+    EXPECT_GT(o.r->MeasureText("a\nb", plain).y, o.r->MeasureText("a", plain).y * 1.6f);
+    EXPECT_EQ(o.r->MeasureText("", plain).x, 0);
+}
+
+// Text that stops being drawn is released after a while: a number counting up every frame does
+// not pile up textures.
+TEST(SdlRenderer, TextCacheReleasesWhatIsNoLongerDrawn) {
+    Offscreen o(100, 50);
+    if (!o.r->hasFont()) GTEST_SKIP() << "no font on this machine";
+    engine::TextStyle st;
+    for (int f = 0; f < 300; ++f) {
+        o.r->BeginFrame(kBlack);
+        o.r->DrawText(std::to_string(f), {50, 25}, st);
+        o.r->DrawText("Level 3", {50, 25}, st);
+        o.r->EndFrame();
+    }
+    size_t n = o.r->textCache().size();
+    EXPECT_LT(n, 200u);  // about maxIdleFrames + 30 counting strings, plus the label
+    EXPECT_GE(n, 2u);
+    for (int f = 0; f < 400; ++f) {
+        o.r->BeginFrame(kBlack);
+        o.r->DrawText("Level 3", {50, 25}, st);
+        o.r->EndFrame();
+    }
+    EXPECT_EQ(o.r->textCache().size(), 1u);
+}
+
+// The game draws into its letterboxed viewport: coordinates start at the viewport's corner and
+// the bars stay dark.
+TEST(SdlRenderer, DrawsInsideTheViewport) {
+    Offscreen o(100, 100);
+    o.r->SetViewport(SDL_Rect{25, 0, 50, 100});
+    EXPECT_EQ(o.r->ScreenSize(), Vec2(50, 100));
+    o.r->BeginFrame(kRed);
+    o.r->FillRect({0, 0, 10, 10}, kWhite);
+    o.r->EndFrame();
+    std::vector<uint8_t> view;
+    int w = 0, h = 0;
+    ASSERT_TRUE(o.r->ReadPixels(view, w, h));
+    EXPECT_EQ(w, 50);
+    EXPECT_EQ(view[0], 255);  // top left of the viewport: the white square
+    EXPECT_EQ(view[2], 255);
+    // The whole output: bars at both sides, the square starting at x = 25.
+    o.r->SetViewport(SDL_Rect{0, 0, 100, 100});
+    ASSERT_TRUE(o.r->ReadPixels(o.px, o.w, o.h));
+    EXPECT_LT(o.At(10, 50).r, 40);
+    EXPECT_EQ(o.At(30, 5).g, 255);
+    EXPECT_EQ(o.At(50, 50).r, 255);
+    EXPECT_EQ(o.At(50, 50).g, 0);
+}
+}  // namespace
