@@ -133,7 +133,10 @@ void RemoteConfig::StartFetch() {
         return;
     }
     if (options_.url.empty()) {
-        Finish(LastFetchStatus::Failure, "no remote configuration URL is set");
+        // The usual case on a desktop without settings: not worth a warning.
+        Log::Debug("remote configuration: no URL is set; the fetch fails");
+        Finish(LastFetchStatus::Failure, {});
+        lastError_ = "no remote configuration URL is set";
         return;
     }
     if (worker_.joinable()) worker_.join();  // an earlier fetch that outlived its deadline

@@ -59,6 +59,7 @@ TEST_F(ProfileFixture, FirstStartStoresANewProfileAtOnceInFieldOrder) {
               "\"countWeaponAds\":0}");
     eng->Step(1.0f / 60);
     EXPECT_FALSE(StoredProfile(dir).empty()) << "the new profile reached the file at the end of the first frame";
+    EXPECT_EQ(DataController::Instance(), dc) << "found by the lookup, not made a second time";
 }
 
 TEST_F(ProfileFixture, RoundTripKeepsMemberOrderAndEveryValue) {
