@@ -230,12 +230,16 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         b->txtQty = Label(label, 1.6f, 33);
         auto* body = bossRoot->AddComponent<engine::Rigidbody2D>();
         body->SetBodyType(engine::RigidbodyType2D::Kinematic);
-        body->SetGravityScale(0.3f);
+        // The knock-away is one push of `speed` on a light body that no gravity pulls down:
+        // about 16 units a second, straight through every wreck tower's trigger.
+        body->SetGravityScale(0);
+        body->SetMass(0.0052f);
         body->SetFreezeRotation(true);
         b->body = body;
         auto* c = bossRoot->AddComponent<engine::CircleCollider2D>();
         c->offset = {0, 4};
         c->radius = 2.5f;
+        c->isTrigger = true;  // flies through the floors, meets only the towers' triggers
         GameObject* follow = Child(bossRoot.get(), "Follow");
         auto* bf = follow->AddComponent<engine::BoneFollower>();
         bf->figure = b->ske;
