@@ -11,7 +11,7 @@ void FrameTimeOverlay::AddFrame(double frameSeconds, double logicSeconds, double
     accLogic_ += std::max(logicSeconds, 0.0);
     accRender_ += std::max(renderSeconds, 0.0);
     ++frames_;
-    if (accFrame_ >= 0.5) {
+    if (accFrame_ >= 0.5 - 1e-9) {
         fps_ = static_cast<float>(frames_ / accFrame_);
         logicMs_ = static_cast<float>(accLogic_ * 1000.0 / frames_);
         renderMs_ = static_cast<float>(accRender_ * 1000.0 / frames_);
