@@ -145,11 +145,12 @@ class Sheet {
 public:
     explicit Sheet(std::string name) : name_(std::move(name)) {}
     void Add(const std::string& label, const std::vector<figure_test::DrawnShape>& shapes, int row, int col) {
-        const float cell = 260, scale = 40;
+        const float cell = 260, scale = 60;
         const float ox = col * cell + cell / 2, oy = row * cell + cell * 0.8f;
         body_ += fmt::format("<text x='{}' y='{}' font-size='14' font-family='sans-serif'>{}</text>\n", col * cell + 6,
                              row * cell + 16, label);
         for (auto& s : shapes) {
+            if (s.color.a < 0.01f) continue;
             std::string pts;
             for (auto& p : s.points) pts += fmt::format("{:.2f},{:.2f} ", ox + p.x * scale, oy - p.y * scale);
             auto rgb = fmt::format("rgb({},{},{})", int(s.color.r * 255), int(s.color.g * 255), int(s.color.b * 255));

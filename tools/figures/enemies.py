@@ -51,7 +51,7 @@ def specs():
                              (0.55, 0.38), (0.8, -0.1), (0.75, -0.5)], "#5fd35f"),
                        flat(ellipse(-0.3, 0.3, 0.14, 0.08, "#c8ffc8", rot=30)),
                        flat(ellipse(0.0, -0.45, 0.6, 0.06, "#3fa03f"))]
-    s.eyes = (-0.3, 0.12, 0.1, 0.13, 0.17, "#1f1a2e")
+    s.eyes = (-0.32, 0.12, 0.12, 0.15, 0.2, "#1f1a2e")
     s.mouth = [path(arc(-0.1, -0.12, 0.16, 200, 340, 6), w=0.05)]
     s.mouth_open = [ellipse(-0.1, -0.16, 0.14, 0.1, "#2a6a2a", w=0.05)]
     out.append(s)
@@ -116,7 +116,7 @@ def specs():
     s.floats = True
     s.head_y = 0.0
     hem = [(-0.6, -0.7), (-0.4, -0.55), (-0.2, -0.72), (0.0, -0.55), (0.2, -0.72), (0.4, -0.55), (0.6, -0.7)]
-    s.parts["body"] = [poly(list(reversed(hem)) + arc(0, 0.1, 0.6, 0, 180, 12), "#e6e0ff"),
+    s.parts["body"] = [poly(hem + arc(0, 0.1, 0.6, 0, 180, 12)[1:-1], "#e6e0ff"),
                        flat(ellipse(-0.25, 0.4, 0.12, 0.18, "#ffffff", rot=20))]
     s.eyes = (-0.25, 0.1, 0.18, 0.11, 0.16, "#3a2a6a")
     s.mouth = [ellipse(-0.08, -0.12, 0.09, 0.12, "#3a2a6a", w=0.04)]
@@ -166,14 +166,14 @@ def specs():
     # 8 mushroom: a red cap with white spots on a stubby stalk
     s = Spec("enemy_mushroom", 0.75)
     s.head_y = 0.35
-    s.parts["body"] = [rrect(0, 0, 0.7, 0.85, 0.3, "#f4ecd6"), flat(ellipse(-0.12, 0.1, 0.1, 0.22, "#ffffff"))]
+    s.parts["body"] = [rrect(0, 0, 0.86, 0.86, 0.32, "#f4ecd6"), flat(ellipse(0.28, 0.0, 0.05, 0.2, "#ffffff"))]
     s.parts["head"] = [poly(arc(0, 0.1, 0.85, 0, 180, 14), "#e03c3c"),
                        flat(circle(-0.4, 0.45, 0.14, "#ffffff")), flat(circle(0.1, 0.7, 0.16, "#ffffff")),
                        flat(circle(0.5, 0.35, 0.12, "#ffffff")), flat(circle(-0.1, 0.35, 0.08, "#ffffff"))]
-    s.eyes = (-0.22, 0.08, -0.28, 0.09, 0.12, "#1f1a2e")
+    s.eyes = (-0.24, 0.08, 0.02, 0.1, 0.14, "#1f1a2e")
     s.eyes_on_body = True
-    s.mouth = [path(arc(-0.08, -0.44, 0.1, 200, 340, 6), w=0.045)]
-    s.mouth_open = [ellipse(-0.08, -0.48, 0.08, 0.07, "#8a2a2a", w=0.04)]
+    s.mouth = [path(arc(-0.08, -0.14, 0.1, 200, 340, 6), w=0.045)]
+    s.mouth_open = [ellipse(-0.08, -0.2, 0.08, 0.07, "#8a2a2a", w=0.04)]
     s.parts["arm_f"] = [rrect(0, -0.16, 0.16, 0.36, 0.08, "#f4ecd6")]
     s.parts["arm_b"] = [rrect(0, -0.16, 0.16, 0.36, 0.08, "#ddd6c2")]
     s.arm = (0.36, -0.05)

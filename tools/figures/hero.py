@@ -15,7 +15,7 @@ HAIR = ["#6b3e1f", "#f2c230", "#2b2b2b", "#c45a2a", "#1d1d1d", "#a0522d", "#2b2b
 def face(hair, extra_back=(), extra_front=()):
     """Head attachment: hair behind, face, hair fringe, hats in front. Head bone at the neck."""
     shapes = list(extra_back)
-    shapes.append(circle(0.02, 0.42, 0.46, SKIN))
+    shapes.append(circle(0.02, 0.42, 0.48, SKIN))
     shapes.append(ellipse(-0.36, 0.38, 0.08, 0.11, SKIN))          # ear (back side)
     shapes.append(flat(ellipse(0.3, 0.24, 0.07, 0.04, "#ff9f9a")))  # cheek
     shapes += list(extra_front)
@@ -79,13 +79,13 @@ def heads():
 
 def axes():
     """Axe weapons, drawn from the grip (origin) upwards."""
-    handle = lambda col: rrect(0.0, 0.35, 0.1, 1.3, 0.05, col)
+    handle = lambda col: rrect(0.0, 0.2, 0.11, 1.1, 0.05, col)
     out = []
     specs = [("#8a5a2b", "#c8d0da", 1), ("#6b4226", "#e8b23a", 1), ("#3a2a18", "#c8d0da", 2),
              ("#8a5a2b", "#7fe0ff", 2), ("#2b2b2b", "#ff6a3a", 1), ("#5b3a8a", "#b58aff", 2)]
     for i, (wood, blade, sides) in enumerate(specs):
         shapes = [handle(wood)]
-        top = 0.95
+        top = 0.62
         shapes.append(poly([(0.04, top - 0.26), (0.5, top - 0.4), (0.58, top - 0.1), (0.52, top + 0.2), (0.04, top + 0.08)], blade))
         if sides == 2:
             shapes.append(poly([(-0.04, top - 0.26), (-0.42, top - 0.36), (-0.48, top - 0.08), (-0.42, top + 0.16), (-0.04, top + 0.08)], blade))
@@ -100,12 +100,12 @@ def axes():
 def guns():
     """Guns, drawn from the grip (origin) pointing forward (+x)."""
     out = []
-    specs = [("#4a4f5c", "#8d96a3", 0.7), ("#c9a23a", "#ffe08a", 0.8), ("#3f7fe0", "#7fe0ff", 0.9),
-             ("#2b2b2b", "#e03c3c", 1.0), ("#3fb07a", "#b8f0a0", 0.75), ("#7a3fb0", "#ff8af0", 0.95)]
+    specs = [("#4a4f5c", "#8d96a3", 0.55), ("#c9a23a", "#ffe08a", 0.6), ("#3f7fe0", "#7fe0ff", 0.7),
+             ("#2b2b2b", "#e03c3c", 0.8), ("#3fb07a", "#b8f0a0", 0.6), ("#7a3fb0", "#ff8af0", 0.75)]
     for i, (body, trim, length) in enumerate(specs):
         shapes = [
             rrect(-0.02, -0.12, 0.16, 0.32, 0.05, "#5a3a26", rot=-12),
-            rrect(length / 2 - 0.1, 0.1, length, 0.24, 0.08, body),
+            rrect(length / 2 - 0.1, 0.1, length, 0.3, 0.1, body),
             rrect(length - 0.05, 0.12, 0.2, 0.14, 0.04, trim),
             flat(rrect(length / 2 - 0.1, 0.17, length * 0.8, 0.05, 0.02, "#ffffff60")),
         ]
@@ -127,7 +127,7 @@ def build(kind):
     f.bone("hand_b", "arm_b", 0, -0.42)
     f.bone("arm_f", "body", 0.14, 0.5)
     f.bone("hand_f", "arm_f", 0, -0.42)
-    f.bone("weapon", "hand_f", 0, 0)
+    f.bone("weapon", "hand_f", 0, 0, rot={"axe": -20, "gun": 0}.get(kind, 0))
     f.bone("leg_b", "hip", -0.14, 0)
     f.bone("foot_b", "leg_b", 0, -0.44)
     f.bone("leg_f", "hip", 0.14, 0)
@@ -152,17 +152,17 @@ def build(kind):
     f.slot("fx", "fx")
 
     for s in ("arm_b", "arm_f"):
-        f.att(s, "arm", [rrect(0, -0.2, 0.2, 0.5, 0.1, SHIRT if s == "arm_f" else SHIRT_DARK)])
+        f.att(s, "arm", [rrect(0, -0.2, 0.24, 0.5, 0.12, SHIRT if s == "arm_f" else SHIRT_DARK)])
     for s in ("hand_b", "hand_f"):
-        f.att(s, "hand", [circle(0, 0, 0.12, SKIN)])
-        f.att(s, "fist", [circle(0, 0, 0.14, SKIN), path([(0.02, 0.06), (0.1, 0.0)], w=0.03)])
+        f.att(s, "hand", [circle(0, 0, 0.14, SKIN)])
+        f.att(s, "fist", [circle(0, 0, 0.17, SKIN), path([(0.02, 0.07), (0.12, 0.0)], w=0.03)])
     for s in ("leg_b", "leg_f"):
-        f.att(s, "leg", [rrect(0, -0.2, 0.22, 0.5, 0.08, PANTS)])
+        f.att(s, "leg", [rrect(0, -0.2, 0.26, 0.5, 0.09, PANTS)])
     for s in ("foot_b", "foot_f"):
-        f.att(s, "foot", [rrect(0.06, -0.04, 0.32, 0.16, 0.07, BOOT)])
+        f.att(s, "foot", [rrect(0.07, -0.04, 0.36, 0.18, 0.08, BOOT)])
     f.att("body", "body", [
-        poly([(-0.3, 0.0), (-0.34, 0.5), (-0.18, 0.66), (0.2, 0.66), (0.36, 0.5), (0.32, 0.0)], SHIRT),
-        rrect(0.0, 0.06, 0.66, 0.14, 0.05, BELT),
+        poly([(-0.36, 0.0), (-0.4, 0.5), (-0.22, 0.68), (0.24, 0.68), (0.42, 0.5), (0.38, 0.0)], SHIRT),
+        rrect(0.0, 0.06, 0.8, 0.15, 0.05, BELT),
         rrect(0.08, 0.06, 0.14, 0.12, 0.03, "#ffcc33", w=0.03),
         flat(poly([(-0.2, 0.6), (0.0, 0.42), (0.2, 0.6)], "#ffffff50")),
     ])
@@ -171,8 +171,8 @@ def build(kind):
     f.att("head", "head", all_heads[0])
     for i, h in enumerate(all_heads):
         f.att("head", "head", h, skin=f"head/head_{i}")
-    eye = lambda x: [ellipse(x, 0.44, 0.09, 0.13, "#ffffff", w=0.04), circle(x + 0.03, 0.43, 0.06, "#1f1a2e", w=0),
-                     circle(x + 0.05, 0.47, 0.022, "#ffffff", w=0)]
+    eye = lambda x: [ellipse(x, 0.44, 0.1, 0.145, "#ffffff", w=0.045), circle(x + 0.03, 0.43, 0.068, "#1f1a2e", w=0),
+                     circle(x + 0.055, 0.475, 0.025, "#ffffff", w=0)]
     f.att("eyes", "eyes", eye(0.1) + eye(0.32))
     f.att("eyes", "eyes_closed", [path([(0.02, 0.44), (0.1, 0.4), (0.18, 0.44)], w=0.05),
                                   path([(0.24, 0.44), (0.32, 0.4), (0.4, 0.44)], w=0.05)])
@@ -252,12 +252,20 @@ def blows(f, kind, name, times, duration, big_last=False):
              "fx": {"attachment": ordered(fx)}}
     if kind == "none":
         slots["hand_f"] = {"attachment": [[0, "fist"]]}
-    f.anim(name, duration, bones={
+    bones = {}
+    if kind in ("axe", "gun"):
+        w_wind, w_hit, w_follow = (170, 195, 185) if kind == "axe" else (-100, -90, -90)
+        wk = [(0, 0)]
+        for t in times:
+            wk += [(max(0.01, t - 0.16), w_wind), (t, w_hit), (min(duration, t + 0.08), w_follow)]
+        wk.append((duration, 0))
+        bones["weapon"] = {"rotate": keys(*ordered(wk), curve="out")}
+    f.anim(name, duration, bones=dict(bones, **{
         "arm_f": {"rotate": keys(*ordered(arm), curve="out")},
         "arm_b": {"rotate": keys(*ordered(back))},
         "body": {"rotate": keys(*ordered(body), curve="out")},
         "hip": {"translate": keys2(*ordered(hip), curve="out")},
-    }, slots=slots, events=[(t, "on_atk") for t in times])
+    }), slots=slots, events=[(t, "on_atk") for t in times])
 
 
 def hidden_body():
@@ -266,6 +274,7 @@ def hidden_body():
 
 
 def animations(f, kind):
+    up = {"axe": 155, "gun": -90}.get(kind, 0)  # weapon offset that points it along a raised arm
     blink = {"attachment": [[0, "eyes"], [1.3, "eyes_closed"], [1.42, "eyes"]]}
     f.anim("idle", 1.6, bones={
         "hip": {"translate": keys2((0, 0, 0), (0.8, 0, -0.04), (1.6, 0, 0), curve="sine")},
@@ -331,12 +340,17 @@ def animations(f, kind):
     blows(f, kind, "attack3", [0.3, 0.6, 0.95], 1.3, big_last=True)
     for name, arm in (("atk_boss1", "arm_f"), ("atk_boss2", "arm_b")):
         other = "arm_b" if arm == "arm_f" else "arm_f"
-        f.anim(name, 0.35, bones={
+        extra = {}
+        if arm == "arm_f" and kind == "axe":
+            extra = {"weapon": {"rotate": keys((0, 0), (0.06, 170), (0.15, 195), (0.35, 0), curve="out")}}
+        elif arm == "arm_f" and kind == "gun":
+            extra = {"weapon": {"rotate": keys((0, 0), (0.06, 0), (0.15, -95), (0.35, 0), curve="out")}}
+        f.anim(name, 0.35, bones=dict(extra, **{
             arm: {"rotate": keys((0, 0), (0.06, -40), (0.15, 95), (0.35, 0), curve="out")},
             other: {"rotate": keys((0, 0), (0.15, -30), (0.35, 0))},
             "body": {"rotate": keys((0, 0), (0.06, 8), (0.15, -14), (0.35, 0), curve="out")},
             "hip": {"translate": keys2((0, 0, 0), (0.15, 0.14, 0), (0.35, 0, 0), curve="out")},
-        }, slots={"eyes": {"attachment": [[0, "eyes_angry"]]}, "mouth": {"attachment": [[0, "grin"]]},
+        }), slots={"eyes": {"attachment": [[0, "eyes_angry"]]}, "mouth": {"attachment": [[0, "grin"]]},
                   "fx": {"attachment": [[0, None], [0.15, "spark"], [0.24, None]]}}, events=[(0.15, "on_atk")])
     blows(f, kind, "combo1", [0.3, 0.7], 1.1, big_last=True)
     blows(f, kind, "combo2", [0.28, 0.58, 0.95], 1.35, big_last=True)
@@ -380,6 +394,7 @@ def animations(f, kind):
               "fx": {"attachment": [[0, None], [0.7, "rage"], [1.2, None]]}}, events=[(0.7, "on_rage")])
     f.anim("getsword", 0.9, bones={
         "arm_f": {"rotate": keys((0, 0), (0.25, -30), (0.45, 172), (0.75, 165), (0.9, 0), curve="out")},
+        "weapon": {"rotate": keys((0, 0), (0.25, 0), (0.45, up), (0.75, up), (0.9, 0), curve="out")},
         "root": {"scale": keys2((0, 1, 1), (0.25, 1.08, 0.9), (0.45, 0.95, 1.08), (0.9, 1, 1), curve="out"),
                  "translate": keys2((0, 0, 0), (0.45, 0, 0.25), (0.7, 0, 0), (0.9, 0, 0), curve="out")},
     }, slots={"eyes": {"attachment": [[0, "eyes"], [0.45, "eyes_happy"]]}, "mouth": {"attachment": [[0, "open"]]},
@@ -398,6 +413,7 @@ def animations(f, kind):
     }, slots={"eyes": {"attachment": [[0, "eyes_happy"]]}, "mouth": {"attachment": [[0, "open"]]}})
     f.anim("win2", 1.2, bones={
         "arm_f": {"rotate": keys((0, 170), (0.3, 150), (0.6, 175), (0.9, 150), (1.2, 170))},
+        "weapon": {"rotate": keys((0, up), (1.2, up))},
         "arm_b": {"rotate": keys((0, -20), (0.6, -40), (1.2, -20))},
         "body": {"rotate": keys((0, 0), (0.6, 6), (1.2, 0))},
         "hip": {"translate": keys2((0, 0, 0), (0.3, 0, 0.08), (0.6, 0, 0), (0.9, 0, 0.08), (1.2, 0, 0))},
