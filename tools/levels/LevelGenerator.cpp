@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <optional>
 
 #include "game/data/LevelDocument.h"
 #include "tools/levels/LevelChecker.h"
@@ -250,8 +251,9 @@ LevelGenerator::Params LevelGenerator::ParamsFor(int n, bool challenge) {
     // From level 10 on, about two levels in five punish the player who grabs the biggest number.
     p.wantGreedyLoses = n >= 10 && (n * 7) % 5 < 2;
     if (p.target == LevelTarget::RewardTreasure || p.target == LevelTarget::SeduceGirl) {
-        p.floorsMin = 1;
-        p.floorsMax = 3;
+        p.towersMin = std::max(2, p.towersMin);
+        p.floorsMin = 2;
+        p.floorsMax = 4;
     }
     return p;
 }
@@ -262,7 +264,47 @@ LevelData LevelGenerator::Propose(const Params& p, std::mt19937& rng) {
     return ProposeNormal(p, rng);
 }
 
+namespace {
+// The first levels teach one idea each and are written by hand.
+std::optional<LevelData> Teaching(int number) {
+    LevelData l;
+    l.level = number;
+    l.target = LevelTarget::KillAllEnemies;
+    auto& d = l.details;
+    d.baseitem = "0_0,0_0";
+    d.lock = "0_0";
+    d.hiddenitem.item = "0_0";
+    switch (number) {
+        case 1:  // absorb the weaker monster first
+            d.base = 3;
+            d.tower = {{"1_2,0_0,0_0", "1_4,0_0,0_0"}};
+            return l;
+        case 2:  // the multiplier above the monster comes first
+            d.base = 3;
+            d.tower = {{"1_5,0_0,0_0", "52_2,0_0,0_0"}};
+            return l;
+        case 3:  // a weapon that adds, then two towers
+            d.base = 4;
+            d.tower = {{"1_3,0_0,0_0", "1_9,0_0,0_0", "51_5,0_0,0_0"}, {"1_11,0_0,0_0", "1_19,0_0,0_0"}};
+            return l;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Puts the giant boss just under what the best route can reach, so a weaker order loses.
+void TightenBoss(LevelData& l, int32_t bestHp, std::mt19937& rng) {
+    auto& last = l.details.tower.back();
+    const int64_t boss = std::clamp<int64_t>(
+        Tidy(static_cast<int64_t>(static_cast<double>(bestHp) * Real(rng, 0.72, 0.95))), 1, bestHp - 1);
+    last = {Entry(LevelObjectType::BigBoss, boss) + ",0_0,0_0"};
+}
+}  // namespace
+
 LevelData LevelGenerator::Make(const Params& p, uint32_t seed, int* tries) {
+    if (!p.reward) {
+        if (auto t = Teaching(p.number)) return *t;
+    }
     std::mt19937 rng(seed * 7919u + static_cast<uint32_t>(p.number) * 104729u + 17u);
     const bool run = p.target == LevelTarget::RewardTreasure || p.target == LevelTarget::SeduceGirl;
     LevelData fallback;
@@ -272,6 +314,21 @@ LevelData LevelGenerator::Make(const Params& p, uint32_t seed, int* tries) {
         LevelData l = Propose(p, rng);
         if (tries) *tries = i;
         if (!LevelChecker::StructuralFaults(l, p.reward > 0).empty()) continue;
+        if (p.target == LevelTarget::DefeatGiantBoss) {
+            const LevelModel first = LevelModel::Build(l);
+            const auto pre = LevelSolver(first, 60'000).Solve();
+            if (!pre.complete || !pre.winnable || pre.bestHp < 2) continue;
+            TightenBoss(l, pre.bestHp, rng);
+            // The checker has parsed the towers already: rebuild the record so the new boss
+            // entry is parsed afresh.
+            LevelDetailData fresh;
+            fresh.base = l.details.base;
+            fresh.baseitem = l.details.baseitem;
+            fresh.lock = l.details.lock;
+            fresh.hiddenitem = l.details.hiddenitem;
+            fresh.tower = l.details.tower;
+            l.details = std::move(fresh);
+        }
         const LevelModel m = LevelModel::Build(l);
         LevelSolver solver(m, 60'000);
         const auto r = solver.Solve();
