@@ -85,6 +85,8 @@ void BuildBattle(GameObject* root) {
     keeper->templates = set;
     auto* gc = level->AddComponent<GameplayController>();
     gc->towerTemplate = set->tower;
+    // Floors are 5 units wide: neighbours stand clear of each other, two fit the view.
+    gc->towerDistance = 6.2f;
     gc->bossTemplate = set->boss;
     gc->background = bg;
     level->AddComponent<BattlePointerRaycaster>();

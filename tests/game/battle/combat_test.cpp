@@ -1,0 +1,146 @@
+#include "BattleFixture.h"
+
+namespace {
+
+// Target 1 (kill all enemies); a blocker tower keeps the level standing after the first.
+std::string OneFloor(int base, const std::string& floor, const std::string& rest = "") {
+    std::string towers = "[[\"" + floor + "\"]" + (rest.empty() ? "" : "," + rest) + "]";
+    return BattleFixture::Level(1, base, towers);
+}
+
+}  // namespace
+
+class CombatTest : public BattleFixture {};
+
+TEST_F(CombatTest, TiesGoToTheMonsterAndAStrongerHeroAbsorbsFirst) {
+    Build("[" + OneFloor(5, "1_5", "[\"1_100\"]") + "," + OneFloor(6, "1_5", "[\"1_100\"]") + "]", 1);
+
+    Play(1);
+    Drop(1, 1);
+    // 5 against 5: the hero strikes, the monster answers, the hero's HP runs down to 0.
+    ASSERT_TRUE(RunUntil([&] { return !gc->LevelRunning(); }));
+    EXPECT_FALSE(gc->checkingWin);
+
+    Play(2);
+    ASSERT_EQ(gc->level, 2);
+    ASSERT_EQ(Hero()->HP(), 6);
+    Drop(1, 1);
+    // 6 against 5: absorbed at once, before the fight is acted out.
+    EXPECT_EQ(Hero()->HP(), 11);
+    EXPECT_FALSE(gc->canDragPlayer);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Hero()->HP(), 11);
+    EXPECT_EQ(BattleFx::GetText(Hero()->txtHp.Get()), "11");
+    EXPECT_TRUE(gc->LevelRunning());
+    // The tower is taken: the view moves on to the blocker tower.
+    EXPECT_EQ(gc->currentTowerIndex, 1);
+}
+
+TEST_F(CombatTest, DivideTrapTruncatesAndZeroGivesZero) {
+    struct Case {
+        int hp, q, expected;
+    } cases[] = {{10, 0, 0}, {10, 3, 3}, {10, 4, 2}};
+    std::string doc = "[";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (i) doc += ",";
+        doc += OneFloor(cases[i].hp, "42_" + std::to_string(cases[i].q) + ",1_1", "[\"1_100\"]");
+    }
+    doc += "]";
+    Build(doc, 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        Play(static_cast<int>(i) + 1);
+        Drop(1, 1);
+        EXPECT_EQ(Hero()->HP(), cases[i].expected);
+        RunUntil([&] { return gc->canDragPlayer || !gc->LevelRunning(); });
+        if (cases[i].expected <= 0) {
+            EXPECT_FALSE(gc->LevelRunning()) << "a hero with HP 0 dies";
+        } else {
+            EXPECT_TRUE(gc->LevelRunning());
+        }
+    }
+}
+
+TEST_F(CombatTest, FloorStringResolvedOneOccupantPerDrop) {
+    // Several floors: no automatic last occupant; the trap comes first, the x3 next.
+    Build("[" + Level(1, 10, "[[\"4_7,52_3,0_0\",\"1_1\"],[\"1_1000\"]]") + "]", 1);
+    Play(1);
+    Drop(1, 1);
+    EXPECT_EQ(Hero()->HP(), 3);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(FloorAt(1, 1)->indexObject, 0);
+    EXPECT_EQ(FloorAt(1, 1)->objects.size(), 1u);
+    // Dropping back on the floor he stands on resolves the next occupant and removes nothing.
+    Drop(1, 1);
+    EXPECT_EQ(Hero()->HP(), 9);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(FloorCount(1), 2);
+    EXPECT_EQ(FloorAt(1, 1)->indexObject, -1);
+    EXPECT_EQ(Hero()->weapon == WeaponType::Gun || Hero()->weapon == WeaponType::Axe, true);
+    EXPECT_EQ(FloorCount(0), 1) << "nothing was taken yet";
+}
+
+TEST_F(CombatTest, LoneFloorResolvesItsLastOccupantWithoutADrop) {
+    Build("[" + OneFloor(10, "1_2,1_3", "[\"1_1000\"]") + "]", 1);
+    Play(1);
+    Drop(1, 1);
+    EXPECT_EQ(Hero()->HP(), 12);
+    ASSERT_TRUE(RunUntil([&] { return gc->currentTowerIndex == 1; }));
+    EXPECT_EQ(Hero()->HP(), 15);
+    EXPECT_EQ(FloorAt(1, 1)->indexObject, -1);
+}
+
+TEST_F(CombatTest, LeavingAFinishedFloorRemovesItAndGrowsTheHeroTower) {
+    // Hidden item (a monster 1) placed on the third floor taken.
+    Build("[" + Level(1, 100, "[[\"1_1\",\"1_1\",\"1_1\",\"1_1\",\"1_1\"],[\"1_100000\"]]", "", "1_1", 3) + "]", 1);
+    Play(1);
+    std::vector<int> heroFloors;
+    // The first drop takes floor 1; each next one goes to the floor above the hero, leaving a
+    // finished floor behind (the floors above then drop into its slot).
+    const int targets[4] = {1, 2, 2, 2};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        Drop(1, targets[k]);
+        ASSERT_TRUE(Settle());
+        heroFloors.push_back(FloorCount(0));
+    }
+    // Floors taken: 1 and 2 give blank floors, the third gives the hidden item instead.
+    EXPECT_EQ(FloorCount(1), 2);
+    EXPECT_EQ(gc->floorRemoveCount, 3);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 3}), heroFloors);
+    EXPECT_EQ(Hero()->HP(), 104);
+    Floor* base = FloorAt(0, 1);
+    EXPECT_FALSE(base->isBaseFloor);
+    ASSERT_EQ(base->objects.size(), 1u);
+    EXPECT_EQ(base->objects[0]->data.type, LevelObjectType::NormalMonster);
+    // Back onto the hidden item: it is resolved, and the floor left behind is the fourth taken.
+    Drop(0, 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Hero()->HP(), 105);
+    EXPECT_EQ(FloorCount(1), 1);
+    EXPECT_EQ(FloorCount(0), 4);
+    EXPECT_EQ(gc->floorRemoveCount, 4);
+}
+
+TEST_F(CombatTest, WeaponBehindAVideoWithNoVideoReadyIsOfferedAgain) {
+    Build("[" + Level(1, 10, "[[\"51_5\",\"1_1\"],[\"1_1000\"]]") + "]", 1);
+    Play(1);
+    ObjectGame* weapon = FloorAt(1, 1)->objects.at(0).Get();
+    weapon->isAds = true;
+    ASSERT_FALSE(AdsController::Instance()->IsRewardedReady());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Drop(1, 1);
+        EXPECT_TRUE(gc->canDragPlayer) << "dragging re-opens";
+        EXPECT_EQ(Hero()->HP(), 10);
+        ASSERT_EQ(FloorAt(1, 1)->objects.size(), 1u);
+        EXPECT_EQ(FloorAt(1, 1)->objects[0].Get(), weapon);
+        EXPECT_EQ(FloorAt(1, 1)->indexObject, 0);
+        EXPECT_TRUE(weapon->gameObject()->activeInHierarchy());
+    }
+    // Without the video the same pick-up taken normally adds its number.
+    weapon->isAds = false;
+    Drop(1, 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Hero()->HP(), 15);
+}
