@@ -419,3 +419,31 @@ TEST_F(PhysicsTest, MovePositionReachesTheTargetInOneStepAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, CollidersMoveOntoABodyAddedLaterAndBackWhenItGoes) {
+    auto* g = GameObject::Create("crate");
+    g->SetPosition({0, 5});
+    auto* box = g->AddComponent<BoxCollider2D>();
+    engine.RunFor(0.5f);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_NEAR(g->position().y, 5, 1e-5f);  // static: it stays
+
+    auto* rb = g->AddComponent<Rigidbody2D>();
+    engine.RunFor(0.5f);
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    EXPECT_LT(g->position().y, 4);  // now it falls
+    EXPECT_EQ(physics->bodyCount(), 1u);
+
+    GameObject::Destroy(rb);
+    engine.Step(1.0f / 60);
+    float y = g->position().y;
+    engine.RunFor(0.5f);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_FLOAT_EQ(g->position().y, y);
+    EXPECT_TRUE(box->IsInWorld());
+    EXPECT_EQ(physics->bodyCount(), 1u);
+}
+
+}  // namespace
