@@ -341,3 +341,23 @@ TEST(LevelCheckerHostileInput, GarbageDocumentsGiveFaultsNotCrashes) {
     }
 }
 }  // namespace
+
+namespace {
+TEST(LevelSolverRules, OnlyTheLastOccupantOfALoneFloorIsAutomatic) {
+    // Three occupants on a tower's only floor: two drops, the third resolves by itself.
+    const auto r = Solve(Make(Kill, 4, {{"1_1,1_2,1_4"}}));
+    ASSERT_TRUE(r.winnable);
+    EXPECT_EQ(r.bestHp, 11);
+    EXPECT_EQ(r.route, (Route{{1, 1}, {1, 1}}));
+}
+
+TEST(LevelSolverRules, KeyOnAnEarlierTowerOpensALaterLock) {
+    const auto open = Solve(Make(Kill, 3, {{"7_0", "1_1"}, {"1_9", "52_4"}}, "2_2"));
+    ASSERT_TRUE(open.winnable);
+    EXPECT_EQ(open.bestHp, 25);  // 3 +1 = 4, x4 = 16, +9 = 25
+    // The same lock with its key moved behind it, on the locked floor itself: never opens.
+    // Without the lock this would be won (3, 4, 5, 9, then the key and x4).
+    EXPECT_TRUE(Solve(Make(Kill, 3, {{"1_1", "1_1"}, {"1_4", "7_0,52_4"}})).winnable);
+    EXPECT_FALSE(Solve(Make(Kill, 3, {{"1_1", "1_1"}, {"1_4", "7_0,52_4"}}, "2_2")).winnable);
+}
+}  // namespace
