@@ -11,6 +11,7 @@
 #include "backends/headless/RecordingAudioOutput.h"
 #include "engine/Engine.h"
 #include "engine/EngineSetup.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Random.h"
 #include "engine/figure/FigureSystem.h"
 #include "engine/input/Input.h"
@@ -62,6 +63,9 @@ struct GameFixture : ::testing::Test {
     DataController* dc = nullptr;
     ProbePanel* win = nullptr;
     ProbePanel* lose = nullptr;
+    // Set before Boot for a simulated ad network whose videos are watched to the end.
+    bool withAds = false;
+    std::shared_ptr<engine::AdNetwork> ads;
 
     // levels: the records after the introductory one (a JSON array); the profile starts at
     // profileLevel with the punch at punchLevel.
@@ -69,8 +73,17 @@ struct GameFixture : ::testing::Test {
         engine::Random::Seed(11);
         engine::EngineOptions opt;
         opt.device = device;
+        eng.reset();  // one engine at a time: the old one hands the current slot back first
         eng = std::make_unique<engine::Engine>(opt);
         eng->SetService<engine::AudioOutput>(audio);
+        if (withAds) {
+            engine::AdNetworkBehaviour b;
+            b.loadLatency = 0.1f;
+            b.videoSeconds = 1;
+            ads = std::make_shared<engine::AdNetwork>(b);
+            eng->SetService<engine::AdNetwork>(ads);
+            eng->AddSystem(engine::Phase::Input, ads);
+        }
         engine::Screen::SetSize({1080, 1920});
         systems = engine::InstallDefaultSystems(*eng, nullptr);
         engine::InstallFigureSystem(*eng);
