@@ -167,6 +167,29 @@ TEST_F(Bootstrap, FetchedDocumentsReplaceTheDefaults) {
     EXPECT_EQ(services->remoteConfigs.size(), 6u);
 }
 
+TEST_F(Bootstrap, ValuesActivatedInAnEarlierRunAreUsedWhenTheFetchFails) {
+    auto docs = TempDir("earlier-docs");
+    auto data = TempDir("earlier-data");
+    std::ofstream(docs / "Item.json") << R"([{"itemId":"1107","costType":1,"value":42}])";
+    engine::RemoteConfigOptions first;
+    first.documentsDir = docs.string();
+    first.dataDir = data.string();
+    Boot(first);
+    ASSERT_TRUE(RunToKeys());
+    eng.reset();
+
+    engine::RemoteConfigOptions later;  // no URL, no documents: the fetch fails
+    later.dataDir = data.string();
+    engine::LogCapture log;
+    Boot(later);
+    ASSERT_TRUE(RunToKeys());
+    EXPECT_EQ(log.Count("Fetch failed!"), 1);
+    ASSERT_EQ(utils->itemData.size(), 1u);
+    EXPECT_EQ(utils->itemData[0].itemId, "1107");
+    EXPECT_EQ(utils->itemData[0].value, 42);
+    EXPECT_EQ(utils->luckyWheelRewardData.size(), 6u);
+}
+
 TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
     struct Case {
         const char* file;
