@@ -101,7 +101,8 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
     Clear(true);
     if (auto* bg = background.Get()) bg->SetActive(true);
-    data = record;
+    current_ = *record;
+    data = &current_;
 
     canDragPlayer = false;
     fightingBoss = false;

@@ -28,7 +28,8 @@ public:
     engine::Handle<engine::Image> intro;
     engine::Handle<engine::Figure> handTut;
     int level = 0;
-    // The record being played; it belongs to the level list (or to fallback below).
+    // The record being played: a copy taken when the level starts, so a catalogue refilled
+    // meanwhile cannot pull it away from under the running level.
     LevelData* data = nullptr;
     engine::Handle<Tower> towerTemplate;
     float towerDistance = 2;
@@ -106,6 +107,7 @@ private:
     // Record position in the level list for a level number: past the end the list replays
     // from position 1 in a loop.
     static int ListPosition(int level, int count);
+    LevelData current_;
     int challengeLevel_ = 0;
     int generation_ = 0;
     engine::RoutineHandle generateRoutine_;
