@@ -48,7 +48,10 @@ Node& Node::Color(engine::Color c) {
     return *this;
 }
 Node& Node::Sprite(const std::string& name) {
-    if (auto* i = image()) i->sprite = name;
+    if (auto* i = image()) {
+        i->sprite = name;
+        i->color = engine::Color{1, 1, 1, i->color.a};  // its own colours; a later Color() tints it
+    }
     return *this;
 }
 Node& Node::Radius(float r) {

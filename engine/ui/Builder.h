@@ -42,6 +42,7 @@ public:
     // left, bottom, right, top.
     Node& Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     Node& Color(engine::Color c);
+    // Shows a named drawing in its own colours (a Color() after it tints the drawing).
     Node& Sprite(const std::string& name);
     Node& Radius(float r);
     Node& Outline(float width, engine::Color c = {0.1f, 0.1f, 0.15f, 1});

@@ -31,23 +31,22 @@ void BuildSplash(engine::Engine& eng) {
     using engine::Color;
     engine::ui::Builder b;
     engine::ui::Node canvas = b.Canvas("SplashCanvas");
-    b.Panel("Sky", canvas).Color(Color::Hex(0x8ecae6));
-    b.Image("Ground", canvas).Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size(0, 520).Color(Color::Hex(0x6a994e));
-    // A little tower: three stone floors and a roof.
-    engine::ui::Node tower = b.Group("Tower", canvas).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(300, 700).Pos(0, 460);
+    // The drawings when the game's art is registered, plain colours otherwise.
+    b.Panel("Sky", canvas).Color(Color::Hex(0x8ecae6)).Sprite("bg_sky");
+    engine::ui::Node tower = b.Group("Tower", canvas).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(360, 900).Pos(0, 380);
     for (int i = 0; i < 3; ++i)
-        b.Image("Floor", tower).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(280, 150).Pos(0, 10.0f + 160.0f * i)
-            .Color(Color::Hex(0xadb5bd)).Radius(14).Outline(6);
-    b.Image("Roof", tower).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(320, 120).Pos(0, 490).Color(Color::Hex(0xe63946))
-        .Radius(40).Outline(6);
+        b.Image("Floor", tower, "floor_stone").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(288, 240)
+            .Pos(0, 240.0f * static_cast<float>(i)).Color(Color::Hex(0xadb5bd));
+    b.Image("Roof", tower, "tower_roof").Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(312, 240).Pos(0, 720)
+        .Color(Color::Hex(0xe63946));
 
-    b.Label("Title", canvas, "QUILLMARCH", 130).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(1000, 200).Pos(0, -300)
-        .TextOutline(10);
-    b.Label("Subtitle", canvas, "Tower Puzzle", 64).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(900, 100).Pos(0, -500)
+    b.Label("Title", canvas, "QUILLMARCH", 130).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(1000, 200).Pos(0, -200)
+        .TextOutline(10).BestFit();
+    b.Label("Subtitle", canvas, "Tower Puzzle", 64).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(900, 100).Pos(0, -400)
         .TextOutline(6);
 
     engine::ui::Node barBg = b.Image("BarBackground", canvas).Anchor({0.5f, 0}).Pivot({0.5f, 0.5f}).Size(580, 72)
-                                 .Pos(0, 300).Color(Color::Hex(0x1d3557)).Radius(36).Outline(5);
+                                 .Pos(0, 260).Color(Color::Hex(0x1d3557)).Radius(36).Outline(5);
     engine::ui::Node bar = b.Image("ProgressBar", barBg).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(0, 52).Pos(10, 0)
                                .Color(Color::Hex(0xffb703)).Radius(26);
     engine::ui::Node version = b.Label("Version", canvas, "", 40).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(600, 70)

@@ -40,19 +40,21 @@ void Build(engine::GameObject* parent, UIController* ui) {
     engine::ui::Node btn = b.Button("PunchUpgrade", parent, "", [self] {
                                 if (auto* u = self.Get()) u->OnUpgradePunch();
                             })
-                               .Anchor({0, 0}).Pivot({0, 0}).Size(300, 300).Pos(60, 420)
-                               .Color(Color::Hex(0xf77f00)).Radius(40);
-    b.Label("Title", btn, "PUNCH", 54).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(280, 80).Pos(0, -16);
-    engine::ui::Node level = b.Label("Level", btn, "LV.1", 64).Anchor({0.5f, 0.5f}).Size(280, 90).Pos(0, 4);
-    engine::ui::Node costBg = b.Image("CostBg", btn).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(250, 78).Pos(0, 16)
-                                  .Color(Color::Hex(0x000000, 0.35f)).Radius(39);
+                               .Anchor({0, 0}).Pivot({0, 0}).Size(300, 320).Pos(60, 420)
+                               .Color(Color::Hex(0xf77f00)).Radius(40).Sprite("button_orange");
+    b.Image("Icon", btn, "icon_punch").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(120, 120).Pos(0, -18).Raycast(false);
+    engine::ui::Node level = b.Label("Level", btn, "LV.1", 60).Anchor({0.5f, 0.5f}).Size(280, 80).Pos(0, -20);
+    engine::ui::Node costBg = b.Image("CostBg", btn).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(240, 74).Pos(0, 26)
+                                  .Color(Color::Hex(0x000000, 0.35f)).Radius(37);
     costBg.Raycast(false);
-    engine::ui::Node cost = b.Label("Cost", costBg, "FREE", 48).Stretch(8, 4, 8, 4).BestFit();
+    engine::ui::Node cost = b.Label("Cost", costBg, "FREE", 46).Stretch(8, 4, 8, 4).BestFit();
 
-    // The hint: a bouncing arrow and a word above the button.
-    engine::ui::Node hint = b.Group("PunchTutorial", parent).Anchor({0, 0}).Pivot({0, 0}).Size(300, 200).Pos(60, 730);
-    b.Label("Text", hint, "UPGRADE!", 56).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(320, 80).TextColor(Color::Hex(0xffd166));
-    engine::ui::Node arrow = b.Label("Arrow", hint, "v", 110).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(120, 120);
+    // The hint: a word and a bouncing arrow above the button.
+    engine::ui::Node hint = b.Group("PunchTutorial", parent).Anchor({0, 0}).Pivot({0, 0}).Size(300, 220).Pos(60, 750);
+    b.Label("Text", hint, "UPGRADE!", 58).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(340, 80)
+        .TextColor(Color::Hex(0xffd166));
+    engine::ui::Node arrow = b.Label("Arrow", hint, "\u25BC", 90).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(120, 110)
+                                 .TextColor(Color::Hex(0xffd166));
     engine::Tweens::LocalMove(arrow, arrow.go()->localPosition() + engine::Vec2{0, -30}, 0.45f)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetUpdate(true);

@@ -1,10 +1,13 @@
 #include "game/screens/SettingPanel.h"
 
+#include <functional>
+
 #include "engine/Engine.h"
 #include "engine/config/Settings.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
@@ -79,10 +82,10 @@ void SettingPanel::RemapReferences(const engine::CloneMap& map) {
 namespace {
 
 UISlider* BuildSwitch(engine::ui::Builder& b, engine::GameObject* parent, const std::string& name,
-                      const std::string& caption, float y) {
-    using engine::Vec2;
+                      const std::string& caption, const char* icon, float y) {
     engine::ui::Node row = b.Group(name, parent).Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(0, 150).Pos(0, y);
-    b.Label("Caption", row, caption, 56).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(420, 100).Pos(70, 0)
+    b.Image("Icon", row, icon).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(100, 100).Pos(70, 0).Raycast(false);
+    b.Label("Caption", row, caption, 56).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(400, 100).Pos(200, 0)
         .Align(engine::TextAlign::Left);
     engine::ui::Node sw = b.Button("Switch", row, "").Anchor({1, 0.5f}).Pivot({1, 0.5f}).Size(220, 100).Pos(-70, 0)
                               .Radius(50);
@@ -102,6 +105,16 @@ UISlider* BuildSwitch(engine::ui::Builder& b, engine::GameObject* parent, const 
     return slider;
 }
 
+engine::ui::Node BuildLinkButton(engine::ui::Builder& b, engine::GameObject* parent, const std::string& name,
+                                 const std::string& text, const char* sprite, const char* icon, float y,
+                                 std::function<void()> onClick) {
+    engine::ui::Node btn = b.Button(name, parent, text, std::move(onClick)).Anchor({0.5f, 0}).Pivot({0.5f, 0})
+                               .Size(640, 150).Pos(0, y).Sprite(sprite).Font(56);
+    btn.label()->gameObject()->GetComponent<engine::RectTransform>()->Stretch(150, 8, 20, 8);
+    b.Image("Icon", btn, icon).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(90, 90).Pos(40, 4).Raycast(false);
+    return btn;
+}
+
 }  // namespace
 
 SettingPanel* SettingPanel::Build(engine::GameObject* parent) {
@@ -111,17 +124,20 @@ SettingPanel* SettingPanel::Build(engine::GameObject* parent) {
     auto* panel = root.Add<SettingPanel>();
     engine::Handle<SettingPanel> self(panel);
 
-    engine::ui::Node box = b.Image("Box", root).Anchor({0.5f, 0.5f}).Size(900, 1100).Color(Color::Hex(0x3d5a80))
+    engine::ui::Node box = b.Image("Box", root).Anchor({0.5f, 0.5f}).Size(900, 1120).Color(Color::Hex(0x3d5a80))
                                .Radius(48).Outline(8);
-    b.Label("Title", box, "SETTINGS", 84).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(700, 130).Pos(0, -40);
-    b.Button("Close", box, "X", [self] {
+    engine::ui::Node header = b.Image("Header", box, "panel_header").Anchor({0.5f, 1}).Pivot({0.5f, 0.5f})
+                                  .Size(720, 180).Pos(0, -10);
+    header.Raycast(false);
+    b.Label("Title", header, "SETTINGS", 80).Stretch(60, 30, 60, 40).BestFit();
+    b.Button("Close", box, "", [self] {
          if (auto* p = self.Get()) p->OnClose();
      })
-        .Anchor({1, 1}).Pivot({0.5f, 0.5f}).Size(110, 110).Pos(-30, -30).Color(Color::Hex(0xe63946)).Radius(55);
+        .Anchor({1, 1}).Pivot({0.5f, 0.5f}).Size(130, 130).Pos(-30, -30).Sprite("icon_close");
 
-    UISlider* m = BuildSwitch(b, box, "Music", "Music", -210);
-    UISlider* s = BuildSwitch(b, box, "Sound", "Sound", -370);
-    UISlider* v = BuildSwitch(b, box, "Vibrations", "Vibration", -530);
+    UISlider* m = BuildSwitch(b, box, "Music", "Music", "icon_music", -190);
+    UISlider* s = BuildSwitch(b, box, "Sound", "Sound", "icon_sound", -350);
+    UISlider* v = BuildSwitch(b, box, "Vibrations", "Vibration", "icon_vibration", -510);
     m->onSlide.AddListener([self](bool on) { if (auto* p = self.Get()) p->OnMusicChange(on); });
     s->onSlide.AddListener([self](bool on) { if (auto* p = self.Get()) p->OnSoundChange(on); });
     v->onSlide.AddListener([self](bool on) { if (auto* p = self.Get()) p->OnVibrationsChange(on); });
@@ -129,14 +145,12 @@ SettingPanel* SettingPanel::Build(engine::GameObject* parent) {
     panel->sound = s;
     panel->vibrations = v;
 
-    b.Button("Rate", box, "RATE US", [self] {
-         if (auto* p = self.Get()) p->OnRate();
-     })
-        .Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(640, 140).Pos(0, 220).Color(Color::Hex(0xf4a261));
-    b.Button("Contact", box, "FEEDBACK", [self] {
-         if (auto* p = self.Get()) p->OnContact();
-     })
-        .Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(640, 140).Pos(0, 50).Color(Color::Hex(0x2a9d8f));
+    BuildLinkButton(b, box, "Rate", "RATE US", "button_orange", "icon_star", 230, [self] {
+        if (auto* p = self.Get()) p->OnRate();
+    });
+    BuildLinkButton(b, box, "Contact", "FEEDBACK", "button_blue", "icon_mail", 50, [self] {
+        if (auto* p = self.Get()) p->OnContact();
+    });
 
     root.Active(false);
     return panel;
