@@ -92,7 +92,14 @@ float Figure::BoneWorldRotation(const Bone& bone) const { return (FigureToWorld(
 
 void Figure::Awake() { EnsureBuilt(); }
 
-void Figure::OnEnable() { FigureSystem::Register(this, Engine::CurrentOrNull()); }
+void Figure::OnEnable() {
+    FigureSystem::Register(this, Engine::CurrentOrNull());
+    // A figure shown with nothing playing starts its resting animation.
+    if (data_ && !startAnimation.empty() && !state().GetCurrent(0)) {
+        state_->SetAnimation(0, startAnimation, startLoop);
+        Pose();
+    }
+}
 
 void Figure::OnDisable() { FigureSystem::Unregister(this); }
 

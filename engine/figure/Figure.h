@@ -66,7 +66,8 @@ public:
     Color color{1, 1, 1, 1};
     // Advance on real time instead of game time (a figure on a panel shown while time is frozen).
     bool unscaledTime = false;
-    // Played (on track 0) whenever the figure is initialised; empty: the setup pose.
+    // Played (on track 0) whenever the figure is initialised, and when it is enabled with
+    // nothing playing; empty: the setup pose.
     std::string startAnimation;
     bool startLoop = true;
 

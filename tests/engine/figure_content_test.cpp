@@ -221,8 +221,13 @@ TEST_F(FigurePoses, EveryPoseStaysFiniteAndNearTheFigure) {
             ++row;
         }
         if (const char* dir = std::getenv("QM_FIGURE_SHEETS")) sheet.Write(dir);
-        // The resting pose shows something.
-        EXPECT_FALSE(DrawPose(*figure, d->animations().front().name, 0, true).empty()) << name;
+        if (name == "floor" || name == "roof") {
+            // Break effects drawn over the floor's own look: nothing at rest, pieces on "break".
+            EXPECT_TRUE(DrawPose(*figure, "idle", 0, true).empty()) << name;
+            EXPECT_GE(DrawPose(*figure, "break", 0.1f, false).size(), 3u) << name;
+        } else {
+            EXPECT_FALSE(DrawPose(*figure, d->animations().front().name, 0, true).empty()) << name;
+        }
     }
 }
 

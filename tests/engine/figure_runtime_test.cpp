@@ -122,7 +122,7 @@ TEST_F(FigureTest, AHandlerThatStartsAnotherAnimationDropsWhatTheOldOneStillHadQ
         if (e == "quarter") f->state().SetAnimation(0, "spin", true);
     });
     f->state().SetAnimation(0, "swing", false);
-    engine.Step(0.3f);  // passes start and quarter in one frame; the switch happens on quarter
+    engine.Step(0.6f);  // passes start, quarter, a and b in one frame; the switch happens on quarter
     EXPECT_EQ(log, (std::vector<std::string>{"event:swing:start", "event:swing:quarter"}));
     EXPECT_EQ(f->state().GetCurrent(0)->name(), "spin");
     EXPECT_FLOAT_EQ(f->state().GetCurrent(0)->time(), 0.0f);
@@ -213,6 +213,24 @@ TEST_F(FigureTest, FigureTimeScaleAndGameTimeScaleMultiply) {
     EXPECT_NEAR(fast->state().GetCurrent(0)->time(), 0.4f, 1e-5f);  // frozen
     EXPECT_NEAR(realtime->state().GetCurrent(0)->time(), 0.8f, 1e-5f);
     Time::SetTimeScale(1);
+}
+
+TEST_F(FigureTest, StartAnimationPlaysWhenShownWithNothingPlaying) {
+    GameObject* go = GameObject::Create("hand");
+    go->SetActive(false);
+    auto* f = go->AddComponent<Figure>();
+    f->SetData(data.get());
+    f->Initialize(true);
+    f->startAnimation = "spin";  // set after initialising, as a template builder may
+    EXPECT_EQ(f->state().GetCurrent(0), nullptr);
+    go->SetActive(true);
+    ASSERT_NE(f->state().GetCurrent(0), nullptr);
+    EXPECT_EQ(f->state().GetCurrent(0)->name(), "spin");
+    // Shown again while something else plays: that keeps playing.
+    f->state().SetAnimation(0, "wave", true);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(f->state().GetCurrent(0)->name(), "wave");
 }
 
 TEST_F(FigureTest, InactiveFiguresDoNotAdvance) {

@@ -218,77 +218,67 @@ def lock():
 
 
 def stone_block(name, width, height, roof=False, seed=1):
-    """A floor (or roof) drawn as bricks; every brick is its own bone so it can break away."""
+    """The breaking of a floor (or roof), drawn over the floor's own look: at rest it shows
+    nothing; "break" covers the floor with bricks (roof tiles) that shake, tumble out and fade.
+    Every piece is its own bone. The floor is centred on its origin; the roof stands on the
+    floor's top edge, at y = -height / 2 like the floor's own roof art."""
     rnd = random.Random(seed)
     f = Figure(name)
     f.bone("root")
-    bricks = []
+    pieces = []
     if roof:
-        f.bone("p0", "root", 0, 0.5)
-        f.slot("p0", "p0", "piece")
-        f.att("p0", "piece", [poly([(-width / 2 - 0.3, -0.5), (0, 1.6), (width / 2 + 0.3, -0.5)], "#c0504a"),
-                              flat(poly([(-width / 2, -0.3), (0, 1.3), (-0.2, 1.2), (-width / 2 + 0.3, -0.3)], "#d8706a")),
-                              rrect(0, -0.5, width + 0.8, 0.22, 0.08, "#8f3a36")])
-        f.bone("flag", "p0", 0, 1.6)
-        f.slot("flag", "flag", "flag")
-        f.att("flag", "flag", [rrect(0, 0.35, 0.06, 0.7, 0.02, "#5a3a1a"), poly([(0.03, 0.7), (0.5, 0.58), (0.03, 0.45)], "#ffcc33")])
-        bricks = ["p0", "flag"]
+        base = -FLOOR_HEIGHT / 2
+        w = width / 2 + 0.4
+        halves = {"left": [(-w, base), (0, base), (0, base + 3.0), (-0.6, base + 2.6)],
+                  "right": [(0, base), (w, base), (0.6, base + 2.6), (0, base + 3.0)]}
+        for side, pts in halves.items():
+            cx = sum(p[0] for p in pts) / 4
+            cy = sum(p[1] for p in pts) / 4
+            f.bone(side, "root", cx, cy)
+            f.slot(side, side)
+            f.att(side, "piece", [poly([(x - cx, y - cy) for x, y in pts], "#c0504a"),
+                                  flat(poly([((x - cx) * 0.6, (y - cy) * 0.6 + 0.1) for x, y in pts], "#d8706a"))])
+            pieces.append(side)
+        f.bone("flag", "root", 0, base + 3.0)
+        f.slot("flag", "flag")
+        f.att("flag", "piece", [rrect(0, 0.6, 0.08, 1.2, 0.03, "#5a3a1a"), poly([(0.04, 1.2), (0.9, 0.95), (0.04, 0.7)], "#ffcc33")])
+        pieces.append("flag")
     else:
-        # back wall
-        f.bone("wall", "root", 0, 0)
-        f.slot("wall", "wall", "wall")
-        f.att("wall", "wall", [rrect(0, 0, width, height, 0.06, "#7d6e5a"), flat(rrect(0, 0, width - 0.3, height - 0.4, 0.04, "#6a5c4a"))])
-        rows = 4
+        rows, cols = 4, 4
         bh = height / rows
-        k = 0
         for r in range(rows):
             y = -height / 2 + bh * (r + 0.5)
-            offset = 0 if r % 2 == 0 else 0.5
-            cols = 3
+            offset = 0.0 if r % 2 == 0 else 0.5
             bw = width / cols
-            xs = [(-width / 2 + bw * (c + offset)) for c in range(cols + (1 if offset else 0))]
-            for c, x0 in enumerate(xs):
-                x1 = min(x0 + bw, width / 2)
-                x0 = max(x0, -width / 2)
-                if x1 - x0 < 0.2:
+            edges = sorted({max(-width / 2, min(width / 2, -width / 2 + bw * (c - offset))) for c in range(cols + 2)})
+            for x0, x1 in zip(edges, edges[1:]):
+                if x1 - x0 < 0.3:
                     continue
-                # only the edges of the wall are drawn brick by brick: the middle stays open for the room
-                if 0 < r < rows - 1 and 0 < c < len(xs) - 1:
-                    continue
-                name_b = f"b{k}"
+                name_b = f"b{len(pieces)}"
                 cx, cw = (x0 + x1) / 2, x1 - x0
                 f.bone(name_b, "root", cx, y)
-                f.slot(name_b, name_b, "brick")
+                f.slot(name_b, name_b)
                 shade = rnd.choice([STONE, "#c4b49a", "#ad9c82"])
-                f.att(name_b, "brick", [rrect(0, 0, cw - 0.05, bh - 0.05, 0.08, shade, line=MORTAR, w=0.05),
-                                        flat(rrect(-cw * 0.15, bh * 0.22, cw * 0.5, 0.06, 0.03, "#ffffff30"))])
-                bricks.append(name_b)
-                k += 1
-        # the slab the occupants stand on
-        f.bone("slab", "root", 0, -height / 2 + 0.12)
-        f.slot("slab", "slab", "slab")
-        f.att("slab", "slab", [rrect(0, 0, width + 0.2, 0.3, 0.08, STONE_DARK), flat(rrect(0, 0.08, width, 0.06, 0.03, "#d8c8ae"))])
-        bricks.append("slab")
-        f.bone("dust", "root", 0, 0)
+                f.att(name_b, "piece", [rrect(0, 0, cw - 0.06, bh - 0.06, 0.1, shade, line=MORTAR, w=0.06),
+                                        flat(rrect(-cw * 0.15, bh * 0.25, cw * 0.5, 0.07, 0.03, "#ffffff40"))])
+                pieces.append(name_b)
+        f.bone("dust", "root", 0, -height / 2)
         f.slot("dust", "dust")
-        f.att("dust", "dust", [flat(ellipse(-0.8, -1.6, 0.7, 0.35, "#e8dcc880")), flat(ellipse(0.7, -1.5, 0.8, 0.4, "#e8dcc880")),
-                               flat(ellipse(0.0, -1.2, 0.9, 0.45, "#e8dcc860"))])
+        f.att("dust", "dust", [flat(ellipse(-1.2, 0.2, 1.0, 0.45, "#e8dcc8a0")), flat(ellipse(1.1, 0.3, 1.1, 0.5, "#e8dcc8a0")),
+                               flat(ellipse(0.0, 0.6, 1.3, 0.6, "#e8dcc880"))])
     f.anim("idle", 1.0)
-    # Bricks shake, then tumble outwards and fade.
     bones, slots = {}, {}
-    fade = [[0, "#ffffffff", "linear"], [0.5, "#ffffffff", "linear"], [1.0, "#ffffff00", "in"]]
-    for i, b in enumerate(bricks):
-        dx = rnd.uniform(-1.6, 1.6)
-        bones[b] = {"translate": keys2((0, 0, 0), (0.08, 0.05, 0), (0.16, -0.05, 0), (0.24, 0, 0),
-                                       (1.0, dx, -rnd.uniform(1.5, 3.0)), curve="in"),
-                    "rotate": keys((0, 0), (0.24, 0), (1.0, rnd.uniform(-160, 160)), curve="in")}
-        slots[b] = {"color": fade}
+    fade = [[0, "#ffffffff", "linear"], [0.55, "#ffffffff", "linear"], [1.0, "#ffffff00", "in"]]
+    for b in pieces:
+        dx = rnd.uniform(-2.2, 2.2)
+        bones[b] = {"translate": keys2((0, 0, 0), (0.06, 0.06, 0), (0.12, -0.06, 0), (0.18, 0.04, 0), (0.24, 0, 0),
+                                       (1.0, dx, -rnd.uniform(1.5, 2.8)), curve="in"),
+                    "rotate": keys((0, 0), (0.24, 0), (1.0, rnd.uniform(-150, 150)), curve="in")}
+        slots[b] = {"attachment": [[0, "piece"]], "color": fade}
     if not roof:
         slots["dust"] = {"attachment": [[0, None], [0.2, "dust"]],
                          "color": [[0, "#ffffffff", "linear"], [1.0, "#ffffff00", "linear"]]}
         bones["dust"] = {"scale": keys2((0, 0.6, 0.6), (1.0, 1.5, 1.3), curve="out")}
-    slots["wall"] = {"color": fade} if not roof else None
-    slots = {k: v for k, v in slots.items() if v}
     f.anim("break", 1.0, bones=bones, slots=slots)
     return f
 
@@ -397,7 +387,7 @@ def hit_fx():
     return f
 
 
-FLOOR_WIDTH = 3.6
+FLOOR_WIDTH = 5.0
 FLOOR_HEIGHT = 4.32
 
 
