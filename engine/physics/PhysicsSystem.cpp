@@ -340,6 +340,41 @@ void PhysicsSystem::ReleaseCollider(Collider2D* c) {
     c->dirty_ = true;
 }
 
+// A collider that only changed shape or place on its body keeps its fixtures, so the contacts it
+// has go on (no exit and enter again for a collider sliding inside a trigger).
+bool PhysicsSystem::Reshape(Collider2D* c, const std::vector<ColliderShape>& shapes) {
+    if (shapes.size() != c->fixtures_.size() || !c->body_) return false;
+    std::vector<std::vector<Vec2>> hulls(shapes.size());
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        bool circle = c->fixtures_[i]->GetType() == b2Shape::e_circle;
+        if (circle != shapes[i].circle) return false;
+        if (circle) continue;
+        hulls[i] = Hull(shapes[i].points);
+        if (hulls[i].size() < 3 || hulls[i].size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
+        std::vector<Vec2> inset = Hull(InsetBySkin(hulls[i]));
+        if (inset.size() == hulls[i].size()) hulls[i] = std::move(inset);
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        b2Shape* shape = c->fixtures_[i]->GetShape();
+        if (shapes[i].circle) {
+            auto* circle = static_cast<b2CircleShape*>(shape);
+            circle->m_p = ToB2(shapes[i].center);
+            circle->m_radius = shapes[i].radius;
+        } else {
+            std::vector<b2Vec2> v;
+            for (Vec2 p : hulls[i]) v.push_back(ToB2(p));
+            static_cast<b2PolygonShape*>(shape)->Set(v.data(), static_cast<int32>(v.size()));
+        }
+    }
+    b2Body* body = c->body_;
+    if (c->rigidbody_) c->rigidbody_->ApplyMass();
+    body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad phase
+    if (body->GetType() != b2_staticBody) body->SetAwake(true);
+    WakeTouching(body);
+    c->builtShapes_ = shapes;
+    return true;
+}
+
 void PhysicsSystem::BuildCollider(Collider2D* c) {
     GameObject* go = c->gameObject();
     if (!go || !c->isActiveAndEnabled()) {
@@ -367,10 +402,9 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
 
     bool sameBody = rb ? (c->rigidbody_ == rb && c->body_ == rb->body_ && !c->ownsBody_)
                        : (c->ownsBody_ && c->body_ != nullptr);
-    bool same = !c->dirty_ && sameBody && NearlyEqual(shapes, c->builtShapes_) && c->builtTrigger_ == c->isTrigger &&
-                c->builtDensity_ == c->density && c->builtFriction_ == c->friction &&
-                c->builtBounciness_ == c->bounciness;
-    if (same) {
+    bool settingsSame = !c->dirty_ && sameBody && c->builtTrigger_ == c->isTrigger && c->builtDensity_ == c->density &&
+                        c->builtFriction_ == c->friction && c->builtBounciness_ == c->bounciness;
+    if (settingsSame && (NearlyEqual(shapes, c->builtShapes_) || Reshape(c, shapes))) {
         // A static collider follows its object by moving its own body.
         if (!rb) {
             b2Vec2 bp = c->body_->GetPosition();

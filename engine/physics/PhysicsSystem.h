@@ -88,6 +88,7 @@ private:
 
     void Flush();
     void BuildCollider(Collider2D* c);
+    bool Reshape(Collider2D* c, const std::vector<struct ColliderShape>& shapes);
     void BuildJoint(Joint2D* j);
     void DestroyBodyOf(Rigidbody2D* rb);
     void CreateBodyFor(Rigidbody2D* rb);

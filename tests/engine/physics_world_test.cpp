@@ -447,3 +447,27 @@ TEST_F(PhysicsTest, CollidersMoveOntoABodyAddedLaterAndBackWhenItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AColliderSlidingInsideATriggerEntersOnce) {
+    auto* zone = GameObject::Create("zone");
+    auto* trig = zone->AddComponent<BoxCollider2D>();
+    trig->size = {20, 20};
+    trig->isTrigger = true;
+    auto* log = zone->AddComponent<TriggerLog>();
+    auto* carrier = GameObject::Create("carrier");
+    carrier->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* rider = GameObject::Create("rider", carrier);
+    auto* box = rider->AddComponent<BoxCollider2D>();
+    for (int i = 0; i < 60; ++i) {
+        rider->SetLocalPosition({0.05f * i, 0});  // the child moves on its body, frame after frame
+        rider->SetLocalScale(1 + 0.01f * i);
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:rider"}));
+    EXPECT_TRUE(box->OverlapPoint({0.05f * 59 + 0.7f, 0}));
+    EXPECT_FALSE(box->OverlapPoint({0.4f, 0}));
+}
+
+}  // namespace
