@@ -1,6 +1,7 @@
 #include "backends/headless/RecordingAudioOutput.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Trace.h"
 
 namespace headless {
 
@@ -14,6 +15,11 @@ int RecordingAudioOutput::Play(const engine::AudioClip& clip, engine::AudioKind 
     double now = Now();
     voices_[id] = Voice{clip.name, kind, volume, loop, now, clip.length};
     played.push_back({id, clip.name, kind, volume, loop, now});
+    if (engine::Trace::Enabled())
+        engine::Trace::Emit("sound", {{"clip", clip.name},
+                                      {"kind", kind == engine::AudioKind::Music ? "music" : "effect"},
+                                      {"volume", volume},
+                                      {"time", now}});
     return id;
 }
 

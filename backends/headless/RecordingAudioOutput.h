@@ -10,7 +10,8 @@ namespace headless {
 // A sound device that plays nothing and remembers everything: which clip started, as music or
 // as an effect, at what volume and at what real time, and every later volume change and stop.
 // A voice counts as playing until it is stopped or, when it does not loop and its clip has a
-// length, until that many seconds of real time have passed.
+// length, until that many seconds of real time have passed. Every start is also a "sound" line
+// of the trace.
 class RecordingAudioOutput : public engine::AudioOutput {
 public:
     struct Played {

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Trace.h"
 
 using namespace engine;
 
@@ -179,4 +180,22 @@ TEST_F(AudioTest, ClipLibraryLoadsAFolderOfSounds) {
     EXPECT_EQ(lib.Get("SFX_TAP"), nullptr);  // names are exact
     EXPECT_EQ(lib.LoadFolder((dir / "missing").string()), 0);
     fs::remove_all(dir);
+}
+
+TEST_F(AudioTest, EveryStartIsTraced) {
+    std::vector<nlohmann::json> lines;
+    int sink = Trace::AddSink([&](std::string_view type, const nlohmann::json& f) {
+        if (type == "sound") lines.push_back(f);
+    });
+    engine.RunFor(0.25f);
+    music->clip = Clip("bgm_main");
+    music->Play();
+    sfx->PlayOneShot(Clip("sfx_tap"), 0.5f);
+    Trace::RemoveSink(sink);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["clip"], "bgm_main");
+    EXPECT_EQ(lines[0]["kind"], "music");
+    EXPECT_EQ(lines[1]["kind"], "effect");
+    EXPECT_FLOAT_EQ(lines[1]["volume"].get<float>(), 0.5f);
+    EXPECT_NEAR(lines[1]["time"].get<double>(), 0.25, 1e-3);
 }
