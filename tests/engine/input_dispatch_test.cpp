@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/Canvas.h"
 
 using namespace engine;
 
@@ -247,6 +250,42 @@ TEST(InputWithoutEngineParts, StaticStateReadsAsNothingPressed) {
     engine.Step(1.0f / 60);
     EXPECT_TRUE(Input::GetMouseButtonDown());
     EXPECT_EQ(sys.input->RaycastAt({540, 960}), nullptr);
+}
+
+}  // namespace
+
+// The real interface canvas over the world: its buttons and panels take the pointer first.
+namespace {
+
+TEST_F(InputTest, CanvasButtonsAndPanelsComeBeforeWorldColliders) {
+    Target("floor", {0, 0}, {10, 18});  // fills most of the screen
+    ui::Builder b;
+    GameObject* canvas = b.Canvas("Canvas");
+    std::vector<std::string> clicks;
+    b.Button("Play", canvas, "Play", [&] { clicks.push_back("Play"); }).Size(300, 150).Pos(0, 600);
+    engine.Step(1.0f / 60);  // the canvas registers with the input
+
+    Vec2 onButton{540, 960 - 600}, below{540, 960 + 300};
+    sys.input->FeedPointerDown(onButton);
+    sys.input->FeedPointerUp(onButton);
+    Frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "floor:down") == log.end());
+
+    sys.input->FeedPointerDown(below);
+    sys.input->FeedPointerUp(below);
+    Frame();
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "floor:click") != log.end());
+    log.clear();
+
+    // A full-screen panel in front keeps every touch off the world.
+    b.Panel("Popup", canvas).Stretch().Color({0, 0, 0, 0.5f});
+    Frame();
+    sys.input->FeedPointerDown(below);
+    sys.input->FeedPointerUp(below);
+    Frame();
+    for (const auto& entry : log) EXPECT_NE(entry, "floor:down");
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
 }  // namespace
