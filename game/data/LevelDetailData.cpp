@@ -25,9 +25,10 @@ FloorData LevelDetailData::ParseFloor(std::string_view floor) {
 }
 
 void LevelDetailData::GenerateTower() const {
-    if (generated_) return;
-    generated_ = true;
+    if (generated) return;
+    generated = true;
     _towers.clear();
+    _baseItems.clear();
     for (const auto& t : tower) {
         TowerData td;
         for (const auto& f : t) {
@@ -45,11 +46,11 @@ void LevelDetailData::GenerateTower() const {
 }
 
 const std::vector<TowerData>& LevelDetailData::towers() const {
-    if (!generated_) GenerateTower();
+    if (!generated) GenerateTower();
     return _towers;
 }
 
 const std::vector<ObjectData>& LevelDetailData::baseItems() const {
-    if (!generated_) GenerateTower();
+    if (!generated) GenerateTower();
     return _baseItems;
 }

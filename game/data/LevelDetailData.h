@@ -17,6 +17,9 @@ public:
     HiddenItemLevelData hiddenitem;
     std::vector<std::vector<std::string>> tower;
 
+    // Set by the first GenerateTower; the parsed lists below are then final.
+    mutable bool generated = false;
+
     // Parses tower and baseitem on the first call; later calls do nothing. Empty spots,
     // floors and towers vanish.
     void GenerateTower() const;
@@ -24,7 +27,6 @@ public:
     // The parsed lists (parsed on first use). Shared by every reader: read only.
     const std::vector<TowerData>& towers() const;
     const std::vector<ObjectData>& baseItems() const;
-    bool generated() const { return generated_; }
 
     // One floor string "k_q,k_q,..." to its kept occupants (kind 0 dropped).
     static FloorData ParseFloor(std::string_view floor);
@@ -33,5 +35,4 @@ private:
     // The parse cache; filled lazily by const readers, so mutable.
     mutable std::vector<TowerData> _towers;
     mutable std::vector<ObjectData> _baseItems;
-    mutable bool generated_ = false;
 };

@@ -59,9 +59,9 @@ TEST(TowerNotation, EmptySpotsFloorsAndTowersVanish) {
 
 TEST(TowerNotation, ParsesOnceAndReturnsTheSameLists) {
     auto d = Detail({{"1_1"}}, "51_5,52_2");
-    EXPECT_FALSE(d.generated());
+    EXPECT_FALSE(d.generated);
     d.GenerateTower();
-    EXPECT_TRUE(d.generated());
+    EXPECT_TRUE(d.generated);
     const auto* first = &d.towers();
     d.tower.push_back({"1_9"});  // later edits of the text are not parsed again
     d.GenerateTower();
