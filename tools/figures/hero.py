@@ -402,6 +402,8 @@ def animations(f, kind):
     # A weapon pick-up shows this figure with only its weapon: everything else is hidden.
     f.anim("idlesword", 1.2, bones={
         "arm_f": {"rotate": keys((0, 8), (0.6, -8), (1.2, 8), curve="sine")},
+        "weapon": {"scale": keys2((0, 1.7, 1.7), (0.6, 1.8, 1.8), (1.2, 1.7, 1.7), curve="sine"),
+                   "rotate": keys((0, 30 if kind == "gun" else 0), (1.2, 30 if kind == "gun" else 0))},
         "hip": {"translate": keys2((0, 0, 0), (0.6, 0, 0.14), (1.2, 0, 0), curve="sine")},
     }, slots=hidden_body())
     f.anim("win1", 1.0, bones={
