@@ -19,9 +19,8 @@ struct Collision2D {
 // Implemented by components that want to know about contacts of the colliders of their object
 // (or of the colliders attached to the object's body). Calls come after the physics step that
 // found the contact, on the main thread; a trigger fires enter once when the overlap begins and
-// exit once when it ends (or when one of the two colliders is disabled). As in the physics
-// underneath, contacts need a dynamic body on at least one side: a kinematic or static collider
-// passing through a static trigger reports nothing.
+// exit once when it ends (or when one of the two colliders is disabled). A kinematic body reports
+// triggers it overlaps (static or kinematic ones too); solid contacts need a dynamic body.
 class ICollisionHandler {
 public:
     virtual ~ICollisionHandler() = default;

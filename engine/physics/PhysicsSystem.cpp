@@ -572,6 +572,7 @@ void PhysicsSystem::Simulate(float dt) {
     }
     world_->Step(dt, velocityIterations, positionIterations);
     PullTransforms();
+    FindKinematicTriggers();
     DispatchEvents();
 }
 
@@ -624,6 +625,62 @@ void PhysicsSystem::OnContact(b2Contact* contact, bool begin) {
         e.velocityB = FromB2(fb->GetBody()->GetLinearVelocityFromWorldPoint(p));
     }
     events_.push_back(std::move(e));
+}
+
+// Box2D makes no contacts unless a dynamic body takes part, but a kinematic body moved into a
+// trigger (or carrying one over a static collider) is expected to report it like any other. Those
+// overlaps are found here after each step, by colliders, and reported as enter and exit.
+void PhysicsSystem::FindKinematicTriggers() {
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<Handle<Collider2D>, Handle<Collider2D>>> now;
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body || body->GetType() != b2_kinematicBody) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            Collider2D* a = ColliderOf(f);
+            if (!a || a->weak_from_this().expired()) continue;
+            struct Query : b2QueryCallback {
+                b2Fixture* f;
+                std::vector<b2Fixture*> hits;
+                bool ReportFixture(b2Fixture* g) override {
+                    if (g->GetBody() == f->GetBody() || g->GetBody()->GetType() == b2_dynamicBody) return true;
+                    if (!f->IsSensor() && !g->IsSensor()) return true;
+                    if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
+                                      g->GetBody()->GetTransform()))
+                        hits.push_back(g);
+                    return true;
+                }
+            } q;
+            q.f = f;
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+            world_->QueryAABB(&q, box);
+            for (b2Fixture* g : q.hits) {
+                Collider2D* b = ColliderOf(g);
+                if (!b || b == a || b->weak_from_this().expired()) continue;
+                auto key = std::minmax(a->id_, b->id_);
+                if (!now.count(key)) now[key] = {Handle<Collider2D>(a), Handle<Collider2D>(b)};
+            }
+        }
+    }
+    for (auto& [key, pair] : now)
+        if (!kinematicTouching_.count(key)) {
+            ContactEvent e;
+            e.trigger = true;
+            e.begin = true;
+            e.a = pair.first;
+            e.b = pair.second;
+            events_.push_back(std::move(e));
+        }
+    for (auto& [key, pair] : kinematicTouching_)
+        if (!now.count(key)) {
+            ContactEvent e;
+            e.trigger = true;
+            e.begin = false;
+            e.a = pair.first;
+            e.b = pair.second;
+            events_.push_back(std::move(e));
+        }
+    kinematicTouching_ = std::move(now);
 }
 
 namespace {

@@ -96,6 +96,7 @@ private:
     void PushTransforms();
     void PullTransforms();
     void DispatchEvents();
+    void FindKinematicTriggers();
     void OnContact(b2Contact* contact, bool begin);
     void WakeTouching(b2Body* body);
 
@@ -107,6 +108,7 @@ private:
     std::vector<Joint2D*> joints_;
     std::map<std::pair<uint64_t, uint64_t>, int> touching_;
     std::vector<ContactEvent> events_;
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<Handle<Collider2D>, Handle<Collider2D>>> kinematicTouching_;
     float accumulator_ = 0;
     uint64_t enableSerial_ = 0;
 };

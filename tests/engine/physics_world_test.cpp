@@ -471,3 +471,37 @@ TEST_F(PhysicsTest, AColliderSlidingInsideATriggerEntersOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, KinematicBodiesReportTheTriggersTheyPass) {
+    auto* zone = GameObject::Create("zone");
+    auto* trig = zone->AddComponent<BoxCollider2D>();
+    trig->size = {2, 2};
+    trig->isTrigger = true;
+    auto* log = zone->AddComponent<TriggerLog>();
+    auto* mover = GameObject::Create("mover");
+    mover->SetPosition({-4, 0});
+    auto* rb = mover->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    rb->SetVelocity({4, 0});
+    auto* col = mover->AddComponent<CircleCollider2D>();
+    engine.RunFor(1);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:mover"}));
+    engine.RunFor(1);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:mover", "exit:mover"}));
+    // Moved by its object rather than its velocity, and switched off inside: an exit all the same.
+    rb->SetVelocity({});
+    mover->SetPosition({0, 0});
+    engine.Step(1.0f / 60);
+    col->SetEnabled(false);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:mover", "exit:mover", "enter:mover", "exit:mover"}));
+    // Two solid non-dynamic colliders never touch.
+    trig->isTrigger = false;
+    col->SetEnabled(true);
+    engine.RunFor(0.2f);
+    EXPECT_EQ(log->calls.size(), 4u);
+}
+
+}  // namespace
