@@ -97,6 +97,12 @@ void Utils::GenerateDatas() {
     static const std::map<std::string, std::string> none;
     auto* services = ServicesController::Instance();
     const auto& configs = services ? services->remoteConfigs : none;
+    // Each catalogue is replaced whole; one whose documents all fail stays empty.
+    levelData.clear();
+    levelChallengeData.clear();
+    itemData.clear();
+    luckyWheelRewardData.clear();
+    adsConfig = AdsConfig();
     ReadKey(configs, "Level", levelDataStr,
             [&](const std::string& t, std::string& e) { return ParseLevels(t, levelData, e, "Level"); });
     ReadKey(configs, "LevelChallenge", levelChallengeDataStr, [&](const std::string& t, std::string& e) {

@@ -237,6 +237,11 @@ TEST_F(Bootstrap, BrokenDefaultDocumentLeavesAnEmptyCatalogueAndStillEnds) {
     ASSERT_TRUE(RunToKeys());
     EXPECT_TRUE(utils->itemData.empty());
     EXPECT_TRUE(log.Contains("default document of \"Item\""));
+    utils->levelDataStr = "[";
+    services->remoteConfigs["Level"] = "{";
+    utils->GenerateDatas();  // a second run over broken documents holds the introductory level once
+    ASSERT_EQ(utils->levelData.size(), 1u);
+    EXPECT_EQ(utils->levelData[0].target, LevelTarget::DefeatGiantBoss);
 }
 
 TEST_F(Bootstrap, KeysGeneratedTurnsTrueOnlyAfterEveryListenerReturned) {
