@@ -67,6 +67,19 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
         return 2;
     }
     SdlSession s;
+    {
+        // With no display SDL quietly falls back to an invisible "offscreen" video driver; a
+        // player would see nothing. Only a screenshot run, or someone who asked for that driver,
+        // goes on without a screen.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        bool requested = asked && driver && SDL_strcasecmp(asked, driver) == 0;
+        if (invisible && !requested && !screenshot) {
+            SayNoDisplay("no screen to show a window on");
+            return 2;
+        }
+    }
 
     int w = options.width, h = options.height;
     SDL_Rect usable;

@@ -68,4 +68,5 @@ void BuildArtGalleryScene() {
     engine::Engine::Current().scenes().RegisterScene("ArtGallery", [](engine::Scene&) {
         engine::GameObject::Create("ArtGallery")->AddComponent<ArtGallery>();
     });
+    engine::Engine::Current().scenes().LoadScene("ArtGallery");
 }

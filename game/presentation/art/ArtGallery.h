@@ -27,6 +27,6 @@ public:
     void DrawOverlay(engine::Renderer& renderer) override;
 };
 
-// Registers the scene "ArtGallery" (one object with the gallery) and puts the drawings in the
-// sprite library.
+// Puts the drawings in the sprite library, registers the scene "ArtGallery" (one object with the
+// gallery) and loads it.
 void BuildArtGalleryScene();
