@@ -231,9 +231,10 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         auto* body = bossRoot->AddComponent<engine::Rigidbody2D>();
         body->SetBodyType(engine::RigidbodyType2D::Kinematic);
         // The knock-away is one push of `speed` on a light body that no gravity pulls down:
-        // about 16 units a second, straight through every wreck tower's trigger.
+        // about 55 units a second, so that in its flight (0.2 s a wreck tower, then the 0.8 s
+        // fall) it passes every wreck tower at this tower distance.
         body->SetGravityScale(0);
-        body->SetMass(0.0052f);
+        body->SetMass(0.0015f);
         body->SetFreezeRotation(true);
         b->body = body;
         auto* c = bossRoot->AddComponent<engine::CircleCollider2D>();
