@@ -1,6 +1,8 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
 #include "engine/Engine.h"
 #include "engine/input/PointerHandler.h"
@@ -21,17 +23,41 @@ namespace {
 class BlockingHandler : public IPointerHandler {};
 BlockingHandler g_blocker;
 
+// What a component is to the canvas, worked out once per concrete type: the passes visit every
+// component of the tree several times a frame.
+enum : unsigned { kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kButton = 16, kDrawable = 32, kGraphic = 64 };
+
+unsigned KindOf(Component* c) {
+    static thread_local std::vector<std::pair<const std::type_info*, unsigned>> known;
+    const std::type_info* t = &typeid(*c);
+    for (auto& [type, kind] : known)
+        if (type == t) return kind;
+    unsigned k = 0;
+    if (dynamic_cast<RectTransform*>(c)) k |= kRect;
+    if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
+    if (dynamic_cast<UIGroup*>(c)) k |= kGroup;
+    if (dynamic_cast<RectMask*>(c)) k |= kMask;
+    if (dynamic_cast<Button*>(c)) k |= kButton;
+    if (dynamic_cast<Drawable*>(c)) k |= kDrawable;
+    if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
+    known.push_back({t, k});
+    return k;
+}
+
+bool IsNestedCanvas(const GameObject* go) {
+    for (auto& c : go->components())
+        if (!c->IsDestroyed() && (KindOf(c.get()) & kCanvas)) return true;
+    return false;
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// The screen-aligned box around an element's rectangle.
-Rect ScreenBox(const GameObject* go, const Affine& view) {
-    auto* rt = go->GetComponent<RectTransform>();
-    Rect r = rt ? rt->rect() : Rect{};
-    Affine m = view * go->WorldMatrix();
+// The screen-aligned box around a rectangle seen through m.
+Rect ScreenBox(const Rect& r, const Affine& m) {
     Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h}),
                  m.Apply({r.x + r.w, r.y})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -44,62 +70,86 @@ Rect ScreenBox(const GameObject* go, const Affine& view) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-bool HasEnabledMask(const GameObject* go) {
-    for (auto* m : go->GetComponents<RectMask>())
-        if (m->enabled()) return true;
-    return false;
-}
+// What one object brings to a pass: its rectangle (laid out this pass), group values and mask.
+struct NodeInfo {
+    Rect rect{};
+    bool mask = false;
+};
 
-// Alpha and raycast blocking of the groups on one object, applied onto the parent's values.
-void ApplyGroups(const GameObject* go, float& alpha, bool& blocks) {
-    for (auto* g : go->GetComponents<UIGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) {
-            alpha = 1;
-            blocks = true;
+NodeInfo Inspect(const GameObject* go, float& alpha, bool& blocks) {
+    NodeInfo n;
+    for (auto& c : go->components()) {
+        if (c->IsDestroyed()) continue;
+        unsigned k = KindOf(c.get());
+        if (k & kRect) n.rect = static_cast<RectTransform*>(c.get())->laidOutRect();
+        if (!c->enabled()) continue;
+        if (k & kGroup) {
+            auto* g = static_cast<UIGroup*>(c.get());
+            if (g->ignoreParentGroups) {
+                alpha = 1;
+                blocks = true;
+            }
+            alpha *= Clamp01(g->alpha);
+            blocks = blocks && g->blocksRaycasts;
         }
-        alpha *= Clamp01(g->alpha);
-        blocks = blocks && g->blocksRaycasts;
+        if (k & kMask) n.mask = true;
     }
+    return n;
 }
 
-void LayoutTree(GameObject* go) {
-    for (auto* rt : go->GetComponents<RectTransform>()) rt->Apply();
-    for (auto* b : go->GetComponents<Button>()) b->RefreshVisual();
+void LayoutTree(GameObject* go, const Rect& parentRect, bool includeInactive) {
+    Rect own{};
+    for (auto& c : go->components()) {
+        if (c->IsDestroyed()) continue;
+        unsigned k = KindOf(c.get());
+        if (k & kRect) {
+            auto* rt = static_cast<RectTransform*>(c.get());
+            rt->ApplyIn(parentRect);
+            own = rt->laidOutRect();
+        }
+        if (k & kButton) static_cast<Button*>(c.get())->RefreshVisual();
+    }
     for (auto& ch : go->children()) {
-        if (ch->IsDestroyed()) continue;
-        if (ch->GetComponent<Canvas>()) continue;  // lays itself out
-        LayoutTree(ch.get());
+        if (ch->IsDestroyed() || (!includeInactive && !ch->activeSelf()) || IsNestedCanvas(ch.get())) continue;
+        LayoutTree(ch.get(), own, includeInactive);
     }
 }
 
 struct DrawWalk {
     Renderer& renderer;
-    Affine view;
     std::vector<Rect> clips;
 
-    void Node(GameObject* go, float alpha, bool root) {
+    void Node(GameObject* go, const Affine& m, const Affine& view, float alpha, bool root) {
         if (!go->activeSelf() || go->IsDestroyed()) return;
-        if (!root && go->GetComponent<Canvas>()) return;
+        if (!root && IsNestedCanvas(go)) return;
         bool blocks = true;
-        ApplyGroups(go, alpha, blocks);
+        NodeInfo info = Inspect(go, alpha, blocks);
         if (alpha <= 0) return;
         bool clipped = false;
-        if (HasEnabledMask(go)) {
-            Rect box = ScreenBox(go, view);
+        if (info.mask) {
+            Rect box = ScreenBox(info.rect, m);
             if (!clips.empty()) box = Intersect(box, clips.back());
             clips.push_back(box);
             renderer.PushClip(box);
             clipped = true;
         }
         RenderContext ctx{renderer, view, alpha};
-        for (auto& c : go->components()) {
+        for (size_t i = 0; i < go->components().size(); ++i) {
+            Component* c = go->components()[i].get();
             if (c->IsDestroyed() || !c->enabled()) continue;
-            if (auto* d = dynamic_cast<Drawable*>(c.get())) d->Draw(ctx);
+            unsigned k = KindOf(c);
+            if (k & kGraphic) {
+                auto* g = static_cast<Graphic*>(c);
+                g->BeginPass(m, info.rect);
+                g->Draw(ctx);
+                g->EndPass();
+            } else if (k & kDrawable) {
+                static_cast<Drawable*>(c)->Draw(ctx);
+            }
         }
         for (size_t i = 0; i < go->children().size(); ++i) {
-            auto child = go->children()[i];  // a drawable may not reshape the tree, but stay safe
-            Node(child.get(), alpha, false);
+            GameObject* child = go->children()[i].get();
+            Node(child, m * child->LocalMatrix(), view, alpha, false);
         }
         if (clipped) {
             renderer.PopClip();
@@ -110,26 +160,31 @@ struct DrawWalk {
 
 struct HitWalk {
     Vec2 point;
-    Affine view;
     Graphic* hit = nullptr;
 
-    void Node(GameObject* go, bool blocks, bool root, const Rect* clip) {
+    void Node(GameObject* go, const Affine& m, bool blocks, bool root, const Rect* clip) {
         if (!go->activeSelf() || go->IsDestroyed()) return;
-        if (!root && go->GetComponent<Canvas>()) return;
+        if (!root && IsNestedCanvas(go)) return;
         float alpha = 1;
-        ApplyGroups(go, alpha, blocks);
+        NodeInfo info = Inspect(go, alpha, blocks);
         Rect box;
-        if (HasEnabledMask(go)) {
-            box = ScreenBox(go, view);
+        if (info.mask) {
+            box = ScreenBox(info.rect, m);
             if (clip) box = Intersect(box, *clip);
             clip = &box;
         }
         if (clip && !clip->Contains(point)) return;  // nothing hidden by a mask can be hit
         if (blocks) {
-            for (auto* g : go->GetComponents<Graphic>())
-                if (g->enabled() && g->raycastTarget && g->ContainsScreenPoint(point, view)) hit = g;
+            const float det = m.a * m.d - m.b * m.c;
+            if (std::fabs(det) > 1e-12f && info.rect.Contains(m.Inverse().Apply(point))) {
+                for (auto& c : go->components()) {
+                    if (c->IsDestroyed() || !c->enabled() || !(KindOf(c.get()) & kGraphic)) continue;
+                    auto* g = static_cast<Graphic*>(c.get());
+                    if (g->raycastTarget) hit = g;
+                }
+            }
         }
-        for (auto& ch : go->children()) Node(ch.get(), blocks, false, clip);
+        for (auto& ch : go->children()) Node(ch.get(), m * ch->LocalMatrix(), blocks, false, clip);
     }
 };
 
@@ -164,28 +219,37 @@ Affine Canvas::ViewMatrix() const {
     return CanvasToScreenMatrix() * toCanvas;
 }
 
-void Canvas::ForceUpdateCanvas() {
-    if (GameObject* go = gameObject()) {
-        for (auto* b : go->GetComponents<Button>()) b->RefreshVisual();
-        for (auto& ch : go->children())
-            if (!ch->IsDestroyed() && !ch->GetComponent<Canvas>()) LayoutTree(ch.get());
+void Canvas::ForceUpdateCanvas() { Layout(true); }
+
+void Canvas::Layout(bool includeInactive) {
+    GameObject* go = gameObject();
+    if (!go) return;
+    const Rect root = rootRect();
+    for (auto& c : go->components()) {
+        if (c->IsDestroyed()) continue;
+        unsigned k = KindOf(c.get());
+        if (k & kRect) static_cast<RectTransform*>(c.get())->Apply();
+        if (k & kButton) static_cast<Button*>(c.get())->RefreshVisual();
     }
+    for (auto& ch : go->children())
+        if (!ch->IsDestroyed() && (includeInactive || ch->activeSelf()) && !IsNestedCanvas(ch.get()))
+            LayoutTree(ch.get(), root, includeInactive);
 }
 
 void Canvas::DrawOverlay(Renderer& renderer) {
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !enabled()) return;
-    ForceUpdateCanvas();
-    DrawWalk walk{renderer, ViewMatrix(), {}};
-    walk.Node(go, 1.0f, true);
+    Layout(false);
+    DrawWalk walk{renderer, {}};
+    walk.Node(go, CanvasToScreenMatrix(), ViewMatrix(), 1.0f, true);
 }
 
 Graphic* Canvas::RaycastGraphic(Vec2 screen) const {
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !enabled()) return nullptr;
-    const_cast<Canvas*>(this)->ForceUpdateCanvas();
-    HitWalk walk{screen, ViewMatrix(), nullptr};
-    walk.Node(go, true, true, nullptr);
+    const_cast<Canvas*>(this)->Layout(false);
+    HitWalk walk{screen, nullptr};
+    walk.Node(go, CanvasToScreenMatrix(), true, true, nullptr);
     return walk.hit;
 }
 

@@ -37,6 +37,8 @@ public:
 
     // Re-applies every rectangle of the subtree (inactive ones too) and the buttons' looks.
     void ForceUpdateCanvas();
+    // The same for the active part only (what each frame, each draw and each hit test do).
+    void Layout(bool includeInactive);
     // The topmost raycast target under a screen point, or null.
     Graphic* RaycastGraphic(Vec2 screen) const;
 
@@ -47,7 +49,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void LateUpdate() override { ForceUpdateCanvas(); }
+    void LateUpdate() override { Layout(false); }
 
     // The canvas an object belongs to (the nearest one above it), or null.
     static Canvas* Of(const GameObject* go);

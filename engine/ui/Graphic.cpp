@@ -21,6 +21,12 @@ bool Graphic::ContainsScreenPoint(Vec2 screen, const Affine& view) const {
     return LocalRect().Contains(m.Inverse().Apply(screen));
 }
 
+Affine Graphic::ScreenMatrix(const RenderContext& ctx) const {
+    if (inPass_) return passMatrix_;
+    GameObject* go = gameObject();
+    return go ? ctx.view * go->WorldMatrix() : ctx.view;
+}
+
 Color Graphic::DrawColor(float groupAlpha) const {
     return Color{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * groupAlpha};
 }

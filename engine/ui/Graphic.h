@@ -26,6 +26,22 @@ public:
     // Screen point -> is it inside the rectangle, for a view from the canvas.
     bool ContainsScreenPoint(Vec2 screen, const Affine& view) const;
     Color DrawColor(float groupAlpha) const;
+
+    // The canvas's drawing and hit passes hand each graphic its screen matrix and laid-out
+    // rectangle, so nothing is recomputed per element. Outside a pass both are derived afresh.
+    void BeginPass(const Affine& screenMatrix, const Rect& rect) {
+        passMatrix_ = screenMatrix;
+        passRect_ = rect;
+        inPass_ = true;
+    }
+    void EndPass() { inPass_ = false; }
+    Affine ScreenMatrix(const RenderContext& ctx) const;
+    Rect PassRect() const { return inPass_ ? passRect_ : LocalRect(); }
+
+private:
+    Affine passMatrix_{};
+    Rect passRect_{};
+    bool inPass_ = false;
 };
 
 }  // namespace engine

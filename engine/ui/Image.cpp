@@ -28,8 +28,7 @@ std::vector<Vec2> Image::RoundedRect(const Rect& r, float radius, int seg) {
     return pts;
 }
 
-Rect Image::FittedRect() const {
-    Rect r = LocalRect();
+Rect Image::FitToSprite(Rect r) const {
     if (!preserveAspect || sprite.empty() || r.w <= 0 || r.h <= 0) return r;
     const SpriteInfo* info = SpriteLibrary::Find(sprite);
     if (!info || info->aspect.x <= 0 || info->aspect.y <= 0) return r;
@@ -46,8 +45,9 @@ Rect Image::FittedRect() const {
     return r;
 }
 
-Rect Image::DrawRect() const {
-    Rect r = FittedRect();
+Rect Image::DrawRect() const { return FillPart(FittedRect()); }
+
+Rect Image::FillPart(Rect r) const {
     float f = Clamp01(fillAmount);
     if (fill == ImageFill::Horizontal) {
         float w = r.w * f;
@@ -75,11 +75,11 @@ void Image::Draw(RenderContext& ctx) {
     if (!go) return;
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0) return;
-    Rect r = DrawRect();
+    const Rect full = FitToSprite(PassRect());
+    Rect r = FillPart(full);
     if (r.w <= 0 || r.h <= 0) return;
-    Affine m = ctx.view * go->WorldMatrix();
+    Affine m = ScreenMatrix(ctx);
     if (!sprite.empty() && SpriteLibrary::Has(sprite)) {
-        Rect full = FittedRect();
         // The picture keeps its place; a partial fill shows only its share, clipped on screen.
         bool partial = r.w < full.w - 1e-4f || r.h < full.h - 1e-4f;
         if (partial) {

@@ -33,11 +33,15 @@ public:
     // The part of the rectangle that is drawn, in local space (fill and aspect applied).
     Rect DrawRect() const;
     // The rectangle narrowed to the sprite's proportions when preserveAspect.
-    Rect FittedRect() const;
+    Rect FittedRect() const { return FitToSprite(LocalRect()); }
     // Outline of a rounded rectangle as a polygon (corners of up to radius).
     static std::vector<Vec2> RoundedRect(const Rect& r, float radius, int segmentsPerCorner = 6);
 
     void Draw(RenderContext& ctx) override;
+
+private:
+    Rect FitToSprite(Rect r) const;
+    Rect FillPart(Rect r) const;
 };
 
 }  // namespace engine

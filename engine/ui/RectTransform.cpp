@@ -22,15 +22,18 @@ Rect RectTransform::parentRect() const {
     return RectOf(go->parent());
 }
 
-Rect RectTransform::rect() const {
-    GameObject* go = gameObject();
-    if (go)
-        if (auto* canvas = go->GetComponent<Canvas>()) return canvas->rootRect();
-    Rect p = parentRect();
+Rect RectTransform::RectIn(const Rect& p) const {
     Vec2 amin{p.x + p.w * anchorMin.x, p.y + p.h * anchorMin.y};
     Vec2 amax{p.x + p.w * anchorMax.x, p.y + p.h * anchorMax.y};
     Vec2 sz = (amax - amin) + sizeDelta_;
     return Rect{-pivot.x * sz.x, -pivot.y * sz.y, sz.x, sz.y};
+}
+
+Rect RectTransform::rect() const {
+    GameObject* go = gameObject();
+    if (go)
+        if (auto* canvas = go->GetComponent<Canvas>()) return canvas->rootRect();
+    return RectIn(parentRect());
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -40,7 +43,7 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::TakeOverExternalMove() {
     GameObject* go = gameObject();
-    if (!go || !written_ || go->GetComponent<Canvas>()) return;
+    if (!go || !written_) return;  // the canvas object's own transform is never written
     Vec2 now = go->localPosition();
     if (now != lastWritten_) {
         anchoredPosition_ += now - lastWritten_;
@@ -50,9 +53,19 @@ void RectTransform::TakeOverExternalMove() {
 
 void RectTransform::Apply() {
     GameObject* go = gameObject();
-    if (!go || go->GetComponent<Canvas>()) return;
+    if (!go) return;
+    if (auto* canvas = go->GetComponent<Canvas>()) {
+        laidOut_ = canvas->rootRect();
+        return;
+    }
+    ApplyIn(parentRect());
+}
+
+void RectTransform::ApplyIn(const Rect& p) {
+    GameObject* go = gameObject();
+    if (!go) return;
     TakeOverExternalMove();
-    Rect p = parentRect();
+    laidOut_ = RectIn(p);
     Vec2 amin{p.x + p.w * anchorMin.x, p.y + p.h * anchorMin.y};
     Vec2 amax{p.x + p.w * anchorMax.x, p.y + p.h * anchorMax.y};
     Vec2 ref = amin + Vec2::Scale(amax - amin, pivot);

@@ -41,6 +41,11 @@ public:
 
     // Writes the local position from the layout values now (also done by the canvas each frame).
     void Apply();
+    // The same for a known parent rectangle, as the canvas's top-down pass does it.
+    void ApplyIn(const Rect& parentRect);
+    Rect RectIn(const Rect& parentRect) const;
+    // The rectangle of the canvas's last layout pass (what drawing and hits use).
+    const Rect& laidOutRect() const { return laidOut_; }
     // Corners of the rectangle through the object's world transform: bottom left, top left,
     // top right, bottom right (canvas units when the canvas object sits at the origin).
     void GetWorldCorners(Vec2 out[4]) const;
@@ -52,6 +57,7 @@ private:
     Vec2 anchoredPosition_{};
     Vec2 sizeDelta_{100, 100};
     Vec2 lastWritten_{};
+    Rect laidOut_{};
     bool written_ = false;
 };
 

@@ -43,7 +43,7 @@ std::vector<std::string> WrapLine(const std::string& line, float maxWidth, Rende
 }  // namespace
 
 Text::Layout Text::ComputeLayout(Renderer& renderer, float ppu) const {
-    Rect r = LocalRect();
+    Rect r = PassRect();
     float size = std::max(1.0f, fontSize);
     const float minSize = std::min(size, std::max(1.0f, minFontSize));
     Layout lay;
@@ -75,11 +75,11 @@ void Text::Draw(RenderContext& ctx) {
     if (!go || text.empty()) return;
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0) return;
-    Affine m = ctx.view * go->WorldMatrix();
+    Affine m = ScreenMatrix(ctx);
     float ppu = m.ScaleY();
     if (ppu <= 1e-6f) return;
     Layout lay = ComputeLayout(ctx.renderer, ppu);
-    Rect r = LocalRect();
+    Rect r = PassRect();
     const float lineH = lay.size * lineSpacing;
     const float block = lineH * static_cast<float>(lay.lines.size());
     float top;  // local y of the top of the first line
