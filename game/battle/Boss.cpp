@@ -100,6 +100,7 @@ void Boss::OnCompleteDieDown() {
         auto* gc = GameplayController::Instance();
         if (!b || !b->gameObject()->activeInHierarchy() || gc->boss.Get() != b) return;
         CameraController::Instance()->UnsetCameraParent();
+        gc->ReportLevelEnd("win");
         UIController::Instance()->OnOpenWinPanel();
         gc->Clear(true);
     }, true);

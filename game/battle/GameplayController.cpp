@@ -1,5 +1,7 @@
 #include "game/battle/GameplayController.h"
 
+#include "game/services/GameTrace.h"
+
 #include <climits>
 #include <string>
 
@@ -156,6 +158,7 @@ engine::Routine GameplayController::GenerateSequence() {
     if (enemyTowers < 1 || !towerTemplate) {
         // Nothing to play: the level is passed over as if won, without its gold.
         engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
+        ReportLevelEnd("skipped");
         if (playMode == PlayMode::Normal) {
             Handle<GameplayController> self(this);
             engine::Tweens::DelayedCall(0, [self, gen] {
@@ -215,6 +218,7 @@ engine::Routine GameplayController::GenerateSequence() {
         if (auto* cam = CameraController::Instance()) cam->FocusToObject({x, 1});
     }
     levelBuilt = true;
+    GameTrace::LevelBuilt(playMode, level, Target(), static_cast<int>(towers.size()), baseHp);
 
     if (!showIntro) {
         RunFlyOver();
@@ -344,6 +348,7 @@ void GameplayController::CheckWin() {
     if (checkingWin) return;
     checkingWin = true;
     auto win = [this] {
+        ReportLevelEnd("win");
         if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
         Clear(true);
     };
@@ -376,6 +381,7 @@ void GameplayController::CheckWin() {
 }
 
 void GameplayController::CheckLose() {
+    ReportLevelEnd("lose");
     if (playMode == PlayMode::Challenge || level > 0) {
         BattleFx::PlaySound("sfx_lose");
         if (auto* ui = UIController::Instance()) ui->OnOpenLosePanel();
@@ -391,6 +397,13 @@ void GameplayController::CheckLose() {
         g->NextLevel();
         g->showIntro = true;
     }, true);
+}
+
+void GameplayController::ReportLevelEnd(const std::string& result) {
+    Player* hero = player.Get();
+    DataController* dc = DataController::Instance();
+    GameTrace::LevelEnd(playMode, playMode == PlayMode::Challenge ? challengeLevel_ : level, Target(), result,
+                        hero ? hero->HP() : 0, dc ? dc->Gold() : 0);
 }
 
 void GameplayController::NextLevel() {

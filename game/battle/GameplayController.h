@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -91,6 +92,8 @@ public:
     void BreakTower();
 
     int IndexOfTower(const Tower* t) const;
+    // Tells the trace how the level ended: "win", "lose" or "skipped".
+    void ReportLevelEnd(const std::string& result);
     // True while a level is standing (built and not yet cleared).
     bool LevelRunning() const { return !towers.empty(); }
     // True once the generation sequence has finished building (the fly-over may still run).

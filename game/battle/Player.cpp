@@ -1,5 +1,8 @@
 #include "game/battle/Player.h"
 
+#include "game/battle/Tower.h"
+#include "game/services/GameTrace.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -373,6 +376,23 @@ void Player::OnPointerDown(const engine::PointerEvent&) {
     gc->ShowAvailableFloors();
 }
 
+namespace {
+// Floors counted from the bottom of their tower as 1.
+int FloorNumber(Floor* f) {
+    Tower* t = f->tower.Get();
+    if (!t) return 0;
+    for (size_t i = 0; i < t->floors.size(); ++i)
+        if (t->floors[i].Get() == f) return static_cast<int>(i) + 1;
+    return 0;
+}
+}  // namespace
+
+void Player::SetHP(int value) {
+    GameTrace::HpChanged(hp, value);
+    hpBefore = hp;
+    hp = value;
+}
+
 void Player::OnPointerUp(const engine::PointerEvent&) {
     GameplayController* gc = GC();
     if (!gc || !gc->canDragPlayer || !isDragging) return;
@@ -403,6 +423,7 @@ void Player::AfterDrop() {
         return;
     }
     if (!target->Locking()) {
+        if (auto* gc = GC()) GameTrace::Drop(gc->IndexOfTower(target->tower.Get()), FloorNumber(target));
         Floor* from = currentFloor.Get();
         if (from) from->PlayerLeaveRoom(target != from);
         currentFloor = target->PlayerJoinRoom(this);

@@ -46,10 +46,7 @@ public:
     bool attackingBoss = false;
 
     int HP() const { return hp; }
-    void SetHP(int value) {
-        hpBefore = hp;
-        hp = value;
-    }
+    void SetHP(int value);
     Floor* TempFloor() const;
     void SetTempFloor(Floor* floor);
 
