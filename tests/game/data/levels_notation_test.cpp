@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "game/data/DataLoader.h"
 #include "game/data/LevelDocument.h"
 
@@ -172,5 +173,12 @@ TEST(DataLoaderLookup, OutOfRangeGivesNothing) {
     EXPECT_EQ(DataLoader::LoadData(levels, 2), nullptr);
     EXPECT_EQ(DataLoader::LoadData(levels, -1), nullptr);
     EXPECT_EQ(DataLoader::LoadDataChallenge(levels, 0), &levels[0]);
+}
+
+TEST(DataLoaderLookup, WithoutCataloguesGivesNothingAndSaysSo) {
+    engine::LogCapture log;
+    EXPECT_EQ(DataLoader::LoadData(1), nullptr);
+    EXPECT_EQ(DataLoader::LoadDataChallenge(0), nullptr);
+    EXPECT_TRUE(log.Contains("no Utils"));
 }
 }  // namespace
