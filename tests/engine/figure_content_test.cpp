@@ -144,8 +144,9 @@ std::vector<figure_test::DrawnShape> DrawPose(Figure& f, const std::string& anim
 class Sheet {
 public:
     explicit Sheet(std::string name) : name_(std::move(name)) {}
-    void Add(const std::string& label, const std::vector<figure_test::DrawnShape>& shapes, int row, int col) {
-        const float cell = 260, scale = 60;
+    void Add(const std::string& label, const std::vector<figure_test::DrawnShape>& shapes, int row, int col,
+             float scale = 60) {
+        const float cell = 260;
         const float ox = col * cell + cell / 2, oy = row * cell + cell * 0.8f;
         body_ += fmt::format("<text x='{}' y='{}' font-size='14' font-family='sans-serif'>{}</text>\n", col * cell + 6,
                              row * cell + 16, label);
@@ -258,6 +259,53 @@ TEST_F(FigurePoses, WeaponPickUpShowsOnlyTheWeapon) {
         }
         EXPECT_EQ(looks.size(), static_cast<size_t>(d->CountSkinsContaining("weapon"))) << kind;
     }
+}
+
+// One sheet of the figures as the game shows them: dressed heroes, monsters resting and
+// striking, props. Each entry must draw something; with QM_FIGURE_SHEETS set it is written
+// out as showcase.svg.
+TEST_F(FigurePoses, ShowcaseEntriesAllDraw) {
+    struct Entry {
+        std::string figure;
+        const char* anim;
+        float time;
+        int head = -1, weapon = -1;
+        float scale = 60;
+    };
+    std::vector<std::vector<Entry>> rows = {
+        {{"hero_none", "idle", 0.3f, 0}, {"hero_gun", "idle", 0.3f, 1, 0}, {"hero_axe", "idle", 0.3f, 2, 1},
+         {"hero_none", "idle", 0.3f, 4}, {"hero_gun", "idle", 0.3f, 5, 3}, {"hero_axe", "idle", 0.3f, 6, 4},
+         {"hero_gun", "idle", 0.3f, 9, 5}, {"hero_axe", "idle", 0.3f, 7, 2}},
+        {{"hero_axe", "attack1", 0.32f, 3, 0}, {"hero_gun", "attack1", 0.32f, 1, 2}, {"hero_none", "attack1", 0.32f, 0},
+         {"hero_axe", "tranform", 0.7f, 5, 1}, {"hero_axe", "die", 1.1f, 8, 3}, {"hero_gun", "win1", 0.3f, 6, 4},
+         {"hero_axe", "throne_sit", 0.2f, 6, 5}, {"hero_none", "dash_female", 0.4f, 1}},
+        {}, {},
+        {{"trap", "idle", 0}, {"trap_divide", "idle", 0.2f}, {"key", "idle", 0.3f}, {"hostage", "idle", 0},
+         {"hostage", "dance", 0.2f}, {"treasure", "idle", 0}, {"treasure", "open", 0.6f}, {"lock", "idle", 0}},
+        {{"lock", "break", 0.3f}, {"floor", "break", 0.4f, -1, -1, 30}, {"roof", "break", 0.3f, -1, -1, 30},
+         {"switch", "OffIdle", 0}, {"switch", "OnIdle", 0}, {"upgrade", "upgrade", 0.5f}, {"hand", "idle", 0.4f},
+         {"hit_fx", "hit", 0.1f}},
+    };
+    for (auto& name : EnemyNames()) {
+        rows[2].push_back({name, "idle", 0.3f});
+        rows[3].push_back({name, "atk", 0.38f});
+    }
+    Sheet sheet("showcase");
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const Entry& e = rows[r][c];
+            FigureData* d = Load(e.figure);
+            ASSERT_TRUE(d);
+            Show(d);
+            Skin custom("custom-skin");
+            if (e.head >= 0) custom.AddSkin(*d->FindSkin(fmt::format("head/head_{}", e.head)));
+            if (e.weapon >= 0) custom.AddSkin(*d->FindSkin(fmt::format("weapon/weapon_{}", e.weapon)));
+            figure->SetSkin(custom);
+            auto shapes = DrawPose(*figure, e.anim, e.time, false);
+            EXPECT_FALSE(shapes.empty()) << e.figure << " " << e.anim;
+            sheet.Add(fmt::format("{} {}", e.figure, e.anim), shapes, static_cast<int>(r), static_cast<int>(c), e.scale);
+        }
+    if (const char* dir = std::getenv("QM_FIGURE_SHEETS")) sheet.Write(dir);
 }
 
 // Heads and monsters must look different from each other, not be copies under new names.

@@ -284,6 +284,7 @@ def animations(f, kind):
         "arm_b": {"rotate": keys((0, -4), (0.8, 2), (1.6, -4), curve="sine")},
     }, slots={"eyes": blink})
     f.anim("drag", 0.8, bones={
+        "weapon": {"rotate": keys((0, up), (0.8, up))},
         "leg_f": {"rotate": keys((0, 25), (0.4, -15), (0.8, 25), curve="sine")},
         "leg_b": {"rotate": keys((0, -20), (0.4, 20), (0.8, -20), curve="sine")},
         "arm_f": {"rotate": keys((0, 150), (0.4, 165), (0.8, 150), curve="sine")},
@@ -311,6 +312,7 @@ def animations(f, kind):
               "mouth": {"attachment": [[0, "smile"], [0.45, "open"]]},
               "fx": {"attachment": [[0, None], [0.45, "spark"], [0.55, None]]}}, events=[(0.45, "on_atk")])
     f.anim("dash_dance", 1.2, bones={
+        "weapon": {"rotate": keys((0, up), (1.2, up))},
         "root": {"translate": keys2((0, 0, 0), (0.15, 0, 0.3), (0.3, 0, 0), (0.45, 0, 0.3), (0.6, 0, 0),
                                     (0.75, 0, 0.3), (0.9, 0, 0), (1.05, 0, 0.2), (1.2, 0, 0), curve="out")},
         "arm_f": {"rotate": keys((0, 0), (0.15, 160), (0.3, 120), (0.45, 160), (0.6, 120), (0.75, 160), (0.9, 120), (1.2, 0))},
@@ -366,6 +368,7 @@ def animations(f, kind):
               "mouth": {"attachment": [[0, "open"], [0.35, "smile"]]},
               "body": {"color": hot}, "head": {"color": hot}})
     f.anim("die", 1.1, bones={
+        "weapon": {"rotate": keys((0, up), (1.1, up))},
         "root": {"rotate": keys((0, 0), (0.2, -10), (0.75, 88), (0.9, 80), (1.1, 86), curve="in"),
                  "translate": keys2((0, 0, 0), (0.2, 0.1, 0.2), (0.75, -0.3, 0.1), (1.1, -0.3, 0.12), curve="out")},
         "arm_f": {"rotate": keys((0, 0), (0.3, 150), (1.1, 120))},
@@ -374,6 +377,7 @@ def animations(f, kind):
     }, slots={"eyes": {"attachment": [[0, "eyes_closed"], [0.6, "eyes_dead"]]},
               "mouth": {"attachment": [[0, "open"], [0.6, "sad"]]}})
     f.anim("revive", 1.0, bones={
+        "weapon": {"rotate": keys((0, up), (1.0, up))},
         "root": {"rotate": keys((0, 86), (0.5, 20), (0.7, -6), (1.0, 0), curve="out"),
                  "translate": keys2((0, -0.3, 0.12), (0.5, 0, 0.4), (0.7, 0, 0), (1.0, 0, 0), curve="out"),
                  "scale": keys2((0, 1, 1), (0.7, 1.1, 0.9), (1.0, 1, 1), curve="out")},
@@ -407,10 +411,11 @@ def animations(f, kind):
         "hip": {"translate": keys2((0, 0, 0), (0.6, 0, 0.14), (1.2, 0, 0), curve="sine")},
     }, slots=hidden_body())
     f.anim("win1", 1.0, bones={
+        "weapon": {"rotate": keys((0, up), (1.0, up))},
         "root": {"translate": keys2((0, 0, 0), (0.3, 0, 0.45), (0.6, 0, 0), (1.0, 0, 0), curve="out"),
                  "scale": keys2((0, 1.1, 0.9), (0.2, 0.95, 1.06), (0.6, 1.08, 0.92), (1.0, 1.1, 0.9), curve="out")},
-        "arm_f": {"rotate": keys((0, 140), (0.3, 170), (1.0, 140))},
-        "arm_b": {"rotate": keys((0, -140), (0.3, -170), (1.0, -140))},
+        "arm_f": {"rotate": keys((0, 115), (0.3, 135), (1.0, 115))},
+        "arm_b": {"rotate": keys((0, -115), (0.3, -135), (1.0, -115))},
         "leg_f": {"rotate": keys((0, 0), (0.3, 20), (0.6, 0))},
     }, slots={"eyes": {"attachment": [[0, "eyes_happy"]]}, "mouth": {"attachment": [[0, "open"]]}})
     f.anim("win2", 1.2, bones={
@@ -440,7 +445,8 @@ def animations(f, kind):
         "leg_b": {"rotate": keys((0, 75), (2.0, 75))},
         "foot_f": {"rotate": keys((0, -80), (2.0, -80))},
         "foot_b": {"rotate": keys((0, -75), (2.0, -75))},
-        "arm_f": {"rotate": keys((0, 40), (1.0, 44), (2.0, 40), curve="sine")},
+        "arm_f": {"rotate": keys((0, 70), (1.0, 74), (2.0, 70), curve="sine")},
+        "weapon": {"rotate": keys((0, 110 if kind == "axe" else -70), (2.0, 110 if kind == "axe" else -70))},
         "arm_b": {"rotate": keys((0, 30), (1.0, 34), (2.0, 30), curve="sine")},
         "head": {"rotate": keys((0, 4), (1.0, 0), (2.0, 4), curve="sine")},
     }, slots={"throne": {"attachment": [[0, "throne"]]},
