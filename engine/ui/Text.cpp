@@ -44,6 +44,19 @@ std::vector<std::string> WrapLine(const std::string& line, float maxWidth, Rende
 
 Text::Layout Text::ComputeLayout(Renderer& renderer, float ppu) const {
     Rect r = PassRect();
+    const bool measures = wrap || bestFit;
+    LayoutKey key{measures ? text : std::string(), fontSize, minFontSize, lineSpacing, r.w, r.h, ppu, wrap, bestFit, bold};
+    if (measures && hasLast_ && key == lastKey_) return lastLayout_;
+    Layout lay = LayoutNow(renderer, ppu, r);
+    if (measures) {
+        lastKey_ = std::move(key);
+        lastLayout_ = lay;
+        hasLast_ = true;
+    }
+    return lay;
+}
+
+Text::Layout Text::LayoutNow(Renderer& renderer, float ppu, const Rect& r) const {
     float size = std::max(1.0f, fontSize);
     const float minSize = std::min(size, std::max(1.0f, minFontSize));
     Layout lay;

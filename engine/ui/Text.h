@@ -40,6 +40,20 @@ public:
     Layout ComputeLayout(Renderer& renderer, float pixelsPerUnit) const;
 
     void Draw(RenderContext& ctx) override;
+
+private:
+    Layout LayoutNow(Renderer& renderer, float pixelsPerUnit, const Rect& r) const;
+    // Measuring is the costly part of a label; the last layout is kept until something it
+    // depends on changes.
+    struct LayoutKey {
+        std::string text;
+        float fontSize, minFontSize, lineSpacing, w, h, ppu;
+        bool wrap, bestFit, bold;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    mutable LayoutKey lastKey_{};
+    mutable Layout lastLayout_{};
+    mutable bool hasLast_ = false;
 };
 
 }  // namespace engine

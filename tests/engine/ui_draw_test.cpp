@@ -137,6 +137,15 @@ TEST_F(UiDraw, TextAlignmentWrapAndFit) {
     EXPECT_EQ(r.texts[0].text, "aaaa bbbb cccc dddd");
     EXPECT_EQ(r.texts[1].text, "eeee");
     EXPECT_GT(r.texts[1].pos.y, r.texts[0].pos.y);  // the second line lies lower on screen
+    // A wider rectangle (or a new text) is measured again, not served from the last layout.
+    l.Size(800, 300);
+    Draw();
+    ASSERT_EQ(r.texts.size(), 1u);
+    t->text = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj";
+    Draw();
+    EXPECT_EQ(r.texts.size(), 2u);
+    l.Size(400, 300);
+    t->text = "aaaa bbbb cccc dddd eeee";
 
     t->wrap = false;
     t->text = "line one\nline two";
