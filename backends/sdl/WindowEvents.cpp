@@ -54,13 +54,13 @@ bool WindowEvents::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                // Only the minimised state counts: X11 also reports the window hidden and shown
+                // again while it is first mapped, which is no trip to the background.
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
                     Pause(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
                     Pause(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:

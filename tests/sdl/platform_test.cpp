@@ -105,14 +105,18 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
 TEST(WindowEvents, MinimisingIsTheBackgroundButLosingFocusIsNot) {
     Recorder r;
     auto ev = r.Make();
+    // A new X11 window is shown, hidden and shown again while it is mapped: no pause.
+    for (Uint8 e : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}) ev.Handle(Window(e));
     ev.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     ev.Handle(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_TRUE(r.log.empty());
     ev.Handle(Window(SDL_WINDOWEVENT_MINIMIZED));
-    ev.Handle(Window(SDL_WINDOWEVENT_HIDDEN));  // comes with minimising on some desktops: still one pause
+    ev.Handle(Window(SDL_WINDOWEVENT_HIDDEN));  // comes with minimising on some desktops
+    ev.Handle(Window(SDL_WINDOWEVENT_MINIMIZED));
     EXPECT_TRUE(ev.backgrounded());
     ev.Handle(Window(SDL_WINDOWEVENT_RESTORED));
     ev.Handle(Window(SDL_WINDOWEVENT_SHOWN));
+    ev.Handle(Window(SDL_WINDOWEVENT_RESTORED));
     EXPECT_EQ(r.log, (std::vector<std::string>{"pause", "resume"}));
 }
 
