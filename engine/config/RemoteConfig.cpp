@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,25 @@ const char* ToString(LastFetchStatus s) {
     }
     return "";
 }
+
+namespace {
+// Writing a value out recurses once per level: a hostile answer must not exhaust the stack.
+constexpr size_t kMaxInlineDepth = 64;
+
+size_t NestingDepth(const nlohmann::json& root) {
+    size_t deepest = 0;
+    std::vector<std::pair<const nlohmann::json*, size_t>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [v, depth] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, depth);
+        if (deepest > kMaxInlineDepth) break;
+        if (v->is_structured())
+            for (auto& child : *v) stack.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
+}  // namespace
 
 const std::vector<std::pair<std::string, std::string>>& RemoteConfig::DocumentFiles() {
     static const std::vector<std::pair<std::string, std::string>> files = {
@@ -204,7 +224,9 @@ void RemoteConfig::RunHttp(const std::string& url, double timeoutSeconds, std::s
                 } else {
                     for (auto& [k, v] : doc.items()) {
                         if (v.is_string()) values[k] = v.get<std::string>();
-                        else if (!v.is_null()) values[k] = v.dump();
+                        else if (v.is_null()) continue;
+                        else if (NestingDepth(v) <= kMaxInlineDepth) values[k] = v.dump();
+                        else Log::Warningf("remote configuration: \"{}\" is nested too deeply; ignored", k);
                     }
                     ok = true;
                 }

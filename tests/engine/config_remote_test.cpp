@@ -44,6 +44,10 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1200));
             res.set_content(R"({"Item":"late"})", "application/json");
         });
+        server_.Get("/deep", [](const httplib::Request&, httplib::Response& res) {
+            std::string deep = std::string(200000, '[') + std::string(200000, ']');
+            res.set_content("{\"Item\":\"ok\",\"Level\":" + deep + "}", "application/json");
+        });
         server_.Get("/late", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             res.set_content(R"({"Item":"late"})", "application/json");
@@ -134,6 +138,16 @@ TEST(RemoteConfig, FailuresAreReportedAsFailure) {
         EXPECT_FALSE(activated) << c.why << ": nothing fetched, nothing activated";
         EXPECT_EQ(rc.GetString("Item"), "d") << c.why;
     }
+}
+
+TEST(RemoteConfig, AValueNestedTooDeeplyIsDroppedNotFatal) {
+    LocalServer server;
+    RemoteConfig rc(Options(server.Url("/deep")));
+    rc.SetDefaults({{"Level", "default levels"}});
+    ASSERT_EQ(FetchAndWait(rc), LastFetchStatus::Success);
+    rc.ActivateAsync({});
+    EXPECT_EQ(rc.GetString("Item"), "ok");
+    EXPECT_EQ(rc.GetString("Level"), "default levels");
 }
 
 TEST(RemoteConfig, NoAnswerWithinTheTimeLimitIsPending) {
