@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 
@@ -20,10 +21,15 @@ Camera* Camera::main() {
     auto& list = Cameras();
     list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<Camera>& h) { return !h.Alive(); }),
                list.end());
+    // Only cameras of the running engine's scenes count (tests may keep more than one engine).
+    Engine* eng = Engine::CurrentOrNull();
+    std::vector<Scene*> scenes;
+    if (eng) scenes = eng->scenes().LoadedScenes();
     Camera* first = nullptr;
     for (auto& h : list) {
         Camera* c = h.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
+        if (std::find(scenes.begin(), scenes.end(), c->gameObject()->scene()) == scenes.end()) continue;
         if (c->gameObject()->tag == "MainCamera") return c;
         if (!first) first = c;
     }

@@ -117,3 +117,19 @@ TEST_F(CameraTest, ScreenSizeDrivesTheDefaultConversions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CameraEngines, MainBelongsToTheRunningEngine) {
+    Engine outer{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+    Camera* outerCam = GameObject::Create("outer")->AddComponent<Camera>();
+    {
+        Engine inner{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+        EXPECT_EQ(Camera::main(), nullptr);
+        Camera* innerCam = GameObject::Create("inner")->AddComponent<Camera>();
+        EXPECT_EQ(Camera::main(), innerCam);
+    }
+    EXPECT_EQ(Camera::main(), outerCam);
+}
+
+}  // namespace
