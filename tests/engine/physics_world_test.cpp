@@ -505,3 +505,32 @@ TEST_F(PhysicsTest, KinematicBodiesReportTheTriggersTheyPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tower as a level builds it: floors 4.32 high in slots 4.32 apart, frozen but for y, a roof on
+// top. It must neither creep nor jitter, and must fall asleep.
+TEST_F(PhysicsTest, ATallTowerStaysInItsSlotsAndSleeps) {
+    auto* ground = GameObject::Create("ground");
+    ground->SetPosition({0, -6.5f - 2.16f - 0.5f});
+    ground->AddComponent<BoxCollider2D>()->size = {40, 1};
+    auto* tower = GameObject::Create("tower");
+    tower->SetPosition({7, 0});
+    std::vector<Rigidbody2D*> floors;
+    for (int k = 0; k < 8; ++k) {
+        auto* f = GameObject::Create(k == 7 ? "roof" : "floor", tower);
+        f->SetLocalPosition({0, -6.5f + 4.32f * k});
+        auto* rb = f->AddComponent<Rigidbody2D>();
+        rb->SetConstraints(RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezeRotation);
+        f->AddComponent<BoxCollider2D>()->size = {4, 4.32f};
+        floors.push_back(rb);
+    }
+    engine.RunFor(5);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_NEAR(floors[k]->gameObject()->localPosition().y, -6.5f + 4.32f * k, 0.05f) << k;
+        EXPECT_NEAR(floors[k]->gameObject()->localPosition().x, 0, 1e-3f) << k;
+        EXPECT_TRUE(floors[k]->IsSleeping()) << k;
+    }
+}
+
+}  // namespace
