@@ -18,20 +18,23 @@
 
 namespace PunchUpgrade {
 
-std::string LevelLabel(int32_t punchLevel) { return fmt::format("LV.{0}", punchLevel + 1); }
+int32_t Effective(int32_t punchLevel) { return std::clamp(punchLevel, 0, kMaxLevel); }
+
+std::string LevelLabel(int32_t punchLevel) { return fmt::format("LV.{0}", Effective(punchLevel) + 1); }
 
 int32_t NextCost(int32_t punchLevel) {
-    const auto& costs = Utils::Instance()->punchUpgradeCost;
-    return costs[static_cast<size_t>(std::clamp(punchLevel, 0, kMaxLevel))];
+    return Utils::Instance()->punchUpgradeCost[static_cast<size_t>(Effective(punchLevel))];
 }
 
 std::string CostLabel(int32_t punchLevel) {
-    if (punchLevel >= kMaxLevel) return "MAXED";
+    if (Effective(punchLevel) >= kMaxLevel) return "MAXED";
     int32_t cost = NextCost(punchLevel);
     return cost != 0 ? fmt::format("{0}", cost) : "FREE";
 }
 
-bool CanUpgrade(int32_t punchLevel, int32_t gold) { return punchLevel < kMaxLevel && gold >= NextCost(punchLevel); }
+bool CanUpgrade(int32_t punchLevel, int32_t gold) {
+    return Effective(punchLevel) < kMaxLevel && gold >= NextCost(punchLevel);
+}
 
 void Build(engine::GameObject* parent, UIController* ui) {
     using engine::Color;
@@ -84,7 +87,7 @@ void UIController::OnUpgradePunch() {
     // A press can still arrive on a button that was just made non-interactable.
     if (!PunchUpgrade::CanUpgrade(d.punchLevel, profile->Gold())) return;
     const int32_t cost = PunchUpgrade::NextCost(d.punchLevel);
-    d.punchLevel += 1;
+    d.punchLevel = PunchUpgrade::Effective(d.punchLevel) + 1;
     profile->SetGold(profile->Gold() - cost);
     d.punchTutorial = true;
     if (auto* fx = skePunchUpgradeEffect.Get()) Corvane::Tools::Tools::SetAnim(fx, "upgrade", false);

@@ -13,10 +13,11 @@ namespace PunchUpgrade {
 
 inline constexpr int32_t kMaxLevel = 9;
 
+// A stored level outside 0..9 (a damaged profile) counts as the nearest one, as in the duel.
+int32_t Effective(int32_t punchLevel);
 // "LV.{0}" with the level shown one higher than stored (LV.1 to LV.10).
 std::string LevelLabel(int32_t punchLevel);
-// The price of the next step for a punch level; a stored level outside 0..9 reads as the
-// nearest one.
+// The price of the next step for a punch level.
 int32_t NextCost(int32_t punchLevel);
 // "MAXED" at the top, "FREE" for a free step, else the price in plain decimal.
 std::string CostLabel(int32_t punchLevel);

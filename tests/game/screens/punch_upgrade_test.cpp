@@ -158,8 +158,9 @@ TEST_F(PunchTest, AnUpgradeHidesTheHint) {
     EXPECT_FALSE(ui->punchTutorial->activeSelf());
 }
 
-TEST_F(PunchTest, AStoredLevelOutOfRangeNeitherCrashesNorCharges) {
+TEST_F(PunchTest, AStoredLevelOutOfRangeCountsAsTheNearestOne) {
     Set(42, 1000000);
+    EXPECT_EQ(LevelText(), "LV.10");
     EXPECT_EQ(CostText(), "MAXED");
     EXPECT_FALSE(Interactable());
     ui->OnUpgradePunch();
@@ -167,5 +168,9 @@ TEST_F(PunchTest, AStoredLevelOutOfRangeNeitherCrashesNorCharges) {
     EXPECT_EQ(data->Gold(), 1000000);
 
     Set(-3, 0);
+    EXPECT_EQ(LevelText(), "LV.1");
     EXPECT_EQ(CostText(), "FREE");
+    ui->OnUpgradePunch();
+    EXPECT_EQ(data->data.punchLevel, 1);
+    EXPECT_EQ(CostText(), "500");
 }
