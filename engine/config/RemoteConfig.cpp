@@ -212,6 +212,9 @@ void RemoteConfig::RunHttp(const std::string& url, double timeoutSeconds, std::s
             cli.set_read_timeout(sec, usec);
             cli.set_write_timeout(sec, usec);
             cli.set_follow_location(false);
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+            cli.enable_server_certificate_verification(true);
+#endif
             auto res = cli.Get(path);
             if (!res) {
                 error = "request failed: " + httplib::to_string(res.error());
