@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessDevice.h"
+#include "backends/headless/RecordingRenderer.h"
 #include "engine/Engine.h"
 #include "engine/EngineSetup.h"
 #include "engine/input/Input.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Builder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -101,4 +103,30 @@ TEST_F(UiInput, ListenerThatDestroysItsOwnPanelIsSafe) {
     EXPECT_FALSE(h.Alive());
     Tap({540, 960});
     EXPECT_EQ(world.presses, 1);
+}
+
+// The whole frame: the render system finds the canvas as an overlay, draws it over the world,
+// and hidden or masked labels are not visible.
+TEST(UiFrame, CanvasIsDrawnOverTheWorldByTheRenderSystem) {
+    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+    headless::RecordingRenderer renderer({540, 960});
+    InstallDefaultSystems(engine, &renderer);
+    ui::Builder b;
+    GameObject* root = b.Canvas("Canvas");
+    b.Label("Title", root, "LEVEL 7", 80).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Pos(0, -100);
+    b.Label("Hidden", root, "SECRET", 80).Active(false);
+    ui::Node view = b.Group("View", root).Anchor({0.5f, 0.5f}).Size(200, 200).Mask();
+    b.Label("Clipped", view, "FAR AWAY", 40).Pos(0, 600);
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+
+    const auto* title = renderer.FindText("LEVEL 7");
+    ASSERT_NE(title, nullptr);
+    // Half-size screen: the label's centre is 100 + 56 canvas units below the top, at half scale.
+    EXPECT_NEAR(title->position.x, 270, 0.5f);
+    EXPECT_NEAR(title->position.y, (100 + 80 * 1.4f / 2) / 2, 0.5f);
+    EXPECT_NEAR(title->style.size, 40, 0.01f);
+    EXPECT_FALSE(renderer.HasText("SECRET"));
+    EXPECT_FALSE(renderer.HasText("FAR AWAY"));
+    EXPECT_EQ(renderer.unbalancedClipsLastFrame(), 0);
 }
