@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
