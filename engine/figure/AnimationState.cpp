@@ -38,6 +38,10 @@ TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, boo
     e->track_ = track;
     e->loop_ = loop;
     tracks_[static_cast<size_t>(track)] = e;
+    if (track == 0 && mixDuration > 0) {
+        mixCapture_ = true;
+        mixLeft_ = mixTotal_ = mixDuration;
+    }
     ++changes_;
     return e.get();
 }
@@ -96,6 +100,7 @@ void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& e, float upT
 void AnimationState::Update(float dt) {
     if (disposed_) return;
     dt = std::max(0.0f, dt) * timeScale;
+    if (mixLeft_ > 0) mixLeft_ = std::max(0.0f, mixLeft_ - dt);
     for (size_t i = 0; i < tracks_.size(); ++i) {
         std::shared_ptr<TrackEntry> e = tracks_[i];
         if (!e || e->done_) continue;
@@ -148,8 +153,33 @@ void AnimationState::Apply(Skeleton& skeleton) {
         retired_.clear();
     }
     if (skeleton.data() != data_) return;
+    if (mixCapture_) {
+        // The blend starts from what was last on screen (before any reset to the setup pose).
+        mixCapture_ = false;
+        mixFrom_ = skeleton.shownPose;
+        if (mixFrom_.size() != skeleton.bones().size()) mixLeft_ = 0;
+    }
     for (auto& e : tracks_)
         if (e) e->animation_->Apply(skeleton, e->time_);
+}
+
+bool AnimationState::BlendShown(Skeleton& skeleton, std::vector<BonePose>& target) const {
+    if (mixLeft_ <= 0 || mixTotal_ <= 0 || mixFrom_.size() != skeleton.bones().size()) return false;
+    const float a = 1.0f - mixLeft_ / mixTotal_;
+    auto& bones = skeleton.bones();
+    target.resize(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i) {
+        Bone& b = bones[i];
+        target[i] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY};
+        const BonePose& f = mixFrom_[i];
+        float turn = std::remainder(b.rotation - f.rotation, 360.0f);  // the short way round
+        b.rotation = f.rotation + turn * a;
+        b.x = f.x + (b.x - f.x) * a;
+        b.y = f.y + (b.y - f.y) * a;
+        b.scaleX = f.scaleX + (b.scaleX - f.scaleX) * a;
+        b.scaleY = f.scaleY + (b.scaleY - f.scaleY) * a;
+    }
+    return true;
 }
 
 void AnimationState::Dispatch() {

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/figure/Skeleton.h"
+
 namespace engine {
 
 class Animation;
 class FigureData;
 class Skeleton;
+struct BonePose;
 
 // One animation playing on a track.
 class TrackEntry {
@@ -69,12 +72,18 @@ public:
     void Update(float dt);
     // Poses the skeleton from every track, lowest first.
     void Apply(Skeleton& skeleton);
+    // While a new animation blends in: moves the bones' local values towards the animation's
+    // (kept in target) from the pose shown before it. False when no blend runs.
+    bool BlendShown(Skeleton& skeleton, std::vector<BonePose>& target) const;
     // Delivers what Update queued. A handler may set animations, re-initialise the figure or
     // clear tracks: what was queued for an entry that no longer plays is dropped.
     void Dispatch();
     bool HasQueued() const { return !queue_.empty(); }
 
     float timeScale = 1;
+    // Seconds over which a new animation on track 0 blends in from the pose shown before it.
+    float mixDuration = 0;
+    bool mixing() const { return mixLeft_ > 0; }
     const FigureData* data() const { return data_; }
     // Set when the owning figure replaced this state; stops a dispatch in progress.
     void Dispose() { disposed_ = true; queue_.clear(); }
@@ -99,6 +108,10 @@ private:
     std::vector<EventSub> eventHandlers_;
     std::vector<CompleteSub> completeHandlers_;
     int nextId_ = 1;
+    float mixLeft_ = 0;
+    float mixTotal_ = 0;
+    bool mixCapture_ = false;
+    std::vector<BonePose> mixFrom_;
     bool disposed_ = false;
     uint64_t changes_ = 0;
 };

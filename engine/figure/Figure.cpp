@@ -12,6 +12,7 @@ Figure::Figure(const Figure& o)
     : ComponentOf<Figure, Drawable>(o),
       IAlpha(o),
       timeScale(o.timeScale),
+      mixDuration(o.mixDuration),
       color(o.color),
       unscaledTime(o.unscaledTime),
       startAnimation(o.startAnimation),
@@ -64,14 +65,30 @@ void Figure::SetFlipX(bool flip) {
 
 void Figure::Pose() {
     if (externalPose_) return;
+    state_->mixDuration = mixDuration;
     state_->Apply(skeleton_);
+    // Only what is shown blends: the bones' local values stay the animation's own.
+    thread_local std::vector<BonePose> target;
+    const bool blended = state_->BlendShown(skeleton_, target);
     skeleton_.UpdateWorldTransform();
+    skeleton_.RememberShownPose();
+    if (blended) {
+        auto& bones = skeleton_.bones();
+        for (size_t i = 0; i < bones.size() && i < target.size(); ++i) {
+            bones[i].x = target[i].x;
+            bones[i].y = target[i].y;
+            bones[i].rotation = target[i].rotation;
+            bones[i].scaleX = target[i].scaleX;
+            bones[i].scaleY = target[i].scaleY;
+        }
+    }
 }
 
 void Figure::Advance(float dt) {
     EnsureBuilt();
     if (!data_) return;
     std::shared_ptr<AnimationState> st = state_;  // a handler may replace the state
+    st->mixDuration = mixDuration;
     st->Update(dt * timeScale);
     Pose();
     if (!st->HasQueued()) return;

@@ -63,6 +63,8 @@ public:
     bool flipX() const { return flipX_; }
 
     float timeScale = 1;
+    // A new animation blends in from the shown pose over this many seconds (0: it snaps).
+    float mixDuration = 0.08f;
     Color color{1, 1, 1, 1};
     // Advance on real time instead of game time (a figure on a panel shown while time is frozen).
     bool unscaledTime = false;

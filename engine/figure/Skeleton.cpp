@@ -94,6 +94,14 @@ Slot* Skeleton::FindSlot(std::string_view name) {
     return nullptr;
 }
 
+void Skeleton::RememberShownPose() {
+    shownPose.resize(bones_.size());
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const Bone& b = bones_[i];
+        shownPose[i] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY};
+    }
+}
+
 void Skeleton::UpdateWorldTransform() {
     const Affine rootScale{scaleX, 0, 0, scaleY, 0, 0};
     for (auto& b : bones_) {

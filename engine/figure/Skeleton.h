@@ -35,6 +35,11 @@ struct Slot {
     Color color{1, 1, 1, 1};
 };
 
+// A bone's local values, as remembered for blending.
+struct BonePose {
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+};
+
 // The posable instance of a figure data: bones, slots, the applied skin.
 class Skeleton {
 public:
@@ -64,6 +69,11 @@ public:
     Bone* FindBone(std::string_view name);
     const Bone* FindBone(std::string_view name) const;
     Slot* FindSlot(std::string_view name);
+
+    // The local pose last shown (kept by the figure after each posing); a new animation blends
+    // from it.
+    std::vector<BonePose> shownPose;
+    void RememberShownPose();
 
     // Root scale (flip: scaleX = -1).
     float scaleX = 1, scaleY = 1;

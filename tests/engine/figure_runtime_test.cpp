@@ -187,6 +187,36 @@ TEST_F(FigureTest, SwitchingAnimationsPutsWhatTheOldOnePosedBackToSetup) {
     EXPECT_EQ(f->state().GetCurrent(0), nullptr);
 }
 
+TEST_F(FigureTest, ANewAnimationBlendsInFromTheShownPose) {
+    Figure* f = MakeFigure();
+    f->mixDuration = 0.2f;
+    f->state().SetAnimation(0, "swing", false);
+    engine.Step(2.0f);  // arm at 90 degrees, moved up by 2
+    Bone* arm = f->FindBone("arm");
+    // As the game does: back to the setup pose, tracks cleared, the next animation set.
+    f->skeleton().SetToSetupPose();
+    f->state().ClearTracks();
+    f->state().SetAnimation(0, "wave", true);
+    engine.Step(0.1f);
+    // Half way, what is shown lies between the old pose and the setup pose "wave" leaves the
+    // arm in; the bone's own values are already the animation's.
+    EXPECT_NEAR(arm->worldRotation(), 45, 1e-3);
+    EXPECT_NEAR(arm->position().y, 1, 1e-3);
+    EXPECT_NEAR(arm->rotation, 0, 1e-3);
+    engine.Step(0.1f);
+    EXPECT_NEAR(arm->worldRotation(), 0, 1e-3);
+    EXPECT_NEAR(arm->position().y, 0, 1e-3);
+    EXPECT_FALSE(f->state().mixing());
+    // With no blending the change shows at once.
+    f->mixDuration = 0;
+    f->state().SetAnimation(0, "swing", false);
+    engine.Step(0.5f);
+    EXPECT_NEAR(arm->worldRotation(), 45, 1e-3);
+    f->state().SetAnimation(0, "wave", true);
+    engine.Step(0.01f);
+    EXPECT_NEAR(arm->worldRotation(), 0, 1e-3);
+}
+
 TEST_F(FigureTest, UnknownAnimationIsRefusedWithALogLine) {
     Figure* f = MakeFigure();
     LogCapture capture;
