@@ -145,7 +145,10 @@ LevelDocument LevelDocument::Parse(std::string_view text) {
         return doc;
     }
     if (!j.is_array()) {
-        doc.error = fmt::format("the document is {}, not an array of level records", TypeName(j));
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        doc.error = fmt::format("not a level document at {}: {}, not an array of level records",
+                                Position(text, first == std::string_view::npos ? 0 : first),
+                                TypeName(j));
         return doc;
     }
     doc.readable = true;

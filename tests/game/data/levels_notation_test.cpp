@@ -148,7 +148,7 @@ TEST(LevelDocumentRead, UnreadableDocumentsSayWhere) {
     EXPECT_NE(bad.error.find("line 2"), std::string::npos) << bad.error;
     const auto obj = LevelDocument::Parse(R"({"level":1})");
     EXPECT_FALSE(obj.readable);
-    EXPECT_NE(obj.error.find("not an array"), std::string::npos) << obj.error;
+    EXPECT_NE(obj.error.find("not a level document at line 1, column 1"), std::string::npos) << obj.error;
 }
 
 TEST(LevelDocumentRead, WritesWhatItReads) {
