@@ -308,6 +308,23 @@ TEST_F(FigurePoses, ShowcaseEntriesAllDraw) {
     if (const char* dir = std::getenv("QM_FIGURE_SHEETS")) sheet.Write(dir);
 }
 
+// A hero dressed with a head alone (an unarmed hero on armed figure data, as the menus show
+// him) holds no weapon.
+TEST_F(FigurePoses, AHeadAloneHoldsNoWeapon) {
+    for (auto& kind : kHeroKinds) {
+        FigureData* d = Load(kind);
+        ASSERT_TRUE(d);
+        Show(d);
+        Skin custom("custom-skin");
+        custom.AddSkin(*d->FindSkin("head/head_2"));
+        figure->SetSkin(custom);
+        for (const char* anim : {"idle", "attack3", "throne_sit", "win2"}) {
+            DrawPose(*figure, anim, 0.3f, true);
+            EXPECT_EQ(figure->skeleton().FindSlot("weapon")->attachment, nullptr) << kind << " " << anim;
+        }
+    }
+}
+
 // Heads and monsters must look different from each other, not be copies under new names.
 TEST_F(FigurePoses, HeadsAndMonstersAreDistinct) {
     auto signature = [&](const std::vector<figure_test::DrawnShape>& shapes) {

@@ -195,12 +195,11 @@ def build(kind):
     f.att("fx", "spark", [poly(star(0, 0, 0.4, 0.15, 6), "#fff3a0"), flat(circle(0, 0, 0.14, "#ffffff"))])
     f.att("fx", "rage", [poly(star(0, 0, 0.5, 0.25, 8), "#ff7a2a80")])
 
+    # Weapons come only with a weapon skin: dressed with a head alone, the figure holds nothing.
     if kind == "axe":
-        f.att("weapon", "weapon", axes()[0])
         for i, a in enumerate(axes()):
             f.att("weapon", "weapon", a, skin=f"weapon/weapon_{i}")
     elif kind == "gun":
-        f.att("weapon", "weapon", guns()[0])
         for i, g in enumerate(guns()):
             f.att("weapon", "weapon", g, skin=f"weapon/weapon_{i}")
 
