@@ -18,7 +18,7 @@ namespace levels {
 namespace {
 
 constexpr int kMainLevels = 64;
-constexpr int kChallengeLevels = 6;
+constexpr int kChallengeLevels = 8;  // one per enemy figure: challenge k's boss wears figure k
 constexpr size_t kStateBudget = 8'000;
 
 int Rand(std::mt19937& rng, int lo, int hi) {  // inclusive
@@ -214,8 +214,8 @@ LevelGenerator::Params LevelGenerator::ParamsFor(int n, bool challenge) {
     if (challenge) {
         // One per enemy figure, each a boss level; harder than anything in the main list.
         p.target = LevelTarget::DefeatGiantBoss;
-        p.towersMin = 3 + n / 2;
-        p.towersMax = 4 + n / 2;
+        p.towersMin = std::min(3 + n / 2, 5);
+        p.towersMax = std::min(4 + n / 2, 6);
         p.floorsMin = 3;
         p.floorsMax = 5;
         p.perFloorMax = 3;
@@ -224,7 +224,7 @@ LevelGenerator::Params LevelGenerator::ParamsFor(int n, bool challenge) {
         p.lock = n % 2 == 1;
         p.hidden = n % 2 == 0;
         p.wantGreedyLoses = true;
-        static const int32_t rewards[kChallengeLevels] = {500, 750, 1000, 1500, 2000, 3000};
+        static const int32_t rewards[kChallengeLevels] = {500, 750, 1000, 1500, 2000, 2500, 3000, 4000};
         p.reward = rewards[std::clamp(n, 0, kChallengeLevels - 1)];
         return p;
     }

@@ -35,7 +35,7 @@ public:
     static LevelData Propose(const Params& p, std::mt19937& rng);
     // Proposals until one passes; `tries` counts them.
     static LevelData Make(const Params& p, uint32_t seed, int* tries = nullptr);
-    // The whole "Level" document (64 levels) or "LevelChallenge" document (6 levels).
+    // The whole "Level" document (64 levels) or "LevelChallenge" document (8 levels).
     static std::string Document(bool challenge, uint32_t seed);
 };
 
