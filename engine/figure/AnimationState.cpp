@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 // A loop shorter than a frame must not spin: at most this many loops complete per update.
 constexpr int kMaxLoopsPerUpdate = 64;
+constexpr int kMaxTracks = 16;
 }  // namespace
 
 const std::string& TrackEntry::name() const {
@@ -25,7 +26,10 @@ float TrackEntry::duration() const { return animation_ ? animation_->duration : 
 AnimationState::AnimationState(const FigureData* data) : data_(data) {}
 
 TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, bool loop) {
-    if (track < 0) return nullptr;
+    if (track < 0 || track >= kMaxTracks) {
+        Log::Errorf("animation \"{}\" refused: there is no track {}", name, track);
+        return nullptr;
+    }
     const Animation* anim = data_ ? data_->FindAnimation(name) : nullptr;
     if (!anim) {
         Log::Errorf("figure \"{}\" has no animation \"{}\"", data_ ? data_->name() : std::string("(none)"), name);

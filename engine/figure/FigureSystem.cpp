@@ -21,7 +21,7 @@ std::vector<BoneFollower*>& Followers() {
 }  // namespace
 
 void FigureSystem::Register(Figure* f, Engine* engine) {
-    if (!f || f->engine_) return;
+    if (!f || !engine || f->engine_) return;
     f->engine_ = engine;
     Figures().push_back(f);
 }
@@ -34,7 +34,7 @@ void FigureSystem::Unregister(Figure* f) {
 }
 
 void FigureSystem::Register(BoneFollower* b, Engine* engine) {
-    if (!b || b->engine_) return;
+    if (!b || !engine || b->engine_) return;
     b->engine_ = engine;
     Followers().push_back(b);
 }

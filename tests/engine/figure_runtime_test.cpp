@@ -222,6 +222,9 @@ TEST_F(FigureTest, UnknownAnimationIsRefusedWithALogLine) {
     LogCapture capture;
     EXPECT_EQ(f->state().SetAnimation(0, "nope", true), nullptr);
     EXPECT_TRUE(capture.Contains("nope"));
+    EXPECT_EQ(f->state().SetAnimation(-1, "swing", true), nullptr);
+    EXPECT_EQ(f->state().SetAnimation(1 << 30, "swing", true), nullptr);
+    EXPECT_EQ(f->state().TrackCount(), 0);
     EXPECT_EQ(f->state().GetCurrent(0), nullptr);
     EXPECT_EQ(data->EventCount("nope"), 0);
     EXPECT_EQ(data->EventCount("swing"), 5);
