@@ -17,9 +17,13 @@
 #include "game/presentation/SafeArea.h"
 #include "game/presentation/SoundController.h"
 #include "game/presentation/art/ArtNames.h"
+#include "game/screens/BaseItemPanel.h"
+#include "game/screens/LosePanel.h"
+#include "game/screens/NewSkinPanel.h"
 #include "game/screens/PunchUpgrade.h"
 #include "game/screens/TowerIcon.h"
 #include "game/screens/UIController.h"
+#include "game/screens/WinPanel.h"
 #include "game/screens/hud/IconRow.h"
 
 using engine::Color;
@@ -79,11 +83,11 @@ Node IconButton(Builder& b, const std::string& name, GameObject* parent, const s
 
 // A pill with a coin at its left end and the balance in it; the coin is returned for flights.
 Node GoldCounter(Builder& b, GameObject* parent, engine::Text** label, GameObject** icon) {
-    Node pill = b.Image("Gold", parent, ArtNames::kGoldCounter).Anchor({1, 1}).Pivot({1, 1}).Pos(-30, -40)
-                    .Size(360, 120).Raycast(false);
-    Node coin = b.Image("IconGold", pill, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(60, 0).Size(100, 100)
+    Node pill = b.Image("Gold", parent, ArtNames::kGoldCounter).Anchor({1, 1}).Pivot({1, 1}).Pos(-24, -40)
+                    .Size(310, 110).Raycast(false);
+    Node coin = b.Image("IconGold", pill, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(55, 0).Size(96, 96)
                     .Raycast(false);
-    Node txt = b.Label("TxtGold", pill, "0", 60).Anchor({0, 0}, {1, 1}).Stretch(110, 0, 24, 0)
+    Node txt = b.Label("TxtGold", pill, "0", 56).Anchor({0, 0}, {1, 1}).Stretch(104, 0, 20, 0).BestFit()
                    .Align(engine::TextAlign::Center);
     *label = txt.text();
     if (icon) *icon = coin;
@@ -94,8 +98,8 @@ void BuildMainMenu(Builder& b, GameObject* root, UIController* ui, engine::Handl
     Node menu = b.Group("MainMenu", root);
     ui->mainMenu = menu.go();
 
-    Node title = b.Image("Title", menu, ArtNames::kTitleLogo).Anchor({0.5f, 0.83f}).Size(820, 410).Raycast(false);
-    b.Label("TitleText", title, "QUILLMARCH", 120).Anchor({0, 0}, {1, 1}).Stretch(40, 60, 40, 60).BestFit();
+    b.Image("Backdrop", menu, ArtNames::kSky).Stretch().Raycast(false);
+    b.Image("Title", menu, ArtNames::kTitleLogo).Anchor({0.5f, 0.83f}).Size(820, 410).Raycast(false);
     ui->txtLevel = b.Label("TxtLevel", menu, "LEVEL 0", 84).Anchor({0.5f, 0.69f}).Size(700, 120).text();
 
     engine::Text* gold = nullptr;
@@ -111,16 +115,16 @@ void BuildMainMenu(Builder& b, GameObject* root, UIController* ui, engine::Handl
         .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0.12f}).Size(640, 200).Font(100);
 
     IconButton(b, "BtnShop", menu, ArtNames::kIconShop, "SHOP", [h] { if (auto* u = h.Get()) u->OnOpenShopPanel(); })
-        .Anchor({0.13f, 0.62f});
+        .Anchor({0.13f, 0.64f});
     IconButton(b, "BtnChallenge", menu, ArtNames::kIconChallenge, "CHALLENGE",
                [h] { if (auto* u = h.Get()) u->OnOpenChallengePanel(); })
-        .Anchor({0.13f, 0.50f});
+        .Anchor({0.13f, 0.48f});
     IconButton(b, "BtnLuckyWheel", menu, ArtNames::kIconWheel, "SPIN",
                [h] { if (auto* u = h.Get()) u->OnOpenLuckyWheelPanel(); })
-        .Anchor({0.87f, 0.62f});
+        .Anchor({0.87f, 0.64f});
     IconButton(b, "BtnSetting", menu, ArtNames::kIconGear, "SETTINGS",
                [h] { if (auto* u = h.Get()) u->OnOpenSettingPanel(); })
-        .Anchor({0.87f, 0.50f});
+        .Anchor({0.87f, 0.48f});
 
     PunchUpgrade::Build(menu, ui);
 }
@@ -153,21 +157,18 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
     row.Add<IconRow>()->spacing = 14;
     ui->towerIconContainer = row.go();
 
-    auto action = [&](const std::string& name, const std::string& sprite, const std::string& icon,
-                      const std::string& text, float x, std::function<void()> f) {
-        Node n = b.Button(name, safe, "", std::move(f)).Sprite(sprite).Anchor({x, 0}).Pivot({0.5f, 0}).Pos(0, 40)
-                     .Size(300, 150);
-        b.Image("Icon", n, icon).Anchor({0, 0.5f}).Pos(62, 0).Size(88, 88).Raycast(false);
-        b.Label("Label", n, text, 48).Anchor({0, 0}, {1, 1}).Stretch(104, 0, 14, 0).BestFit();
-        b.Image("Video", n, ArtNames::kIconVideo).Anchor({1, 1}).Pos(-10, -10).Size(64, 64).Raycast(false);
+    // The video actions stand in a column at the right edge, clear of the hero's tower on the
+    // left, of the tower under attack in the middle and of the floors at the bottom.
+    auto action = [&](const std::string& name, const std::string& icon, float y, std::function<void()> f) {
+        Node n = b.Button(name, safe, "", std::move(f)).Sprite(ArtNames::kButtonRound).Anchor({1, 1}).Pivot({1, 1})
+                     .Pos(-14, y).Size(126, 126);
+        b.Image("Icon", n, icon).Anchor({0.5f, 0.5f}).Size(84, 84).Raycast(false);
+        b.Image("Video", n, ArtNames::kIconVideo).Anchor({1, 0}).Pos(-28, 20).Size(50, 50).Raycast(false);
         return n.button();
     };
-    ui->btnX2Power = action("BtnX2Power", ArtNames::kButtonPurple, ArtNames::kIconHpX2, "x2 HP", 0.18f,
-                            [h] { if (auto* u = h.Get()) u->OnX2HP(); });
-    ui->btnRestart = action("BtnRestart", ArtNames::kButtonBlue, ArtNames::kIconRestart, "RETRY", 0.5f,
-                            [h] { if (auto* u = h.Get()) u->OnRestart(); });
-    ui->btnSkip = action("BtnSkip", ArtNames::kButtonOrange, ArtNames::kIconSkip, "SKIP", 0.82f,
-                         [h] { if (auto* u = h.Get()) u->OnSkip(); });
+    ui->btnX2Power = action("BtnX2Power", ArtNames::kIconHpX2, -560, [h] { if (auto* u = h.Get()) u->OnX2HP(); });
+    ui->btnRestart = action("BtnRestart", ArtNames::kIconRestart, -700, [h] { if (auto* u = h.Get()) u->OnRestart(); });
+    ui->btnSkip = action("BtnSkip", ArtNames::kIconSkip, -840, [h] { if (auto* u = h.Get()) u->OnSkip(); });
 
     // The duel: big tap counter, time bar, prompt, taps per tower; then the towers left.
     Node duel = b.Group("FightBoss", hud).Active(false);
@@ -222,5 +223,10 @@ void BuildPresentation(GameObject* sceneRoot) {
     engine::Handle<UIController> h(ui);
     BuildHud(b, canvas, ui, h);
     BuildMainMenu(b, canvas, ui, h);
+    // End-of-level panels over the HUD and the menu; the new-skin offer opens over the win screen.
+    ui->winPanel = WinPanel::Build(canvas);
+    ui->losePanel = LosePanel::Build(canvas);
+    ui->baseItemPanel = BaseItemPanel::Build(canvas);
+    ui->newSkinPanel = NewSkinPanel::Build(canvas);
     BuildTemplates(b, canvas);
 }

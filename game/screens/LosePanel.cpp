@@ -1,0 +1,148 @@
+#include "game/screens/LosePanel.h"
+
+#include "engine/figure/UIFigure.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/battle/GameplayController.h"
+#include "game/data/ItemType.h"
+#include "game/data/Utils.h"
+#include "game/presentation/SoundController.h"
+#include "game/presentation/art/ArtNames.h"
+#include "game/profile/DataController.h"
+#include "game/screens/UIController.h"
+#include "game/services/AdsController.h"
+#include "game/services/GameTrace.h"
+#include "game/services/ServicesController.h"
+
+using engine::GameObject;
+
+namespace {
+const char* kTraceName = "LosePanel";
+}  // namespace
+
+void LosePanel::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(skeCharacter);
+    map.Remap(btnSkip);
+}
+
+void LosePanel::Show() {
+    Panel::OnOpen();
+    GameTrace::PanelOpened(kTraceName);
+    AdsController* ads = AdsController::Instance();
+    ads->HideBanner();
+    ads->ShowBannerMedium();
+    UIController::Instance()->OnShowGameplay(false);
+    PlayerData& d = DataController::Instance()->data;
+    Utils::Instance()->GenerateCharacter(skeCharacter.Get(), d.GetEquippedItemByCategory(ItemType::Weapon),
+                                         d.GetEquippedItemByCategory(ItemType::Skin), "lose");
+}
+
+void LosePanel::OnOpen() {
+    skipping_ = false;
+    Show();
+    SoundController::Instance()->PlaySound("fail");
+    AdsController* ads = AdsController::Instance();
+    ads->ShowInterstitial();
+    if (GameplayController::Instance()->playMode == PlayMode::Normal)
+        ServicesController::Instance()->TrackEvent("level_lose", "level", DataController::Instance()->Level());
+    if (auto* b = btnSkip.Get()) b->interactable = ads->IsRewardedReady();
+}
+
+void LosePanel::Reopen() {
+    Show();
+    if (auto* b = btnSkip.Get()) b->interactable = AdsController::Instance()->IsRewardedReady();
+}
+
+void LosePanel::OnClose() {
+    const bool wasOpen = IsOpen();
+    Panel::OnClose();
+    AdsController* ads = AdsController::Instance();
+    ads->HideBannerMedium();
+    ads->ShowBanner();
+    if (wasOpen) GameTrace::PanelClosed(kTraceName);
+}
+
+void LosePanel::OnRetry() {
+    OnClose();
+    GameplayController* gc = GameplayController::Instance();
+    gc->GenerateLevel(gc->playMode);
+}
+
+void LosePanel::OnSkip() {
+    if (skipping_) return;
+    AdsController* ads = AdsController::Instance();
+    // Closing first and then finding no video would leave an empty screen: stay, without skip.
+    if (!ads->IsRewardedReady()) {
+        if (auto* b = btnSkip.Get()) b->interactable = false;
+        return;
+    }
+    OnClose();
+    skipping_ = true;
+    engine::Handle<LosePanel> self(this);
+    ads->ShowRewarded(
+        [self] {
+            if (LosePanel* p = self.Get()) p->skipping_ = false;
+            GameplayController::Instance()->NextLevel();
+        },
+        [self] {
+            LosePanel* p = self.Get();
+            if (!p) return;
+            p->skipping_ = false;
+            p->Reopen();
+        });
+}
+
+// --- layout
+
+namespace {
+using engine::Color;
+using engine::ui::Builder;
+using engine::ui::Node;
+const Color kDark = Color::Hex(0x1b1b2f);
+}  // namespace
+
+LosePanel* LosePanel::Build(GameObject* parent) {
+    Builder b;
+    b.style.textOutline = 6;
+    b.style.outlineColor = kDark;
+    Node root = b.Panel("LosePanel", parent).Sprite(ArtNames::kDim);
+    auto* panel = root.Add<LosePanel>();
+    engine::Handle<LosePanel> self(panel);
+
+    Node ribbon = b.Image("Title", root, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -250).Size(860, 215)
+                      .Raycast(false).Color(Color::Hex(0xb0b0c0));
+    b.Label("Text", ribbon, "DEFEATED", 110).Stretch(80, 50, 80, 55).BestFit();
+    Node home = b.Button("BtnHome", root, "", [] { UIController::Instance()->OnHome(); })
+                    .Sprite(ArtNames::kButtonRound).Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130);
+    b.Image("Icon", home, ArtNames::kIconHome).Size(84, 84).Raycast(false);
+
+    // Above the medium banner at the bottom (500 units).
+    Node body = b.Group("Body", root).Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size(0, 1400);
+    Node hero = b.Group("Character", body).Anchor({0.5f, 0}).Pos(0, 1060).Size(560, 600);
+    auto* fig = hero.Add<engine::UIFigure>();
+    fig->unitScale = 180;
+    panel->skeCharacter = fig;
+    b.Label("Hint", body, "Try again, or skip this level", 54).Anchor({0.5f, 0}).Pos(0, 1000).Size(960, 90)
+        .BestFit();
+
+    Node retry = b.Button("BtnRetry", body, "", [self] {
+                      if (LosePanel* p = self.Get()) p->OnRetry();
+                  })
+                     .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0}).Pos(0, 830).Size(640, 180);
+    retry.label()->gameObject()->SetActive(false);
+    b.Image("Icon", retry, ArtNames::kIconRestart).Anchor({0, 0.5f}).Pos(100, 0).Size(110, 110).Raycast(false);
+    b.Label("Text", retry, "RETRY", 88).Anchor({0, 0}, {1, 1}).Stretch(170, 10, 40, 10).BestFit();
+
+    Node skip = b.Button("BtnSkip", body, "", [self] {
+                     if (LosePanel* p = self.Get()) p->OnSkip();
+                 })
+                    .Sprite(ArtNames::kButtonOrange).Anchor({0.5f, 0}).Pos(0, 620).Size(640, 170);
+    panel->btnSkip = skip.button();
+    skip.label()->gameObject()->SetActive(false);
+    b.Image("IconAds", skip, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(100, 0).Size(110, 110).Raycast(false);
+    b.Label("Text", skip, "SKIP LEVEL", 76).Anchor({0, 0}, {1, 1}).Stretch(170, 10, 40, 10).BestFit();
+
+    root.Active(false);
+    return panel;
+}
