@@ -33,11 +33,7 @@ LevelData Make(LevelTarget target, int32_t base, std::vector<std::vector<std::st
     return l;
 }
 
-levels::SolveResult Solve(const LevelData& l) {
-    const LevelModel m = LevelModel::Build(l);
-    LevelSolver s(m);
-    return s.Solve();
-}
+levels::SolveResult Solve(const LevelData& l) { return LevelSolver::SolveRecord(l); }
 
 constexpr auto Kill = LevelTarget::KillAllEnemies;
 

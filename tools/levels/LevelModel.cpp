@@ -67,7 +67,9 @@ LevelModel LevelModel::Build(const LevelData& level) {
         long takeable = 0;
         for (const auto& t : m.towers) takeable += static_cast<long>(t.size()) - 1;
         auto item = hidden.Parse();
-        if (item && IsKnownOccupantKind(item->type) && hidden.monsterRequire <= takeable) {
+        // Like the level controller, any item that parses is placed, even of a kind without a
+        // rule (it then resolves with no effect); the checker reports such kinds.
+        if (item && hidden.monsterRequire <= takeable) {
             m.monsterRequire = hidden.monsterRequire;
             m.hiddenItem = *item;
         }

@@ -20,7 +20,7 @@ struct LevelModel {
     int lockTower = 0;  // enemy tower number (1-based); 0 = no locked floor
     int lockFloor = 0;  // floor number (1-based) within that tower, as built
     int32_t monsterRequire = 0;
-    std::optional<ObjectData> hiddenItem;  // set only when it is ever placed
+    std::optional<ObjectData> hiddenItem;  // set only when it parses and can ever be placed
 
     bool RunMode() const {
         return target == LevelTarget::RewardTreasure || target == LevelTarget::SeduceGirl;

@@ -244,6 +244,12 @@ SolveResult LevelSolver::Solve() {
     return res;
 }
 
+SolveResult LevelSolver::SolveRecord(const LevelData& level) {
+    const LevelModel model = LevelModel::Build(level);
+    LevelSolver solver(model);
+    return solver.Solve();
+}
+
 GreedyResult LevelSolver::PlayGreedy() const {
     GreedyResult g;
     if (m_.towers.empty() || m_.TooLargeToSolve()) return g;

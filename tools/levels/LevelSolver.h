@@ -48,6 +48,8 @@ public:
     // `model` must outlive the solver.
     explicit LevelSolver(const LevelModel& model, size_t stateLimit = 1'000'000);
     SolveResult Solve();
+    // Builds the record's model and solves it (for callers that hold only the record).
+    static SolveResult SolveRecord(const LevelData& level);
     // Always takes the drop that leaves the most HP right now (the first such drop on a tie).
     GreedyResult PlayGreedy() const;
 
