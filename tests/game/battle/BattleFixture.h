@@ -101,6 +101,9 @@ protected:
         else gc->SetChallengeLevel(level);
         // As the menu's play button does: the menu goes, the level comes.
         UIController::Instance()->OnShowMainMenu(false);
+        // As the buttons that lead into a level do: an end-of-level panel left open closes.
+        for (Panel* p : {UIController::Instance()->winPanel.Get(), UIController::Instance()->losePanel.Get()})
+            if (p && p->IsOpen()) p->OnClose();
         gc->GenerateLevel(mode);
         ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; })) << "level " << level << " never opened dragging";
     }
