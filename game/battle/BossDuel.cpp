@@ -71,7 +71,12 @@ void HandleTap(GameplayController& gc) {
     gc.tapCount += 1;
     UIController* ui = UIController::Instance();
     ui->StartFightBoss();
-    if (auto* label = ui->txtTapCount.Get()) label->SetText(fmt::format("{}", gc.tapCount));
+    if (auto* label = ui->txtTapCount.Get()) {
+        label->SetText(fmt::format("{}", gc.tapCount));
+        // Each punch kicks the counter; an unfinished kick is finished first so none stack up.
+        engine::Tweens::Kill(label->gameObject(), true);
+        engine::Tweens::PunchScale(label->gameObject(), {0.3f, 0.3f}, 0.18f, 4);
+    }
 }
 
 void FinishBoss(GameplayController& gc) {

@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/figure/UIFigure.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
@@ -190,6 +191,8 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
     b.Label("Caption", punch, "TAPS / TOWER", 44).Anchor({0.4f, 0}, {1, 1}).Stretch(0, 0, 20, 0).BestFit();
     Node tap = b.Label("TapToAttack", duel, "TAP TO ATTACK!", 96).Anchor({0.5f, 0.3f}).Size(1000, 160);
     ui->tapToAttackText = tap.go();
+    engine::Tweens::Scale(tap.go(), 1.12f, 0.45f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(true);
 }
 
 // Templates stay inactive under their own holder: copies come from the pool.
