@@ -185,6 +185,7 @@ protected:
     void SetUp() override {
         InstallFigureSystem(engine);
         figure = GameObject::Create("pose")->AddComponent<Figure>();
+        figure->mixDuration = 0;  // each pose on its own, not blended from the one before
     }
     void Show(FigureData* d) {
         figure->SetData(d);
