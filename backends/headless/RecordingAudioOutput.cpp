@@ -18,8 +18,7 @@ int RecordingAudioOutput::Play(const engine::AudioClip& clip, engine::AudioKind 
     if (engine::Trace::Enabled())
         engine::Trace::Emit("sound", {{"clip", clip.name},
                                       {"kind", kind == engine::AudioKind::Music ? "music" : "effect"},
-                                      {"volume", volume},
-                                      {"time", now}});
+                                      {"volume", volume}});
     return id;
 }
 

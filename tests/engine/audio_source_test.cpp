@@ -187,7 +187,6 @@ TEST_F(AudioTest, EveryStartIsTraced) {
     int sink = Trace::AddSink([&](std::string_view type, const nlohmann::json& f) {
         if (type == "sound") lines.push_back(f);
     });
-    engine.RunFor(0.25f);
     music->clip = Clip("bgm_main");
     music->Play();
     sfx->PlayOneShot(Clip("sfx_tap"), 0.5f);
@@ -197,5 +196,4 @@ TEST_F(AudioTest, EveryStartIsTraced) {
     EXPECT_EQ(lines[0]["kind"], "music");
     EXPECT_EQ(lines[1]["kind"], "effect");
     EXPECT_FLOAT_EQ(lines[1]["volume"].get<float>(), 0.5f);
-    EXPECT_NEAR(lines[1]["time"].get<double>(), 0.25, 1e-3);
 }
