@@ -58,6 +58,34 @@ TEST(FigureContent, EveryShippedDocumentLoads) {
     }
 }
 
+// The documents are written by tools/figures/make_figures.py; a hand edit or a generator change
+// without a fresh run shows up here.
+TEST(FigureContent, CommittedDocumentsAreWhatTheGeneratorWrites) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(QM_ASSET_DIR).parent_path();
+    const fs::path script = source / "tools" / "figures" / "make_figures.py";
+    if (!fs::exists(script) || std::system("python3 -c 'pass' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the generator or python3 is not here";
+    const char* base = std::getenv("QM_TEST_TMP");
+    const fs::path out = fs::path(base ? base : fs::temp_directory_path().string()) / "figures-generated";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::string cmd = "python3 '" + script.string() + "' '" + out.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    int compared = 0;
+    for (auto& entry : fs::directory_iterator(out)) {
+        const fs::path committed = fs::path(QM_ASSET_DIR) / "figures" / entry.path().filename();
+        EXPECT_TRUE(fs::exists(committed)) << entry.path().filename() << " is generated but not committed";
+        EXPECT_EQ(read(entry.path()), read(committed)) << entry.path().filename() << " differs from the generator's";
+        ++compared;
+    }
+    EXPECT_EQ(static_cast<size_t>(compared), FigureLibrary::AvailableNames().size());
+}
+
 TEST(FigureContent, HeroKindsCarryEveryAnimationAndTheirBlows) {
     // animation -> (event, how many: exact when positive, at least -n when negative)
     const std::map<std::string, std::pair<std::string, int>> required = {
