@@ -211,6 +211,19 @@ void BuildTemplates(Builder& b, GameObject* canvas) {
     utils->goldTemplate = b.Image("Coin", holder, ArtNames::kCoin).Size(90, 90).Raycast(false).go();
     utils->heartTemplate = b.Image("Heart", holder, ArtNames::kHeart).Size(100, 100).Raycast(false).go();
     utils->iconGold = ArtNames::kIconGold;
+    if (utils->objectTypeSprites.empty()) {
+        using K = LevelObjectType;
+        utils->objectTypeSprites = {
+            {K::NormalMonster, ArtNames::kObjMonster}, {K::MiniBoss, ArtNames::kObjMonster},
+            {K::BigBoss, ArtNames::kObjMonster},       {K::Trap, ArtNames::kObjTrap},
+            {K::DivideTrap, ArtNames::kObjDivide},     {K::AddWeapon, ArtNames::kObjWeapon},
+            {K::MultiWeapon, ArtNames::kObjWeapon},    {K::Hostage, ArtNames::kObjHostage},
+            {K::Treasure, ArtNames::kObjTreasure},     {K::Key, ArtNames::kObjKey},
+        };
+    }
+    if (utils->shopItemIcons.empty())
+        for (const char* kind : {"head", "none", "gun", "axe"})
+            for (int i = 0; i < ArtNames::kShopIconCount; ++i) utils->shopItemIcons.push_back(ArtNames::ShopIcon(kind, i));
 }
 
 }  // namespace

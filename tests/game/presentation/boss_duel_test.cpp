@@ -5,6 +5,7 @@
 #include "game_fixture.h"
 #include "game/battle/BossDuel.h"
 #include "game/presentation/CameraController.h"
+#include "engine/figure/Figure.h"
 #include "engine/ui/Text.h"
 
 using namespace presentation_test;
@@ -117,6 +118,21 @@ TEST_F(BossFight, EqualHpLosesToTheBoss) {
     EXPECT_EQ(lose->opened, 1);
     EXPECT_EQ(win->opened, 0);
     EXPECT_EQ(Played("sfx_lose"), 1);
+}
+
+TEST_F(BossFight, ChallengeBossWearsTheFigureOfItsIndex) {
+    Boot("[]", 5);
+    Utils* utils = Utils::Instance();
+    ASSERT_GE(utils->enemySkeletonDataAssets.size(), 3u);
+    LevelDocument doc = LevelDocument::Parse(BossLevel(12));
+    utils->levelChallengeData = {doc.levels[0], doc.levels[0], doc.levels[0]};
+    for (int k : {0, 2}) {
+        gc->SetChallengeLevel(k);
+        gc->GenerateLevel(PlayMode::Challenge);
+        ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }));
+        ASSERT_NE(gc->boss.Get(), nullptr);
+        EXPECT_EQ(gc->boss->ske->data(), utils->enemySkeletonDataAssets[static_cast<size_t>(k)]) << "challenge " << k;
+    }
 }
 
 TEST(BossDuelRules, TapsPerTowerNeverReachesZero) {
