@@ -40,6 +40,7 @@ void LosePanel::Show() {
 
 void LosePanel::OnOpen() {
     skipping_ = false;
+    waitingForVideo_ = false;
     Show();
     SoundController::Instance()->PlaySound("fail");
     AdsController* ads = AdsController::Instance();
@@ -51,7 +52,18 @@ void LosePanel::OnOpen() {
 
 void LosePanel::Reopen() {
     Show();
-    if (auto* b = btnSkip.Get()) b->interactable = AdsController::Instance()->IsRewardedReady();
+    bool ready = AdsController::Instance()->IsRewardedReady();
+    if (auto* b = btnSkip.Get()) b->interactable = ready;
+    waitingForVideo_ = !ready;
+}
+
+void LosePanel::Update() {
+    if (!waitingForVideo_) return;
+    AdsController* ads = AdsController::Instance();
+    if (ads->rewarded && ads->rewarded->CanShow()) {
+        waitingForVideo_ = false;
+        if (auto* b = btnSkip.Get()) b->interactable = true;
+    }
 }
 
 void LosePanel::OnClose() {
@@ -79,6 +91,7 @@ void LosePanel::OnSkip() {
     }
     OnClose();
     skipping_ = true;
+    waitingForVideo_ = false;
     engine::Handle<LosePanel> self(this);
     ads->ShowRewarded(
         [self] {

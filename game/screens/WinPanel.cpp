@@ -65,6 +65,7 @@ void WinPanel::OnOpen() {
     Panel::OnOpen();
     ++opening_;
     claiming_ = false;
+    waitingForVideo_ = false;
     GameTrace::PanelOpened(kTraceName);
     AdsController* ads = AdsController::Instance();
     ads->HideBanner();
@@ -154,6 +155,14 @@ void WinPanel::StopMoveArrow() {
 
 void WinPanel::Update() {
     if (arrowMoving) RefreshMultiplier();
+    if (waitingForVideo_ && !claiming_) {
+        // Looked at directly: asking IsRewardedReady each frame would start a load every time.
+        AdsController* ads = AdsController::Instance();
+        if (ads->rewarded && ads->rewarded->CanShow()) {
+            waitingForVideo_ = false;
+            if (auto* b = btnClaimX2.Get()) b->interactable = true;
+        }
+    }
 }
 
 void WinPanel::RefreshMultiplier() {
@@ -193,6 +202,7 @@ void WinPanel::Pay(int32_t amount, GameObject* from, std::function<void()> then)
 void WinPanel::OnClaim(std::function<void()> then) {
     if (claiming_) return;
     claiming_ = true;
+    waitingForVideo_ = false;
     StopMoveArrow();
     Pay(goldToEarn, iconGoldClaim.Get(), std::move(then));
 }
@@ -219,6 +229,7 @@ void WinPanel::OnClaimX2() {
     StopMoveArrow();
     InteractButtons(false);
     claiming_ = true;
+    waitingForVideo_ = false;
     engine::Handle<WinPanel> self(this);
     const int op = opening_;
     auto reward = [self, op] {
@@ -238,6 +249,9 @@ void WinPanel::OnClaimX2() {
         if (!p || p->opening_ != op) return;
         p->claiming_ = false;
         p->InteractButtons(true);
+        // The video just closed, so the next one is still loading: the multiplied claim comes
+        // back once it has, and a second press uses the multiplier the arrow stopped at.
+        if (auto* b = p->btnClaimX2.Get(); b && !b->interactable) p->waitingForVideo_ = true;
     };
     // With no video to show, nothing would ever call back: the buttons come back at once
     // instead of staying disabled.
