@@ -16,6 +16,7 @@
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/figure/Figure.h"
+#include "engine/figure/FigureIcon.h"
 #include "engine/figure/FigureLibrary.h"
 #include "engine/figure/FigureSystem.h"
 #include "engine/scene/GameObject.h"
@@ -39,6 +40,9 @@ std::vector<std::string> EnemyNames() {
         if (n.rfind("enemy_", 0) == 0) out.push_back(n);
     return out;
 }
+
+// The sprite convention: the unit square, (0,0) top left, onto a screen rectangle.
+Affine SpriteBox(const Rect& r) { return {r.w, 0, 0, r.h, r.x, r.y}; }
 
 int EventsNamed(const FigureData& d, const std::string& anim, const std::string& event) {
     const Animation* a = d.FindAnimation(anim);
@@ -334,6 +338,20 @@ TEST_F(FigurePoses, ShowcaseEntriesAllDraw) {
             EXPECT_FALSE(shapes.empty()) << e.figure << " " << e.anim;
             sheet.Add(fmt::format("{} {}", e.figure, e.anim), shapes, static_cast<int>(r), static_cast<int>(c), e.scale);
         }
+    // A row of shop icons drawn from the same parts, in a 2.4-unit box.
+    const std::pair<const char*, const char*> icons[] = {
+        {"hero_axe", "head/head_0"},     {"hero_axe", "head/head_3"},     {"hero_axe", "head/head_6"},
+        {"hero_axe", "head/head_9"},     {"hero_axe", "weapon/weapon_0"}, {"hero_axe", "weapon/weapon_3"},
+        {"hero_gun", "weapon/weapon_1"}, {"hero_gun", "weapon/weapon_4"}};
+    int col = 0;
+    for (auto& [fig, part] : icons) {
+        figure_test::CaptureRenderer r;
+        const bool weapon = std::string(part).rfind("weapon", 0) == 0;
+        EXPECT_TRUE(FigureIcon::Draw(r, Affine{2.4f, 0, 0, -2.4f, -1.2f, 2.6f}, *Load(fig), part, {1, 1, 1, 1},
+                                     weapon ? 30.0f : 0.0f))
+            << fig << " " << part;
+        sheet.Add(fmt::format("icon {}", part), r.shapes, static_cast<int>(rows.size()), col++);
+    }
     if (const char* dir = std::getenv("QM_FIGURE_SHEETS")) sheet.Write(dir);
 }
 
@@ -352,6 +370,48 @@ TEST_F(FigurePoses, AHeadAloneHoldsNoWeapon) {
             EXPECT_EQ(figure->skeleton().FindSlot("weapon")->attachment, nullptr) << kind << " " << anim;
         }
     }
+}
+
+// Shop icons drawn from the figures: every head and weapon fits its box, a head comes with its
+// face, a weapon alone; an unknown part draws nothing.
+TEST(FigureIcons, PartsFitTheirBoxAndCarryTheirFace) {
+    FigureData* axe = Load("hero_axe");
+    ASSERT_TRUE(axe);
+    const Rect screen{100, 200, 80, 80};
+    const Affine box = SpriteBox(screen);
+    for (const std::string part : {"head/head_0", "head/head_9", "weapon/weapon_0", "weapon/weapon_5"}) {
+        figure_test::CaptureRenderer r;
+        ASSERT_TRUE(FigureIcon::Draw(r, box, *axe, part, {1, 1, 1, 1}, 30)) << part;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (auto& s : r.shapes)
+            for (auto& p : s.points) {
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+        EXPECT_GE(minX, screen.x - 0.01f) << part;
+        EXPECT_LE(maxX, screen.x + screen.w + 0.01f) << part;
+        EXPECT_GE(minY, screen.y - 0.01f) << part;
+        EXPECT_LE(maxY, screen.y + screen.h + 0.01f) << part;
+        // Centred and filling most of the box along its longer side.
+        EXPECT_NEAR((minX + maxX) / 2, screen.x + screen.w / 2, 0.5f) << part;
+        EXPECT_GT(std::max(maxX - minX, maxY - minY), screen.w * 0.8f) << part;
+    }
+    // A head icon carries the face drawn on the head bone; a weapon icon only the weapon.
+    size_t headShapes = 0, weaponShapes = 0;
+    for (auto& sh : axe->FindSkin("head/head_0")->GetAttachment(axe->FindSlotIndex("head"), "head")->shapes)
+        headShapes += (sh.filled ? 1u : 0u) + (sh.outlineWidth > 0 ? 1u : 0u);
+    for (auto& sh : axe->FindSkin("weapon/weapon_0")->GetAttachment(axe->FindSlotIndex("weapon"), "weapon")->shapes)
+        weaponShapes += (sh.filled ? 1u : 0u) + (sh.outlineWidth > 0 ? 1u : 0u);
+    figure_test::CaptureRenderer head, weapon;
+    FigureIcon::Draw(head, box, *axe, "head/head_0");
+    FigureIcon::Draw(weapon, box, *axe, "weapon/weapon_0");
+    EXPECT_GT(head.shapes.size(), headShapes);
+    EXPECT_EQ(weapon.shapes.size(), weaponShapes);
+
+    figure_test::CaptureRenderer none;
+    EXPECT_FALSE(FigureIcon::Draw(none, box, *axe, "weapon/weapon_99"));
+    EXPECT_FALSE(FigureIcon::Draw(none, box, *Load("hero_none"), "weapon/weapon_0"));
+    EXPECT_TRUE(none.shapes.empty());
 }
 
 // Heads and monsters must look different from each other, not be copies under new names.
