@@ -74,7 +74,7 @@ TEST(FigureContent, CommittedDocumentsAreWhatTheGeneratorWrites) {
     const fs::path out = fs::path(base ? base : fs::temp_directory_path().string()) / "figures-generated";
     fs::remove_all(out);
     fs::create_directories(out);
-    const std::string cmd = "python3 '" + script.string() + "' '" + out.string() + "' >/dev/null";
+    const std::string cmd = "python3 -B '" + script.string() + "' '" + out.string() + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     auto read = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
