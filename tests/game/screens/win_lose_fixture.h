@@ -57,16 +57,21 @@ struct EndPanelFixture : presentation_test::GameFixture {
         ASSERT_EQ(ui->baseItemPanel.Get(), offer);
         ui->winPanel = winPanel;
         ui->losePanel = losePanel;
-        // The catalogues are filled from the (failed) configuration fetch a few frames in.
+        // The catalogues are filled from the (failed) configuration fetch a few frames in; the
+        // levels under test and the pacing are put back after that.
         eng->RunFor(0.5f, kDt);
-        Utils::Instance()->adsConfig.level = 1000000;  // no interstitial in the way
+        Utils* utils = Utils::Instance();
+        LevelDocument doc = LevelDocument::Parse(levels);
+        utils->levelData.assign(1, Utils::IntroLevel());
+        for (auto& l : doc.levels) utils->levelData.push_back(l);
+        utils->adsConfig.level = 1000000;  // no interstitial in the way
         engine::Analytics::Of(*eng).AddListener([this](const engine::AnalyticsEvent& e) {
             events.emplace_back(e.name, e.value);
         });
     }
 
     // As if a level of this target had just been played in this mode.
-    void Played(LevelTarget target, PlayMode mode = PlayMode::Normal, int towersSmashed = 0) {
+    void AsIfPlayed(LevelTarget target, PlayMode mode = PlayMode::Normal, int towersSmashed = 0) {
         record.target = target;
         gc->data = &record;
         gc->playMode = mode;

@@ -22,7 +22,7 @@ struct WinPanelTest : EndPanelFixture {
 
 TEST_F(WinPanelTest, MultiplierFollowsTheArrowsDistanceFromTheCentre) {
     BootPanels(SimpleLevels(6), 5);
-    Played(LevelTarget::KillAllEnemies);
+    AsIfPlayed(LevelTarget::KillAllEnemies);
     winPanel->OnOpen();
     struct Case { float x; int multiplier; } cases[] = {
         {0, 5},      {44.9f, 5},   {-44.9f, 5}, {45, 4},   {-45, 4},   {149.9f, 4}, {-149.9f, 4},
@@ -39,7 +39,7 @@ TEST_F(WinPanelTest, MultiplierFollowsTheArrowsDistanceFromTheCentre) {
 
 TEST_F(WinPanelTest, ArrowSweepsBackAndForthUntilStopped) {
     BootPanels(SimpleLevels(6), 5);
-    Played(LevelTarget::KillAllEnemies);
+    AsIfPlayed(LevelTarget::KillAllEnemies);
     Arrow()->SetLocalPosition({300, Arrow()->localPosition().y});
     winPanel->OnOpen();
     EXPECT_FLOAT_EQ(Arrow()->localPosition().x, -450) << "every opening starts at the left end";
@@ -87,7 +87,7 @@ TEST_F(WinPanelTest, SumsWithAndWithoutTheTowerBonus) {
         SCOPED_TRACE(static_cast<int>(c.target) * 100 + c.towers);
         winPanel->txtTowerBreak->SetText("");
         winPanel->txtTowerGoldBonus->SetText("");
-        Played(c.target, PlayMode::Normal, c.towers);
+        AsIfPlayed(c.target, PlayMode::Normal, c.towers);
         winPanel->OnOpen();
         EXPECT_EQ(winPanel->goldToEarn, c.sum);
         EXPECT_EQ(winPanel->txtGoldClaim->text, "Collect " + std::to_string(c.sum));
@@ -120,7 +120,7 @@ TEST_F(WinPanelTest, ClaimButtonsByLevelAndModeWithoutAVideo) {
     for (auto c : cases) {
         SCOPED_TRACE(c.level * 10 + static_cast<int>(c.mode));
         dc->data.level = c.level;
-        Played(LevelTarget::KillAllEnemies, c.mode);
+        AsIfPlayed(LevelTarget::KillAllEnemies, c.mode);
         winPanel->OnOpen();
         EXPECT_TRUE(winPanel->IsOpen());
         EXPECT_FALSE(ui->gameplay->activeSelf()) << "the HUD goes away";
@@ -136,7 +136,7 @@ TEST_F(WinPanelTest, MultipliedClaimIsOfferedWhenAVideoIsReady) {
     withAds = true;
     BootPanels(SimpleLevels(6), 3);
     WaitForVideo();
-    Played(LevelTarget::KillAllEnemies);
+    AsIfPlayed(LevelTarget::KillAllEnemies);
     winPanel->OnOpen();
     EXPECT_TRUE(Enabled(winPanel->btnClaimX2));
     EXPECT_TRUE(Enabled(winPanel->btnClaim));
@@ -145,7 +145,7 @@ TEST_F(WinPanelTest, MultipliedClaimIsOfferedWhenAVideoIsReady) {
 TEST_F(WinPanelTest, PlainClaimPaysCountsAndMovesOn) {
     BootPanels(SimpleLevels(6), 3);
     dc->SetGold(40);
-    Played(LevelTarget::KillAllEnemies);
+    AsIfPlayed(LevelTarget::KillAllEnemies);
     winPanel->OnOpen();
     EXPECT_EQ(winPanel->txtGold->text, "40");
     ASSERT_EQ(Count("level_win"), 1);
@@ -169,7 +169,7 @@ TEST_F(WinPanelTest, PlainClaimPaysCountsAndMovesOn) {
 
 TEST_F(WinPanelTest, LevelOneMultipliesWithoutAVideo) {
     BootPanels(SimpleLevels(6), 1);
-    Played(LevelTarget::KillAllEnemies);
+    AsIfPlayed(LevelTarget::KillAllEnemies);
     winPanel->OnOpen();
     eng->RunFor(0.8f, kDt);
     ASSERT_TRUE(winPanel->btnClaimX2->Click());
@@ -183,7 +183,7 @@ TEST_F(WinPanelTest, LevelOneMultipliesWithoutAVideo) {
 
 TEST_F(WinPanelTest, ChallengeClaimGoesHomeAndHomeRaisesTheLevel) {
     BootPanels(SimpleLevels(6), 3);
-    Played(LevelTarget::KillAllEnemies, PlayMode::Challenge);
+    AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
     winPanel->OnOpen();
     EXPECT_EQ(Count("level_win"), 0) << "challenges are not reported";
     winPanel->OnClaim();
@@ -192,7 +192,7 @@ TEST_F(WinPanelTest, ChallengeClaimGoesHomeAndHomeRaisesTheLevel) {
     EXPECT_EQ(dc->data.level, 3) << "a challenge leaves the level alone";
     EXPECT_TRUE(ui->mainMenu->activeSelf());
 
-    Played(LevelTarget::KillAllEnemies, PlayMode::Challenge);
+    AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
     winPanel->OnOpen();
     winPanel->OnHome();
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 5));
@@ -205,7 +205,7 @@ TEST_F(WinPanelTest, ChallengeClaimGoesHomeAndHomeRaisesTheLevel) {
 
 TEST_F(WinPanelTest, HomeDuringTheCoinFlightDoesNotPayAgain) {
     BootPanels(SimpleLevels(6), 3);
-    Played(LevelTarget::KillAllEnemies);
+    AsIfPlayed(LevelTarget::KillAllEnemies);
     winPanel->OnOpen();
     winPanel->OnClaim();
     Step(5);
@@ -222,7 +222,7 @@ TEST_F(WinPanelTest, WatchedVideoPaysTheMultipliedSum) {
     withAds = true;
     BootPanels(SimpleLevels(6), 3);
     WaitForVideo();
-    Played(LevelTarget::DefeatGiantBoss, PlayMode::Normal, 2);
+    AsIfPlayed(LevelTarget::DefeatGiantBoss, PlayMode::Normal, 2);
     winPanel->OnOpen();
     eng->RunFor(0.3f, kDt);
     ASSERT_TRUE(winPanel->btnClaimX2->Click());
@@ -238,7 +238,7 @@ TEST_F(WinPanelTest, SkippedVideoKeepsTheStoppedMultiplierForASecondPress) {
     withAds = true;
     BootPanels(SimpleLevels(6), 3);
     WaitForVideo();
-    Played(LevelTarget::KillAllEnemies);
+    AsIfPlayed(LevelTarget::KillAllEnemies);
     winPanel->OnOpen();
     eng->RunFor(0.7f, kDt);
     ads->behaviour().watchVideos = false;
@@ -262,7 +262,7 @@ TEST_F(WinPanelTest, VideoGoneAtThePressBringsTheButtonsBack) {
     withAds = true;
     BootPanels(SimpleLevels(6), 3);
     WaitForVideo();
-    Played(LevelTarget::KillAllEnemies);
+    AsIfPlayed(LevelTarget::KillAllEnemies);
     winPanel->OnOpen();
     ASSERT_TRUE(Enabled(winPanel->btnClaimX2));
     // The loaded video is lost and nothing fills again before the press.
@@ -289,7 +289,7 @@ TEST_F(WinPanelTest, BossWinFromLevelFourOpensTheNewSkinOffer) {
     for (auto c : cases) {
         SCOPED_TRACE(c.level);
         dc->data.level = c.level;
-        Played(c.target, c.mode, 1);
+        AsIfPlayed(c.target, c.mode, 1);
         winPanel->OnOpen();
         EXPECT_EQ(newSkin->IsOpen(), c.offered);
         EXPECT_TRUE(winPanel->IsOpen()) << "the win screen stays under the offer";
