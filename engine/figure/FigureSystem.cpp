@@ -60,15 +60,33 @@ void FigureSystem::Tick(float deltaTime, float unscaledDeltaTime) {
         if (f->engine_ != engine_) continue;
         f->Advance(f->unscaledTime ? unscaledDeltaTime : deltaTime);
     }
+    FollowAll(engine_);
+}
+
+namespace {
+// Bodies move in the physics phase, after the figures were posed: followers catch up once more
+// so what rides on a flying figure (the camera on the boss) is where the figure is drawn.
+class BoneFollowerPass : public System {
+public:
+    explicit BoneFollowerPass(Engine& engine) : engine_(&engine) {}
+    void Tick(float, float) override { FigureSystem::FollowAll(engine_); }
+
+private:
+    Engine* engine_;
+};
+}  // namespace
+
+void FigureSystem::FollowAll(const Engine* engine) {
     thread_local std::vector<BoneFollower*> followers;
     followers = Followers();
     for (BoneFollower* b : followers)
-        if (b->engine_ == engine_) b->Follow();
+        if (b->engine_ == engine) b->Follow();
 }
 
 void InstallFigureSystem(Engine& engine) {
     if (engine.GetSystem<FigureSystem>()) return;
     engine.AddSystem(Phase::Animation, std::make_shared<FigureSystem>(engine));
+    engine.AddSystem(Phase::Physics, std::make_shared<BoneFollowerPass>(engine));
 }
 
 }  // namespace engine

@@ -24,12 +24,16 @@ public:
     static void Register(BoneFollower* b, Engine* engine);
     static void Unregister(BoneFollower* b);
     static size_t ActiveFigureCount(const Engine* engine);
+    // Moves every bone follower of the engine onto its bone.
+    static void FollowAll(const Engine* engine);
 
 private:
     Engine* engine_;
 };
 
-// Adds the figure system to the engine's animation phase (once).
+// Adds the figure system to the engine's animation phase (once), and a second pass of the bone
+// followers to its physics phase: installed after the physics system, that pass runs after the
+// bodies moved.
 void InstallFigureSystem(Engine& engine);
 
 }  // namespace engine

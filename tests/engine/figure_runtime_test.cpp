@@ -358,6 +358,37 @@ TEST_F(FigureTest, BoneFollowerSitsOnItsBoneTheSameFrame) {
     EXPECT_NEAR(marker->position().x, 6, 1e-3);  // stays where it was
 }
 
+// Stands in for a physics step: moves an object in the physics phase.
+class MoveInPhysics : public System {
+public:
+    Handle<GameObject> target;
+    void Tick(float, float) override {
+        if (auto* g = target.Get()) g->SetPosition(g->position() + Vec2{1, 0});
+    }
+};
+
+TEST(FigureFollower, CatchesUpWithABodyMovedByPhysics) {
+    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+    auto mover = std::make_shared<MoveInPhysics>();
+    engine.AddSystem(Phase::Physics, mover);  // the physics system comes first, as the game installs it
+    InstallFigureSystem(engine);
+    auto data = FigureData::Parse(figure_test::kTestFigure);
+    ASSERT_TRUE(data);
+    auto* f = GameObject::Create("boss")->AddComponent<Figure>();
+    f->SetData(data.get());
+    f->Initialize(true);
+    mover->target = f->gameObject();
+    GameObject* cam = GameObject::Create("camera");
+    auto* follow = cam->AddComponent<BoneFollower>();
+    follow->figure = f;
+    ASSERT_TRUE(follow->SetBone("hand"));
+    for (int i = 0; i < 3; ++i) {
+        engine.Step(1.0f / 60);
+        EXPECT_NEAR(cam->position().x, f->BoneWorldPosition(*f->FindBone("hand")).x, 1e-4) << "frame " << i;
+    }
+    EXPECT_NEAR(cam->position().x, 5, 1e-4);
+}
+
 TEST_F(FigureTest, CopiesShowTheSameLookButCarryNoSubscriptions) {
     Figure* f = MakeFigure();
     Skin custom("custom-skin");
