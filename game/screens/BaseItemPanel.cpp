@@ -136,7 +136,7 @@ BaseItemPanel* BaseItemPanel::Build(GameObject* parent) {
     Builder b;
     b.style.textOutline = 6;
     b.style.outlineColor = kDark;
-    Node root = b.Panel("BaseItemPanel", parent).Sprite(ArtNames::kDim);
+    Node root = b.Panel("BaseItemPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
     auto* panel = root.Add<BaseItemPanel>();
     engine::Handle<BaseItemPanel> self(panel);
 

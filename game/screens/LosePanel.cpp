@@ -119,7 +119,7 @@ LosePanel* LosePanel::Build(GameObject* parent) {
     Builder b;
     b.style.textOutline = 6;
     b.style.outlineColor = kDark;
-    Node root = b.Panel("LosePanel", parent).Sprite(ArtNames::kDim);
+    Node root = b.Panel("LosePanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
     auto* panel = root.Add<LosePanel>();
     engine::Handle<LosePanel> self(panel);
 

@@ -81,7 +81,7 @@ NewSkinPanel* NewSkinPanel::Build(GameObject* parent) {
     Builder b;
     b.style.textOutline = 6;
     b.style.outlineColor = kDark;
-    Node root = b.Panel("NewSkinPanel", parent).Sprite(ArtNames::kDim);
+    Node root = b.Panel("NewSkinPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.75f});
     auto* panel = root.Add<NewSkinPanel>();
     engine::Handle<NewSkinPanel> self(panel);
 
@@ -92,11 +92,11 @@ NewSkinPanel* NewSkinPanel::Build(GameObject* parent) {
     b.Button("BtnClose", box, "", [self] {
          if (NewSkinPanel* p = self.Get()) p->OnClose();
      })
-        .Sprite(ArtNames::kIconClose).Anchor({1, 1}).Size(120, 120).Pos(-30, -30);
+        .Sprite(ArtNames::kIconClose).Anchor({1, 1}).Size(110, 110).Pos(-80, -170);
 
-    b.Image("Glow", box, ArtNames::kGlow).Anchor({0.5f, 0.5f}).Pos(0, 60).Size(720, 720).Raycast(false)
+    b.Image("Glow", box, ArtNames::kGlow).Anchor({0.5f, 0.5f}).Pos(0, 20).Size(680, 680).Raycast(false)
         .Color({1, 0.95f, 0.7f, 0.8f});
-    Node hero = b.Group("Character", box).Anchor({0.5f, 0.5f}).Pos(0, 40).Size(560, 600);
+    Node hero = b.Group("Character", box).Anchor({0.5f, 0.5f}).Pos(0, -250).Size(560, 600);
     auto* fig = hero.Add<engine::UIFigure>();
     fig->unitScale = 190;
     panel->skeCharacter = fig;

@@ -96,10 +96,13 @@ Node GoldCounter(Builder& b, GameObject* parent, engine::Text** label, GameObjec
 }
 
 void BuildMainMenu(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIController> h) {
-    Node menu = b.Group("MainMenu", root);
-    ui->mainMenu = menu.go();
+    Node screen = b.Group("MainMenu", root);
+    ui->mainMenu = screen.go();
+    b.Image("Backdrop", screen, ArtNames::kSky).Stretch().Raycast(false);
+    // Everything the player presses stays clear of the bottom banner.
+    Node menu = b.Group("Safe", screen);
+    menu.Add<SafeArea>()->isCheckAds = true;
 
-    b.Image("Backdrop", menu, ArtNames::kSky).Stretch().Raycast(false);
     b.Image("Title", menu, ArtNames::kTitleLogo).Anchor({0.5f, 0.83f}).Size(820, 410).Raycast(false);
     ui->txtLevel = b.Label("TxtLevel", menu, "LEVEL 0", 84).Anchor({0.5f, 0.69f}).Size(700, 120).text();
 

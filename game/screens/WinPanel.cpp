@@ -285,7 +285,7 @@ WinPanel* WinPanel::Build(GameObject* parent) {
     Builder b;
     b.style.textOutline = 6;
     b.style.outlineColor = kDark;
-    Node root = b.Panel("WinPanel", parent).Sprite(ArtNames::kDim);
+    Node root = b.Panel("WinPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
     auto* panel = root.Add<WinPanel>();
     engine::Handle<WinPanel> self(panel);
     auto call = [self](void (WinPanel::*f)()) {
@@ -295,9 +295,9 @@ WinPanel* WinPanel::Build(GameObject* parent) {
     };
 
     // Top: title ribbon, home button, gold balance.
-    Node ribbon = b.Image("Title", root, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -250).Size(860, 215)
+    Node ribbon = b.Image("Title", root, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -280).Size(820, 200)
                       .Raycast(false);
-    b.Label("Text", ribbon, "VICTORY!", 110).Stretch(80, 50, 80, 55).BestFit().TextColor(kGold);
+    b.Label("Text", ribbon, "VICTORY!", 110).Stretch(80, 48, 80, 52).BestFit().TextColor(kGold);
     Node home = b.Button("BtnHome", root, "", call(&WinPanel::OnHome)).Sprite(ArtNames::kButtonRound)
                     .Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130);
     b.Image("Icon", home, ArtNames::kIconHome).Size(84, 84).Raycast(false);
@@ -309,40 +309,40 @@ WinPanel* WinPanel::Build(GameObject* parent) {
 
     // The rest stands on the bottom edge, clear of the medium banner below it (500 units).
     Node body = b.Group("Body", root).Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size(0, 1480);
-    b.Image("Glow", body, ArtNames::kGlow).Anchor({0.5f, 0}).Pos(0, 1210).Size(700, 700).Raycast(false)
+    b.Image("Glow", body, ArtNames::kGlow).Anchor({0.5f, 0}).Pos(0, 1420).Size(560, 560).Raycast(false)
         .Color({1, 0.95f, 0.7f, 0.8f});
-    Node hero = b.Group("Character", body).Anchor({0.5f, 0}).Pos(0, 1000).Size(520, 560);
+    Node hero = b.Group("Character", body).Anchor({0.5f, 0}).Pos(0, 1240).Size(420, 300);
     auto* fig = hero.Add<engine::UIFigure>();
-    fig->unitScale = 170;
+    fig->unitScale = 130;
     panel->skeCharacter = fig;
 
     // The reward: the tower-break line on boss levels, a caption otherwise, and the sum.
-    Node box = b.Image("Reward", body, ArtNames::kPanel).Anchor({0.5f, 0}).Pos(0, 960).Size(880, 260)
+    Node box = b.Image("Reward", body, ArtNames::kPanel).Anchor({0.5f, 0}).Pos(0, 1210).Size(880, 190)
                    .Raycast(false);
-    Node bonus = b.Group("RewardBonus", box).Anchor({0, 0.5f}, {1, 1}).Stretch(40, 0, 40, 16);
+    Node bonus = b.Group("RewardBonus", box).Anchor({0, 0.5f}, {1, 1}).Stretch(50, 0, 50, 10);
     panel->txtTowerBreak = b.Label("TxtTowerBreak", bonus, "0 Tower Break", 58).Anchor({0, 0}, {0.62f, 1})
                                .Stretch(0, 0, 0, 0).Align(engine::TextAlign::Left).BestFit().text();
     b.Image("Coin", bonus, ArtNames::kIconGold).Anchor({0.66f, 0.5f}).Size(80, 80).Raycast(false);
     panel->txtTowerGoldBonus = b.Label("TxtTowerGoldBonus", bonus, "0", 58).Anchor({0.72f, 0}, {1, 1})
                                    .Align(engine::TextAlign::Left).BestFit().TextColor(kGold).text();
     panel->rewardBonus = bonus.go();
-    Node noBonus = b.Group("RewardNoBonus", box).Anchor({0, 0.5f}, {1, 1}).Stretch(40, 0, 40, 16);
-    b.Label("Caption", noBonus, "LEVEL REWARD", 58).BestFit();
+    Node noBonus = b.Group("RewardNoBonus", box).Anchor({0, 0.5f}, {1, 1}).Stretch(50, 0, 50, 10);
+    b.Label("Caption", noBonus, "LEVEL REWARD", 54).BestFit();
     panel->rewardNoBonus = noBonus.go();
-    Node total = b.Group("Total", box).Anchor({0, 0}, {1, 0.5f}).Stretch(40, 16, 40, 0);
-    b.Image("Coin", total, ArtNames::kIconGold).Anchor({0.5f, 0.5f}).Pos(-130, 0).Size(96, 96).Raycast(false);
-    panel->txtRewardGoldTotal = b.Label("TxtRewardGoldTotal", total, "100", 84).Anchor({0.5f, 0.5f}).Pos(60, 0)
-                                    .Size(300, 110).Align(engine::TextAlign::Left).TextColor(kGold).text();
+    Node total = b.Group("Total", box).Anchor({0, 0}, {1, 0.5f}).Stretch(50, 12, 50, 0);
+    b.Image("Coin", total, ArtNames::kIconGold).Anchor({0.5f, 0.5f}).Pos(-110, 0).Size(80, 80).Raycast(false);
+    panel->txtRewardGoldTotal = b.Label("TxtRewardGoldTotal", total, "100", 72).Anchor({0.5f, 0.5f}).Pos(70, 0)
+                                    .Size(260, 90).Align(engine::TextAlign::Left).TextColor(kGold).text();
 
     // The multiplier strip and its arrow, which sweeps along the strip's own x axis.
-    Node strip = b.Image("Multiplier", body, ArtNames::kMultiplierBar).Anchor({0.5f, 0}).Pos(0, 770).Size(900, 180)
+    Node strip = b.Image("Multiplier", body, ArtNames::kMultiplierBar).Anchor({0.5f, 0}).Pos(0, 925).Size(900, 180)
                      .Raycast(false);
-    panel->arrow = b.Image("Arrow", strip, ArtNames::kMultiplierArrow).Anchor({0.5f, 0.5f}).Pos(-kSweep, 125)
-                       .Size(110, 110).Raycast(false).go();
+    panel->arrow = b.Image("Arrow", strip, ArtNames::kMultiplierArrow).Anchor({0.5f, 0.5f}).Pos(-kSweep, 132)
+                       .Size(90, 90).Raycast(false).go();
 
     // The multiplied claim, for a video, and the plain one under it.
     Node x2 = b.Button("BtnClaimX2", body, "", call(&WinPanel::OnClaimX2)).Sprite(ArtNames::kButtonGreen)
-                  .Anchor({0.5f, 0}).Pos(0, 640).Size(700, 180);
+                  .Anchor({0.5f, 0}).Pos(0, 738).Size(700, 165);
     panel->btnClaimX2 = x2.button();
     x2.label()->gameObject()->SetActive(false);
     panel->iconAds = b.Image("IconAds", x2, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(95, 0).Size(110, 110)
@@ -353,7 +353,7 @@ WinPanel* WinPanel::Build(GameObject* parent) {
                                 .Align(engine::TextAlign::Left).BestFit().text();
 
     Node plain = b.Button("BtnClaim", body, "", call(&WinPanel::OnClaim)).Sprite(ArtNames::kButtonBlue)
-                     .Anchor({0.5f, 0}).Pos(0, 500 + 15 + 55).Size(520, 110);
+                     .Anchor({0.5f, 0}).Pos(0, 588).Size(520, 110);
     panel->btnClaim = plain.button();
     plain.label()->gameObject()->SetActive(false);
     panel->iconGoldClaim = b.Image("IconGold", plain, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(70, 0).Size(70, 70)

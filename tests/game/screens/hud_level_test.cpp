@@ -58,6 +58,7 @@ TEST_F(HudTest, IntroductoryLevelShowsNoButtonsNoTopBarNoBanner) {
     Boot(Levels(4, 2), 0);  // a new profile starts straight into the first level
     EXPECT_FALSE(ui->mainMenu->activeSelf());
     EXPECT_TRUE(ui->gameplay->activeSelf());
+    EXPECT_EQ(audio->CurrentMusic(), "bgm_normalbattle") << "the menu music must not win over the first level's";
     ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 40));
     Step(30);
     EXPECT_FALSE(ShownSelf(ui->btnHome));
