@@ -5,6 +5,7 @@
 #include "engine/figure/BoneFollower.h"
 #include "engine/figure/Figure.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/battle/BattleFx.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/GameplayController.h"
 #include "game/foundation/SmartPool.h"
@@ -12,10 +13,6 @@
 #include "game/presentation/SoundController.h"
 #include "game/presentation/Vibration.h"
 #include "game/screens/UIController.h"
-#if __has_include("engine/render/TextMesh.h")
-#include "engine/render/TextMesh.h"
-#define QM_HAS_TEXTMESH 1
-#endif
 
 void Boss::RemapReferences(const engine::CloneMap& map) {
     ObjectGame::RemapReferences(map);
@@ -43,9 +40,7 @@ Boss* Boss::Init(int hp, engine::GameObject* parent) {
     b->flying = false;
     b->died = false;
     b->flown_ = false;
-#ifdef QM_HAS_TEXTMESH
-    if (auto* label = b->txtQty.Get()) label->text = fmt::format("{}", hp);
-#endif
+    BattleFx::SetText(b->txtQty.Get(), fmt::format("{}", hp));
     auto* gc = GameplayController::Instance();
     if (gc && gc->playMode == PlayMode::Challenge) b->SetSkeletonDataAsset(gc->ChallengeLevel());
     else b->SetRandomSkeletonDataAsset();

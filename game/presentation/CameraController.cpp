@@ -5,16 +5,10 @@
 #include "engine/tween/Tween.h"
 #include "game/presentation/MatchWidth.h"
 #include "game/services/AdsController.h"
-#if __has_include("engine/ui/CanvasScaler.h")
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
-#define QM_HAS_CANVAS_SCALER 1
-#endif
-#if __has_include("game/battle/GameplayController.h") && __has_include("game/battle/Player.h")
 #include "game/battle/GameplayController.h"
 #include "game/battle/Player.h"
-#define QM_HAS_HERO 1
-#endif
-#include "engine/render/Screen.h"
 
 using engine::GameObject;
 using engine::Routine;
@@ -22,14 +16,9 @@ using engine::Vec2;
 
 namespace {
 GameObject* HeroObject() {
-#ifdef QM_HAS_HERO
     auto* gc = GameplayController::Instance();
-    if (!gc) return nullptr;
-    Player* p = engine::Handle<Player>(gc->player).Get();
+    Player* p = gc ? gc->player.Get() : nullptr;
     return p ? p->gameObject() : nullptr;
-#else
-    return nullptr;
-#endif
 }
 }  // namespace
 
@@ -50,11 +39,9 @@ void CameraController::Awake() {
 
 void CameraController::Start() {
     matchWidth = GetComponent<MatchWidth>();
-#ifdef QM_HAS_CANVAS_SCALER
     if (auto* scaler = canvasScaler.Get())
         scaler->matchWidthOrHeight = CanvasMatchFor(static_cast<float>(engine::Screen::width()),
                                                     static_cast<float>(engine::Screen::height()));
-#endif
 }
 
 // Riding on a level object (the dying hero, the flying boss) must not take the view down with

@@ -119,14 +119,14 @@ const Color kGold = Color::Hex(0xffd23f);
 void Offer(Builder& b, GameObject* parent, const std::string& name, float x, const char* sprite,
            std::function<void()> onChoose, engine::Handle<engine::Text>* qty, engine::Handle<engine::Image>* icon) {
     Node card = b.Button(name, parent, "", std::move(onChoose)).Sprite(ArtNames::kCardAvailable)
-                    .Anchor({0.5f, 0.5f}).Pos(x, 40).Size(400, 480);
+                    .Anchor({0.5f, 0.5f}).Pos(x, -40).Size(400, 500);
     card.label()->gameObject()->SetActive(false);
-    b.Image("Glow", card, ArtNames::kGlow).Anchor({0.5f, 1}).Pos(0, -170).Size(320, 320).Raycast(false)
+    b.Image("Glow", card, ArtNames::kGlow).Anchor({0.5f, 1}).Pos(0, -150).Size(300, 300).Raycast(false)
         .Color({1, 0.95f, 0.7f, 0.7f});
-    *icon = b.Image("Icon", card, "").Anchor({0.5f, 1}).Pos(0, -170).Size(240, 240).Raycast(false).image();
-    *qty = b.Label("TxtQty", card, "+0", 110).Anchor({0.5f, 0}).Pos(0, 170).Size(360, 130).BestFit()
+    *icon = b.Image("Icon", card, "").Anchor({0.5f, 1}).Pos(0, -145).Size(210, 210).Raycast(false).image();
+    *qty = b.Label("TxtQty", card, "+0", 100).Anchor({0.5f, 0}).Pos(0, 190).Size(360, 110).BestFit()
                .TextColor(kGold).text();
-    Node take = b.Image("Take", card, sprite).Anchor({0.5f, 0}).Pos(0, 60).Size(330, 100).Raycast(false);
+    Node take = b.Image("Take", card, sprite).Anchor({0.5f, 0}).Pos(0, 75).Size(330, 100).Raycast(false);
     b.Image("IconAds", take, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(55, 0).Size(70, 70).Raycast(false);
     b.Label("Text", take, "TAKE", 56).Anchor({0, 0}, {1, 1}).Stretch(95, 6, 20, 6).BestFit();
 }

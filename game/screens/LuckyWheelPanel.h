@@ -74,7 +74,8 @@ public:
 private:
     engine::Routine ICountdown();
     engine::Routine SpinTheWheel(int slot, float duration, std::function<void()> callback);
-    void ClaimReward(int index);
+    // fly: the coins fly to the counter first (not when the panel is closing).
+    void ClaimReward(int index, bool fly = true);
     void PayGold();
     void OnGoldChange();
     void ShowFreeSpin(bool freeSpinReady);

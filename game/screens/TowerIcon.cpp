@@ -4,7 +4,6 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#define QM_HAS_IMAGE 1
 
 TowerIcon* TowerIcon::Spawn(TowerIconState s, bool big, engine::GameObject* parent) const {
     engine::GameObject* copy = SmartPool::Instance()->Spawn(gameObject(), parent);
@@ -30,20 +29,14 @@ const std::string& TowerIcon::CurrentSprite() const {
 
 void TowerIcon::UpdateState(TowerIconState s) {
     state = s;
-#ifdef QM_HAS_IMAGE
     if (auto* img = icon.Get()) {
         img->sprite = CurrentSprite();
         // The sprite's own size: its proportions, 100 canvas units to one unit of them.
         if (const auto* info = engine::SpriteLibrary::Find(img->sprite))
             if (auto* rt = img->GetComponent<engine::RectTransform>()) rt->SetSizeDelta(info->aspect * kUnitSize);
     }
-#endif
 }
 
 void TowerIcon::RemapReferences(const engine::CloneMap& map) {
-#ifdef QM_HAS_IMAGE
     map.Remap(icon);
-#else
-    (void)map;
-#endif
 }

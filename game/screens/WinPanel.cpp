@@ -320,11 +320,12 @@ WinPanel* WinPanel::Build(GameObject* parent) {
     Node box = b.Image("Reward", body, ArtNames::kPanel).Anchor({0.5f, 0}).Pos(0, 1210).Size(880, 190)
                    .Raycast(false);
     Node bonus = b.Group("RewardBonus", box).Anchor({0, 0.5f}, {1, 1}).Stretch(50, 0, 50, 10);
-    panel->txtTowerBreak = b.Label("TxtTowerBreak", bonus, "0 Tower Break", 58).Anchor({0, 0}, {0.62f, 1})
+    panel->txtTowerBreak = b.Label("TxtTowerBreak", bonus, "0 Tower Break", 54).Anchor({0, 0}, {0.64f, 1})
                                .Stretch(0, 0, 0, 0).Align(engine::TextAlign::Left).BestFit().text();
-    b.Image("Coin", bonus, ArtNames::kIconGold).Anchor({0.66f, 0.5f}).Size(80, 80).Raycast(false);
-    panel->txtTowerGoldBonus = b.Label("TxtTowerGoldBonus", bonus, "0", 58).Anchor({0.72f, 0}, {1, 1})
-                                   .Align(engine::TextAlign::Left).BestFit().TextColor(kGold).text();
+    b.Image("Coin", bonus, ArtNames::kIconGold).Anchor({0.7f, 0.5f}).Size(70, 70).Raycast(false);
+    panel->txtTowerGoldBonus = b.Label("TxtTowerGoldBonus", bonus, "0", 54).Anchor({0.76f, 0}, {1, 1})
+                                   .Stretch(0, 0, 0, 0).Align(engine::TextAlign::Left).BestFit().TextColor(kGold)
+                                   .text();
     panel->rewardBonus = bonus.go();
     Node noBonus = b.Group("RewardNoBonus", box).Anchor({0, 0.5f}, {1, 1}).Stretch(50, 0, 50, 10);
     b.Label("Caption", noBonus, "LEVEL REWARD", 54).BestFit();

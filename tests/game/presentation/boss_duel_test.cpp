@@ -6,6 +6,7 @@
 #include "game/battle/BossDuel.h"
 #include "game/presentation/CameraController.h"
 #include "engine/figure/Figure.h"
+#include "game/battle/templates/BattleLabel.h"
 #include "engine/ui/Text.h"
 
 using namespace presentation_test;
@@ -42,6 +43,8 @@ TEST_F(BossFight, BossStandsBeyondTheLastTower) {
     EXPECT_NEAR(boss->gameObject()->localPosition().x, gc->towerDistance * 2.3f, 1e-4f);
     EXPECT_NEAR(boss->gameObject()->localPosition().y, -9.1f, 1e-4f);
     EXPECT_EQ(boss->data.qty, 12);
+    ASSERT_NE(boss->txtQty.Get(), nullptr);
+    EXPECT_EQ(boss->txtQty->text, "12");
 }
 
 TEST_F(BossFight, TwentyFiveTapsAtPunchZeroWreckTwoTowersAndWin) {
