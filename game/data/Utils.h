@@ -85,6 +85,9 @@ public:
     std::vector<std::string> shopItemIcons;  // sprite-library names
     std::string iconGold;
     engine::Handle<TowerIcon> towerIconTemplate;
+    // The shop's page and card templates (set where the shop is built).
+    engine::Handle<engine::GameObject> shopPage;
+    engine::Handle<engine::GameObject> shopItem;
 
     // Null (empty) when nothing matches.
     const ObjectTypeSprite* GetObjectTypeSpriteByType(LevelObjectType type) const;
