@@ -19,9 +19,12 @@
 #include "game/presentation/SoundController.h"
 #include "game/presentation/art/ArtNames.h"
 #include "game/screens/BaseItemPanel.h"
+#include "game/screens/ChallengePanel.h"
 #include "game/screens/LosePanel.h"
+#include "game/screens/LuckyWheelPanel.h"
 #include "game/screens/NewSkinPanel.h"
 #include "game/screens/PunchUpgrade.h"
+#include "game/screens/ShopPanel.h"
 #include "game/screens/TowerIcon.h"
 #include "game/screens/UIController.h"
 #include "game/screens/WinPanel.h"
@@ -247,5 +250,9 @@ void BuildPresentation(GameObject* sceneRoot) {
     ui->losePanel = LosePanel::Build(canvas);
     ui->baseItemPanel = BaseItemPanel::Build(canvas);
     ui->newSkinPanel = NewSkinPanel::Build(canvas);
+    // Menu panels.
+    ui->shopPanel = ShopPanel::Build(canvas);
+    ui->luckyWheelPanel = LuckyWheelPanel::Build(canvas);
+    ui->challengePanel = ChallengePanel::Build(canvas);
     BuildTemplates(b, canvas);
 }
