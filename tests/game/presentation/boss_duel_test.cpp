@@ -7,6 +7,8 @@
 #include "game/presentation/CameraController.h"
 #include "engine/figure/Figure.h"
 #include "game/battle/templates/BattleLabel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using namespace presentation_test;
@@ -102,10 +104,14 @@ TEST_F(BossFight, CountdownRunsThreeSecondsFromTheFirstTap) {
     EXPECT_TRUE(gc->fightingBoss);
     Tap();
     EXPECT_TRUE(ui->countingTap);
-    eng->RunFor(2.6f, kDt);
+    auto barWidth = [&] { return ui->prcBossFight->GetComponent<engine::RectTransform>()->sizeDelta().x; };
+    eng->RunFor(1.5f, kDt);
+    EXPECT_NEAR(barWidth(), ui->prcWidth / 2, ui->prcWidth * 0.03f) << "the bar shows the time left";
+    eng->RunFor(1.1f, kDt);
     EXPECT_TRUE(gc->fightingBoss) << "the duel ended before three seconds";
     eng->RunFor(0.5f, kDt);
     EXPECT_FALSE(gc->fightingBoss);
+    EXPECT_EQ(barWidth(), 0);
     EXPECT_EQ(gc->tempTowerCount, 0);
     EXPECT_TRUE(gc->wreckTowers.empty());
     ASSERT_TRUE(RunUntil([&] { return win->opened > 0; }, 20)) << "no tower bonus, but still a win";

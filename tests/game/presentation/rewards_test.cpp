@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/figure/Figure.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/data/Utils.h"
 #include "game_fixture.h"
@@ -24,6 +26,17 @@ TEST_F(Rewards, ChestCoinPaysOnArrivalAndCountsTheHudUp) {
     chest->SetPosition({3, -2});
     int called = 0;
     ui->SpawnGoldGameplay(chest, 250, [&] { ++called; });
+    // The coin rises from where the chest is on screen, a quarter of the spread above it.
+    engine::GameObject* icon = ui->iconGoldGameplay.Get();
+    ASSERT_EQ(icon->childCount(), 1);
+    engine::GameObject* coin = icon->GetChild(0);
+    engine::Canvas* canvas = engine::Canvas::Of(icon);
+    ASSERT_NE(canvas, nullptr);
+    engine::Vec2 screen = engine::Camera::main()->WorldToScreenPoint(chest->position());
+    engine::Vec2 onScreen = canvas->CanvasToScreen(canvas->gameObject()->InverseTransformPoint(coin->position()));
+    float lift = 0.25f * Utils::Instance()->rangeSpawn * canvas->scaleFactor();
+    EXPECT_NEAR(onScreen.x, screen.x, 1.0f);
+    EXPECT_NEAR(onScreen.y, screen.y - lift, 1.0f);
     Step(10);
     EXPECT_EQ(dc->Gold(), 100) << "paid before the coin arrived";
     ASSERT_TRUE(RunUntil([&] { return called > 0; }, 3));
