@@ -8,6 +8,7 @@ class BoxCollider2D : public ComponentOf<BoxCollider2D, Collider2D> {
 public:
     Vec2 size{1, 1};
     void BuildShapes(const Affine& toBody, std::vector<ColliderShape>& out) const override;
+    void GeometryKey(std::vector<float>& out) const override { out = {offset.x, offset.y, size.x, size.y}; }
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@ class CircleCollider2D : public ComponentOf<CircleCollider2D, Collider2D> {
 public:
     float radius = 0.5f;
     void BuildShapes(const Affine& toBody, std::vector<ColliderShape>& out) const override;
+    void GeometryKey(std::vector<float>& out) const override { out = {offset.x, offset.y, radius}; }
 };
 
 }  // namespace engine

@@ -54,6 +54,8 @@ public:
     // The collider's pieces in the frame given by toBody (the collider object's local space ->
     // the body's space). Empty when the shape is degenerate.
     virtual void BuildShapes(const Affine& toBody, std::vector<ColliderShape>& out) const = 0;
+    // The geometry settings as numbers, so a change to them is noticed without building shapes.
+    virtual void GeometryKey(std::vector<float>& out) const { out = {offset.x, offset.y}; }
 
 private:
     friend class PhysicsSystem;
@@ -64,6 +66,13 @@ private:
     bool ownsBody_ = false;            // a static body of its own
     Rigidbody2D* rigidbody_ = nullptr;  // the component whose body carries it, if any
     std::vector<ColliderShape> builtShapes_;
+    // The object's world matrix and its body frame's pose when the shapes were last checked:
+    // unchanged, with unchanged settings, there is nothing to rebuild or move.
+    Affine checkedMatrix_;
+    Vec2 checkedFramePos_;
+    float checkedFrameRot_ = 0;
+    bool checked_ = false;
+    std::vector<float> checkedGeometry_;
     bool builtTrigger_ = false;
     float builtDensity_ = 0, builtFriction_ = 0, builtBounciness_ = 0;
     bool dirty_ = true;

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <cstring>
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -312,6 +314,7 @@ void PhysicsSystem::DestroyBodyOf(Rigidbody2D* rb) {
 }
 
 void PhysicsSystem::ReleaseCollider(Collider2D* c) {
+    c->checked_ = false;
     if (c->fixtures_.empty() && !c->ownsBody_) {
         c->body_ = nullptr;
         c->rigidbody_ = nullptr;
@@ -391,7 +394,21 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
     GameObject* frameObj = rb ? rb->gameObject() : go;
     Vec2 fp = frameObj->position();
     float fr = frameObj->rotation();
-    Affine toBody = Affine::TRS(fp, fr, {1, 1}).Inverse() * go->WorldMatrix();
+    const Affine world = go->WorldMatrix();
+    bool sameBodyNow = rb ? (c->rigidbody_ == rb && c->body_ == rb->body_ && !c->ownsBody_)
+                          : (c->ownsBody_ && c->body_ != nullptr);
+    thread_local std::vector<float> geometry;
+    c->GeometryKey(geometry);
+    if (c->checked_ && !c->dirty_ && sameBodyNow && geometry == c->checkedGeometry_ && c->builtTrigger_ == c->isTrigger && c->builtDensity_ == c->density &&
+        c->builtFriction_ == c->friction && c->builtBounciness_ == c->bounciness && c->checkedFramePos_ == fp &&
+        c->checkedFrameRot_ == fr && std::memcmp(&c->checkedMatrix_, &world, sizeof(Affine)) == 0)
+        return;
+    c->checkedMatrix_ = world;
+    c->checkedFramePos_ = fp;
+    c->checkedFrameRot_ = fr;
+    c->checkedGeometry_ = geometry;
+    c->checked_ = true;
+    Affine toBody = Affine::TRS(fp, fr, {1, 1}).Inverse() * world;
     std::vector<ColliderShape> shapes;
     if (Finite(fp) && std::isfinite(fr)) c->BuildShapes(toBody, shapes);
     if (!FiniteShapes(shapes)) shapes.clear();

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -94,15 +96,28 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            if (!c->IsDestroyed() && IsA<T>(c.get())) return dynamic_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (!c->IsDestroyed() && IsA<T>(c.get())) out.push_back(dynamic_cast<T*>(c.get()));
         return out;
+    }
+    // Whether c is a T. A dynamic_cast that fails walks the class tree comparing type names, and
+    // lookups that miss are most of them (a canvas searched up the parents every frame), so the
+    // answer is kept per concrete class. Main thread only, like the whole scene.
+    template <class T>
+    static bool IsA(const Component* c) {
+        static std::unordered_map<const std::type_info*, bool> known;
+        const std::type_info* concrete = &typeid(*c);
+        auto it = known.find(concrete);
+        if (it != known.end()) return it->second;
+        bool is = dynamic_cast<const T*>(c) != nullptr;
+        known.emplace(concrete, is);
+        return is;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
