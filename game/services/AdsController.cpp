@@ -133,9 +133,24 @@ bool AdsController::IsInterstitialReady() {
     return false;
 }
 
+namespace {
+// The profile's level. Before the gameplay scene (the splash asks for an interstitial) there is
+// no profile controller yet, and making one there would leave a second owner of the profile
+// behind: the stored profile is read instead.
+int32_t ProfileLevel() {
+    if (DataController::HasInstance() || engine::Engine::Current().scenes().FindObjectOfType<DataController>())
+        return DataController::Instance()->Level();
+    PlayerData stored;
+    std::vector<std::string> problems;
+    auto text = engine::Engine::Current().store().Find(DataController::kStoreKey);
+    if (text && PlayerData::FromJson(*text, stored, problems)) return stored.level;
+    return 0;
+}
+}  // namespace
+
 void AdsController::ShowInterstitial() {
     if (GameClock() - timeShowInter < static_cast<float>(adsConfig().time)) return;
-    if (DataController::Instance()->Level() < adsConfig().level) return;
+    if (ProfileLevel() < adsConfig().level) return;
     if (!IsInterstitialReady()) return;
     engine::Trace::Emit("ad", {{"format", "interstitial"}});
     interstitial->Show();

@@ -57,6 +57,22 @@ TEST_F(AdsTest, TheProfileLevelGatesInterstitials) {
     EXPECT_EQ(network->adsShown, 1);
 }
 
+TEST_F(AdsTest, BeforeTheGameplaySceneTheStoredLevelGatesWithoutMakingAProfileOwner) {
+    Boot();
+    Utils::Instance()->adsConfig.level = 3;
+    ASSERT_EQ(engine.scenes().FindObjectOfType<DataController>(), nullptr);
+    PlayerData stored;
+    stored.level = 2;
+    engine.store().SetString(DataController::kStoreKey, stored.ToJson());
+    ads->ShowInterstitial();
+    EXPECT_EQ(network->adsShown, 0);
+    stored.level = 3;
+    engine.store().SetString(DataController::kStoreKey, stored.ToJson());
+    ads->ShowInterstitial();
+    EXPECT_EQ(network->adsShown, 1);
+    EXPECT_EQ(engine.scenes().FindObjectOfType<DataController>(), nullptr);
+}
+
 TEST_F(AdsTest, AWatchedVideoPaysAndDelaysTheNextInterstitial) {
     Boot();
     Run(60);
