@@ -74,6 +74,7 @@ struct EndPanelFixture : presentation_test::GameFixture {
     void AsIfPlayed(LevelTarget target, PlayMode mode = PlayMode::Normal, int towersSmashed = 0) {
         record.target = target;
         gc->data = &record;
+        ui->OnShowMainMenu(false);  // the level was started from the menu
         gc->playMode = mode;
         gc->tempTowerCount = towersSmashed;
     }
