@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/AutoplayBot.h"
 #include "app/runner/GameSetup.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         std::cout << "Quillmarch " << QM_VERSION << "\n";
         return 0;
     }
-    if (o.headless) return runner::RunHeadless(o);
+    if (o.headless) {
+        runner::InstallAutoplay();
+        return runner::RunHeadless(o);
+    }
 
 #ifdef QM_HAVE_SDL
     std::string dataDir = o.dataDir.empty() ? runner::DefaultDataDir() : o.dataDir;

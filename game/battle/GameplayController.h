@@ -92,6 +92,8 @@ public:
     void BreakTower();
 
     int IndexOfTower(const Tower* t) const;
+    // Position in a main level list of `count` records of the record that level number plays.
+    static int LevelListPosition(int lvl, int count) { return ListPosition(lvl, count); }
     // Tells the trace how the level ended: "win", "lose" or "skipped".
     void ReportLevelEnd(const std::string& result);
     // True while a level is standing (built and not yet cleared).
