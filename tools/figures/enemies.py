@@ -26,7 +26,7 @@ def dead_eyes(x0, x1, y, rx):
     return out
 
 
-class Spec:
+class Monster:
     """What one monster looks like. Every shape list is in its bone's space."""
 
     def __init__(self, name, height=1.0):
@@ -42,10 +42,10 @@ class Spec:
         self.floats = False      # ghosts and bats hover
 
 
-def specs():
+def monsters():
     out = []
     # 1 slime: a green blob, eyes on the body, no limbs
-    s = Spec("enemy_slime", 0.55)
+    s = Monster("enemy_slime", 0.55)
     s.head_y = 0.0
     s.parts["body"] = [poly([(-0.75, -0.5), (-0.8, -0.1), (-0.55, 0.35), (-0.2, 0.6), (0.0, 0.9), (0.2, 0.62),
                              (0.55, 0.38), (0.8, -0.1), (0.75, -0.5)], "#5fd35f"),
@@ -56,7 +56,7 @@ def specs():
     s.mouth_open = [ellipse(-0.1, -0.16, 0.14, 0.1, "#2a6a2a", w=0.05)]
     out.append(s)
     # 2 goblin: green skin, long ears, leather vest, a dagger
-    s = Spec("enemy_goblin", 0.95)
+    s = Monster("enemy_goblin", 0.95)
     s.parts["body"] = [poly([(-0.38, -0.45), (-0.42, 0.2), (-0.25, 0.42), (0.25, 0.42), (0.42, 0.2), (0.38, -0.45)], "#8a5a2b"),
                        rrect(0, -0.35, 0.8, 0.14, 0.05, "#5a3a1a")]
     s.parts["head"] = [poly([(-0.36, 0.35), (-0.95, 0.62), (-0.4, 0.12)], "#7ac94a"),
@@ -72,7 +72,7 @@ def specs():
     s.parts["leg"] = [rrect(0, -0.18, 0.2, 0.4, 0.08, "#5a3a1a"), rrect(-0.08, -0.38, 0.3, 0.14, 0.06, "#3a2a18")]
     out.append(s)
     # 3 skeleton: a skull with dark sockets and red sparks, ribs
-    s = Spec("enemy_skeleton", 1.0)
+    s = Monster("enemy_skeleton", 1.0)
     s.parts["body"] = [rrect(0, -0.05, 0.14, 0.9, 0.05, "#f0ead8")] + \
                       [rrect(0, 0.25 - i * 0.18, 0.64 - i * 0.08, 0.1, 0.05, "#f0ead8") for i in range(4)] + \
                       [poly([(-0.3, -0.5), (0.3, -0.5), (0.2, -0.36), (-0.2, -0.36)], "#f0ead8")]
@@ -89,7 +89,7 @@ def specs():
     s.parts["leg"] = bone("#f0ead8")
     out.append(s)
     # 4 orc: big, dark green, tusks, an iron helmet and a club
-    s = Spec("enemy_orc", 1.15)
+    s = Monster("enemy_orc", 1.15)
     s.arm = (0.62, 0.15)
     s.legs = (0.3, -0.62)
     s.head_y = 0.62
@@ -112,7 +112,7 @@ def specs():
     s.parts["leg"] = [rrect(0, -0.2, 0.3, 0.46, 0.1, "#3a3f5c"), rrect(-0.08, -0.42, 0.4, 0.16, 0.07, "#2b2b2b")]
     out.append(s)
     # 5 ghost: a pale sheet with a wavy hem, floating
-    s = Spec("enemy_ghost", 1.05)
+    s = Monster("enemy_ghost", 1.05)
     s.floats = True
     s.head_y = 0.0
     hem = [(-0.6, -0.7), (-0.4, -0.55), (-0.2, -0.72), (0.0, -0.55), (0.2, -0.72), (0.4, -0.55), (0.6, -0.7)]
@@ -126,7 +126,7 @@ def specs():
     s.arm = (0.5, -0.05)
     out.append(s)
     # 6 golem: stone blocks with glowing cyan eyes and moss
-    s = Spec("enemy_golem", 1.1)
+    s = Monster("enemy_golem", 1.1)
     s.arm = (0.6, 0.2)
     s.legs = (0.28, -0.6)
     s.head_y = 0.58
@@ -143,7 +143,7 @@ def specs():
     s.parts["leg"] = [rrect(0, -0.2, 0.4, 0.5, 0.12, "#8a909b")]
     out.append(s)
     # 7 demon: red, horns, bat wings, a pitchfork
-    s = Spec("enemy_demon", 1.0)
+    s = Monster("enemy_demon", 1.0)
     s.parts["back"] = [poly([(-0.2, 0.3), (-1.1, 0.9), (-0.95, 0.35), (-1.2, 0.1), (-0.8, 0.0), (-0.2, 0.0)], "#5a1a3a"),
                        poly([(0.2, 0.3), (1.1, 0.9), (0.95, 0.35), (1.2, 0.1), (0.8, 0.0), (0.2, 0.0)], "#5a1a3a")]
     s.parts["body"] = [poly([(-0.36, -0.45), (-0.42, 0.2), (-0.25, 0.42), (0.25, 0.42), (0.42, 0.2), (0.36, -0.45)], "#d93a3a"),
@@ -164,7 +164,7 @@ def specs():
     s.parts["leg"] = [rrect(0, -0.18, 0.2, 0.4, 0.08, "#b02a2a"), poly([(-0.2, -0.44), (0.1, -0.44), (0.0, -0.34)], "#2b2b2b")]
     out.append(s)
     # 8 mushroom: a red cap with white spots on a stubby stalk
-    s = Spec("enemy_mushroom", 0.75)
+    s = Monster("enemy_mushroom", 0.75)
     s.head_y = 0.35
     s.parts["body"] = [rrect(0, 0, 0.86, 0.86, 0.32, "#f4ecd6"), flat(ellipse(0.28, 0.0, 0.05, 0.2, "#ffffff"))]
     s.parts["head"] = [poly(arc(0, 0.1, 0.85, 0, 180, 14), "#e03c3c"),
@@ -288,4 +288,4 @@ def animations(f, s):
 
 
 def all_figures():
-    return [build(s) for s in specs()]
+    return [build(s) for s in monsters()]
