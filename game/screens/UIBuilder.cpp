@@ -25,6 +25,7 @@
 #include "game/screens/NewSkinPanel.h"
 #include "game/screens/PunchUpgrade.h"
 #include "game/screens/ShopPanel.h"
+#include "game/screens/SettingPanel.h"
 #include "game/screens/TowerIcon.h"
 #include "game/screens/UIController.h"
 #include "game/screens/WinPanel.h"
@@ -254,5 +255,6 @@ void BuildPresentation(GameObject* sceneRoot) {
     ui->shopPanel = ShopPanel::Build(canvas);
     ui->luckyWheelPanel = LuckyWheelPanel::Build(canvas);
     ui->challengePanel = ChallengePanel::Build(canvas);
+    ui->settingPanel = SettingPanel::Build(canvas);
     BuildTemplates(b, canvas);
 }

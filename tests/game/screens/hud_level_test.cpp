@@ -173,4 +173,24 @@ TEST_F(HudTest, PlayFromTheMenuStartsTheProfilesLevel) {
     EXPECT_EQ(gc->towers.size(), 5u);
 }
 
+TEST_F(HudTest, MenuButtonsOpenTheirPanels) {
+    Boot(Levels(8, 2), 5);
+    struct Case { const char* button; engine::Handle<Panel> UIController::*panel; } cases[] = {
+        {"BtnShop", &UIController::shopPanel},
+        {"BtnChallenge", &UIController::challengePanel},
+        {"BtnLuckyWheel", &UIController::luckyWheelPanel},
+        {"BtnSetting", &UIController::settingPanel},
+    };
+    for (auto c : cases) {
+        Panel* panel = (ui->*c.panel).Get();
+        ASSERT_NE(panel, nullptr) << c.button << " has no panel";
+        EXPECT_FALSE(panel->IsOpen());
+        engine::GameObject* go = ui->mainMenu->Find(std::string("Safe/") + c.button);
+        ASSERT_NE(go, nullptr) << c.button;
+        ASSERT_TRUE(go->GetComponent<engine::Button>()->Click()) << c.button;
+        EXPECT_TRUE(panel->IsOpen()) << c.button;
+        panel->OnClose();
+    }
+}
+
 }  // namespace
