@@ -56,6 +56,10 @@ TrackEntry* AnimationState::GetCurrent(int track) const {
 }
 
 void AnimationState::Retire(const std::shared_ptr<TrackEntry>& e) {
+    // Only which animations posed bones matters: one entry per animation keeps this bounded
+    // while a hidden figure is told to play again and again without being posed.
+    for (auto& r : retired_)
+        if (r->animation_ == e->animation_) return;
     retired_.push_back(e);
 }
 
