@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -27,19 +28,24 @@ std::vector<std::string> Lines(const std::string& s) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath, Mode mode) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    canvasMode_ = mode == Mode::Canvas || (mode == Mode::Auto && software);
     std::string path = fontPath.empty() ? FindDefaultFont() : fontPath;
     if (path.empty())
         engine::Log::Error("text: no font found (install fonts-dejavu-core); labels will not be drawn");
     else
-        text_.Open(renderer_, path);
+        text_.Open(renderer_, path, canvasMode_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     viewport_ = SDL_Rect{0, 0, w, h};
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
+}
 
 void SdlRenderer::SetViewport(const SDL_Rect& viewport) {
     Flush();
@@ -67,6 +73,12 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderClear(renderer_);
     SDL_RenderSetViewport(renderer_, &viewport_);
     SDL_Color c = ToSdlColor(clear);
+    if (canvasMode_) {
+        canvas_.Resize(std::max(viewport_.w, 1), std::max(viewport_.h, 1));
+        canvas_.SetClip(nullptr);
+        canvas_.Clear(c);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_Rect all{0, 0, viewport_.w, viewport_.h};
@@ -82,6 +94,7 @@ void SdlRenderer::EndFrame() {
         clipEmpty_ = false;
         ApplyClip();
     }
+    if (canvasMode_) PresentCanvas();
     text_.EndFrame();
     last_ = current_;
     inFrame_ = false;
@@ -92,11 +105,35 @@ void SdlRenderer::EndFrame() {
 
 void SdlRenderer::Flush() {
     if (batch_.Empty()) return;
-    SDL_RenderGeometry(renderer_, nullptr, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
-                       batch_.indices.data(), static_cast<int>(batch_.indices.size()));
-    ++current_.geometryCalls;
     current_.triangles += static_cast<int>(batch_.indices.size() / 3);
+    ++current_.geometryCalls;
+    if (canvasMode_) {
+        canvas_.FillTriangles(batch_.vertices, batch_.indices);
+    } else {
+        SDL_RenderGeometry(renderer_, nullptr, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
+                           batch_.indices.data(), static_cast<int>(batch_.indices.size()));
+    }
     batch_.Clear();
+}
+
+void SdlRenderer::PresentCanvas() {
+    SDL_Surface* s = canvas_.surface();
+    if (!s) return;
+    if (!canvasTexture_ || canvasTexW_ != s->w || canvasTexH_ != s->h) {
+        if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
+        canvasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+        canvasTexW_ = s->w;
+        canvasTexH_ = s->h;
+        if (!canvasTexture_) {
+            engine::Log::Errorf("renderer: no texture for the picture: {}", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(canvasTexture_, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(canvasTexture_, nullptr, s->pixels, s->pitch);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Rect dst{0, 0, viewport_.w, viewport_.h};
+    SDL_RenderCopy(renderer_, canvasTexture_, nullptr, &dst);
 }
 
 void SdlRenderer::FillPolygon(std::span<const Vec2> points, Color color) {
@@ -156,9 +193,15 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
         if (style.align == engine::TextAlign::Center) x -= static_cast<float>(e->w) * 0.5f;
         if (style.align == engine::TextAlign::Right) x -= static_cast<float>(e->w);
         float y = top + skip * static_cast<float>(i);
-        SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
-        SDL_SetTextureAlphaMod(e->texture, alpha);
-        SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+        if (canvasMode_ && e->surface) {
+            SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->w, e->h};
+            SDL_SetSurfaceAlphaMod(e->surface, alpha);
+            if (canvas_.surface()) SDL_BlitSurface(e->surface, nullptr, canvas_.surface(), &dst);
+        } else if (e->texture) {
+            SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
+            SDL_SetTextureAlphaMod(e->texture, alpha);
+            SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+        }
         ++current_.textDraws;
     }
 }
@@ -189,7 +232,8 @@ void SdlRenderer::PopClip() {
 void SdlRenderer::ApplyClip() {
     if (clips_.empty()) {
         clipEmpty_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (canvasMode_) canvas_.SetClip(nullptr);
+        else SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
     const Rect& c = clips_.back();
@@ -199,7 +243,8 @@ void SdlRenderer::ApplyClip() {
     clipEmpty_ = !(c.w > 0 && c.h > 0) || x1 <= x0 || y1 <= y0;
     if (clipEmpty_) return;
     SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    if (canvasMode_) canvas_.SetClip(&rect);
+    else SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -208,6 +253,15 @@ bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
     height = viewport_.h;
     if (width <= 0 || height <= 0) return false;
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    if (canvasMode_) {
+        SDL_Surface* s = canvas_.surface();
+        if (!s) return false;
+        const int rows = std::min(height, s->h), bytes = std::min(width, s->w) * 4;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
+                        static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, static_cast<size_t>(bytes));
+        return true;
+    }
     SDL_Rect prevClip;
     SDL_RenderGetClipRect(renderer_, &prevClip);
     SDL_RenderSetViewport(renderer_, nullptr);

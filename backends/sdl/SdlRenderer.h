@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/SoftwareCanvas.h"
 #include "backends/sdl/Tessellator.h"
 #include "backends/sdl/TextCache.h"
 #include "engine/render/Renderer.h"
@@ -16,8 +17,13 @@ namespace sdl {
 // Coordinates are pixels of the game's viewport (the letterboxed area of the window).
 class SdlRenderer : public engine::Renderer {
 public:
+    // How shapes reach the screen: SDL's geometry (fast on a GPU), or our own software canvas
+    // uploaded once a frame (much faster than SDL's software triangles). Auto picks the canvas
+    // for SDL's software renderer.
+    enum class Mode { Auto, Geometry, Canvas };
     // The SDL renderer stays the caller's. fontPath empty: the default font is looked up.
-    explicit SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath = {});
+    explicit SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath = {}, Mode mode = Mode::Auto);
+    bool usesCanvas() const { return canvasMode_; }
     ~SdlRenderer() override;
 
     // The part of the output the game draws into; the rest is the letterbox.
@@ -62,9 +68,14 @@ public:
 
 private:
     void ApplyClip();
+    void PresentCanvas();
     bool Clipped() const { return clipEmpty_; }
 
     SDL_Renderer* renderer_;
+    bool canvasMode_ = false;
+    SoftwareCanvas canvas_;
+    SDL_Texture* canvasTexture_ = nullptr;
+    int canvasTexW_ = 0, canvasTexH_ = 0;
     SDL_Rect viewport_{0, 0, 0, 0};
     Tessellator batch_;
     TextCache text_;

@@ -88,7 +88,25 @@ std::vector<int> Tessellator::Triangulate(std::span<const Vec2> p) {
         if (Cross(b - a, c - b) * sign < -1e-6f) convex = false;
     }
     if (convex) {
-        for (int i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+        // Bands from the top vertex down both sides in turn, rather than a fan: each triangle
+        // spans only a few rows, which is what a scanline filler pays for.
+        int top = 0;
+        for (int i = 1; i < n; ++i)
+            if (p[static_cast<size_t>(i)].y < p[static_cast<size_t>(top)].y) top = i;
+        auto next = [n](int i) { return (i + 1) % n; };
+        auto prev = [n](int i) { return (i + n - 1) % n; };
+        int b = next(top), c = prev(top);
+        out.insert(out.end(), {top, b, c});
+        while (next(b) != c) {
+            int nb = next(b), pc = prev(c);
+            if (p[static_cast<size_t>(nb)].y <= p[static_cast<size_t>(pc)].y) {
+                out.insert(out.end(), {b, nb, c});
+                b = nb;
+            } else {
+                out.insert(out.end(), {b, pc, c});
+                c = pc;
+            }
+        }
         return out;
     }
 
@@ -214,13 +232,57 @@ void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color
     }
     for (size_t i = 0; i < n; ++i) {
         int j = static_cast<int>((i + 1) % n), ii = static_cast<int>(i);
-        indices.insert(indices.end(), {firstIndex + ii, firstIndex + j, outer + j, firstIndex + ii, outer + j, outer + ii});
+        const size_t jj = static_cast<size_t>(j);
+        float len = (pts[jj] - pts[i]).Length();
+        int pieces = maxPiece > 0 ? static_cast<int>(std::ceil(len / maxPiece)) : 1;
+        if (pieces <= 1) {
+            indices.insert(indices.end(), {firstIndex + ii, firstIndex + j, outer + j, firstIndex + ii, outer + j, outer + ii});
+            continue;
+        }
+        // Points along the inner and outer edges, so the strip stays exactly on the edge.
+        int prevIn = firstIndex + ii, prevOut = outer + ii;
+        const SDL_Vertex vi0 = vertices[static_cast<size_t>(firstIndex + ii)], vi1 = vertices[static_cast<size_t>(firstIndex + j)];
+        const SDL_Vertex vo0 = vertices[static_cast<size_t>(outer + ii)], vo1 = vertices[static_cast<size_t>(outer + j)];
+        for (int k = 1; k <= pieces; ++k) {
+            int in, out;
+            if (k == pieces) {
+                in = firstIndex + j;
+                out = outer + j;
+            } else {
+                float t = static_cast<float>(k) / static_cast<float>(pieces);
+                auto lerp = [t](const SDL_Vertex& a, const SDL_Vertex& b) {
+                    Vec2 p{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+                    auto ch = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(x + (static_cast<float>(y) - x) * t + 0.5f); };
+                    return std::make_pair(p, SDL_Color{ch(a.color.r, b.color.r), ch(a.color.g, b.color.g),
+                                                       ch(a.color.b, b.color.b), ch(a.color.a, b.color.a)});
+                };
+                auto [pi, ci] = lerp(vi0, vi1);
+                auto [po, co] = lerp(vo0, vo1);
+                in = AddVertex(pi, ci);
+                out = AddVertex(po, co);
+            }
+            indices.insert(indices.end(), {prevIn, in, out, prevIn, out, prevOut});
+            prevIn = in;
+            prevOut = out;
+        }
     }
 }
 
 void Tessellator::StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
     if (!(width > 0) || color.a <= 0) return;
     CleanPoints(points, scratch_, closed);
+    if (maxPiece > 0 && scratch_.size() >= 2) {
+        // Straight points along long segments; the miters there are flat.
+        scratch2_.clear();
+        const size_t m = scratch_.size(), segs = closed ? m : m - 1;
+        for (size_t i = 0; i < segs; ++i) {
+            Vec2 a = scratch_[i], b = scratch_[(i + 1) % m];
+            int pieces = std::max(1, static_cast<int>(std::ceil((b - a).Length() / maxPiece)));
+            for (int k = 0; k < pieces; ++k) scratch2_.push_back(Vec2::Lerp(a, b, static_cast<float>(k) / static_cast<float>(pieces)));
+        }
+        if (!closed) scratch2_.push_back(scratch_.back());
+        scratch_.swap(scratch2_);
+    }
     const size_t n = scratch_.size();
     if (n < 2) return;
     if (closed && n < 3) closed = false;

@@ -17,6 +17,10 @@ public:
     std::vector<int> indices;
 
     float feather = 1.0f;  // width of the fringe in pixels; 0 for hard edges
+    // Fringes and strokes are cut into pieces no longer than this (pixels; 0: never). SDL's
+    // software renderer blends each triangle through a scratch surface the size of its bounding
+    // box, so a long diagonal sliver would cost as much as a filled square.
+    float maxPiece = 0;
 
     void Clear() { vertices.clear(); indices.clear(); }
     bool Empty() const { return indices.empty(); }

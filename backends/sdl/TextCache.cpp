@@ -32,16 +32,19 @@ std::string FindDefaultFont() {
 TextCache::~TextCache() { Clear(); }
 
 void TextCache::Clear() {
-    for (auto& [k, e] : entries_)
+    for (auto& [k, e] : entries_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.surface) SDL_FreeSurface(e.surface);
+    }
     entries_.clear();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
     fonts_.clear();
 }
 
-bool TextCache::Open(SDL_Renderer* renderer, const std::string& fontPath) {
+bool TextCache::Open(SDL_Renderer* renderer, const std::string& fontPath, bool keepSurfaces) {
     renderer_ = renderer;
+    keepSurfaces_ = keepSurfaces;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         engine::Log::Errorf("text: the font engine did not start: {}", TTF_GetError());
         return false;
@@ -97,7 +100,7 @@ engine::Vec2 TextCache::Measure(const std::string& line, const engine::TextStyle
 }
 
 const TextCache::Entry* TextCache::Get(const std::string& line, const engine::TextStyle& style) {
-    if (line.empty() || !renderer_) return nullptr;
+    if (line.empty() || (!renderer_ && !keepSurfaces_)) return nullptr;
     const int px = PixelSize(style.size), o = OutlinePx(style.outline);
     SDL_Color fill = Rgb(style.color), edge = Rgb(style.outlineColor);
     std::string key;
@@ -114,7 +117,7 @@ const TextCache::Entry* TextCache::Get(const std::string& line, const engine::Te
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
+        return (it->second.texture || it->second.surface) ? &it->second : nullptr;
     }
 
     Entry e;
@@ -134,18 +137,23 @@ const TextCache::Entry* TextCache::Get(const std::string& line, const engine::Te
         }
     }
     if (surf) {
-        e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
         e.w = surf->w;
         e.h = surf->h;
+        if (keepSurfaces_) {
+            e.surface = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+            if (e.surface) SDL_SetSurfaceBlendMode(e.surface, SDL_BLENDMODE_BLEND);
+        } else {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        }
         SDL_FreeSurface(surf);
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     } else if (font) {
         engine::Log::Errorf("text: cannot render '{}': {}", line, TTF_GetError());
     }
     if (entries_.size() >= maxEntries) Evict(frame_);  // over the cap: keep what this frame drew
     auto [pos, inserted] = entries_.emplace(std::move(key), e);
     (void)inserted;
-    return pos->second.texture ? &pos->second : nullptr;
+    return (pos->second.texture || pos->second.surface) ? &pos->second : nullptr;
 }
 
 void TextCache::EndFrame() {
@@ -157,6 +165,7 @@ void TextCache::Evict(long long usedBefore) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastUsed < usedBefore) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.surface) SDL_FreeSurface(it->second.surface);
             it = entries_.erase(it);
         } else {
             ++it;

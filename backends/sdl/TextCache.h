@@ -17,6 +17,7 @@ class TextCache {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;  // instead of the texture, when drawing into a canvas
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
@@ -27,7 +28,8 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // Opens the font file; false (and a logged error) when it cannot be read.
-    bool Open(SDL_Renderer* renderer, const std::string& fontPath);
+    // keepSurfaces: hand out RGBA surfaces for blitting instead of textures.
+    bool Open(SDL_Renderer* renderer, const std::string& fontPath, bool keepSurfaces = false);
     bool ready() const { return !fontPath_.empty(); }
 
     // The texture of one line of text, or null (empty text, no font, failure).
@@ -52,6 +54,7 @@ private:
     static int OutlinePx(float outline);
 
     SDL_Renderer* renderer_ = nullptr;
+    bool keepSurfaces_ = false;
     std::string fontPath_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;

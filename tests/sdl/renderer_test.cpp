@@ -281,12 +281,38 @@ TEST(SdlRenderer, DrawsInsideTheViewport) {
     EXPECT_EQ(w, 50);
     EXPECT_EQ(view[0], 255);  // top left of the viewport: the white square
     EXPECT_EQ(view[2], 255);
-    // The whole output: bars at both sides, the square starting at x = 25.
-    o.r->SetViewport(SDL_Rect{0, 0, 100, 100});
-    ASSERT_TRUE(o.r->ReadPixels(o.px, o.w, o.h));
-    EXPECT_LT(o.At(10, 50).r, 40);
-    EXPECT_EQ(o.At(30, 5).g, 255);
-    EXPECT_EQ(o.At(50, 50).r, 255);
-    EXPECT_EQ(o.At(50, 50).g, 0);
+}
+
+// Both ways of drawing (SDL geometry and the software canvas) put the frame in the viewport of
+// the whole output, with the letterbox bars around it.
+TEST(SdlRenderer, BothModesShowTheFrameInsideTheBars) {
+    for (auto mode : {sdl::SdlRenderer::Mode::Geometry, sdl::SdlRenderer::Mode::Canvas}) {
+        SCOPED_TRACE(mode == sdl::SdlRenderer::Mode::Canvas ? "canvas" : "geometry");
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
+        {
+            sdl::SdlRenderer r(sw, {}, mode);
+            EXPECT_EQ(r.usesCanvas(), mode == sdl::SdlRenderer::Mode::Canvas);
+            r.SetViewport(SDL_Rect{25, 0, 50, 100});
+            r.BeginFrame(kRed);
+            r.FillRect({0, 0, 10, 10}, kWhite);
+            std::vector<Vec2> tri = {{10, 40}, {40, 40}, {25, 70}};
+            r.FillPolygon(tri, Color(0, 0, 1, 1));
+            r.EndFrame();
+            SDL_RenderPresent(sw);
+        }
+        auto at = [&](int x, int y) {
+            const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+            return Offscreen::Rgba{p[0], p[1], p[2], p[3]};
+        };
+        EXPECT_LT(at(10, 50).r, 40);   // left bar
+        EXPECT_LT(at(90, 50).r, 40);   // right bar
+        EXPECT_EQ(at(30, 5).g, 255);   // the white square at the viewport's corner
+        EXPECT_EQ(at(60, 90).r, 255);  // cleared red
+        EXPECT_EQ(at(50, 50).b, 255);  // the triangle, offset by the bar
+        EXPECT_EQ(at(50, 50).r, 0);
+        SDL_DestroyRenderer(sw);
+        SDL_FreeSurface(surface);
+    }
 }
 }  // namespace

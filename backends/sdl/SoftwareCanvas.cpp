@@ -1,0 +1,195 @@
+// The span loops are the whole cost of a software frame; let the compiler vectorise them.
+#pragma GCC optimize("O3")
+#include "backends/sdl/SoftwareCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sdl {
+
+SoftwareCanvas::~SoftwareCanvas() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool SoftwareCanvas::Resize(int w, int h) {
+    if (surface_ && surface_->w == w && surface_->h == h) return true;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (w <= 0 || h <= 0) return false;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) return false;
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    SetClip(nullptr);
+    return true;
+}
+
+void SoftwareCanvas::Clear(SDL_Color c) {
+    if (!surface_) return;
+    SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+}
+
+void SoftwareCanvas::SetClip(const SDL_Rect* clip) {
+    if (!surface_) return;
+    if (!clip) {
+        cx0_ = cy0_ = 0;
+        cx1_ = surface_->w;
+        cy1_ = surface_->h;
+        SDL_SetClipRect(surface_, nullptr);
+        return;
+    }
+    cx0_ = std::clamp(clip->x, 0, surface_->w);
+    cy0_ = std::clamp(clip->y, 0, surface_->h);
+    cx1_ = std::clamp(clip->x + clip->w, cx0_, surface_->w);
+    cy1_ = std::clamp(clip->y + clip->h, cy0_, surface_->h);
+    SDL_Rect r{cx0_, cy0_, cx1_ - cx0_, cy1_ - cy0_};
+    SDL_SetClipRect(surface_, &r);
+}
+
+void SoftwareCanvas::FillTriangles(std::span<const SDL_Vertex> v, std::span<const int> idx) {
+    const size_t n = v.size();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        size_t a = static_cast<size_t>(idx[i]), b = static_cast<size_t>(idx[i + 1]), c = static_cast<size_t>(idx[i + 2]);
+        if (a < n && b < n && c < n) FillTriangle(v[a], v[b], v[c]);
+    }
+}
+
+namespace {
+// x / 255 for x in 0 .. 255*255, without a division.
+inline int Div255(int x) { return (x + 1 + (x >> 8)) >> 8; }
+
+inline void Blend(uint8_t* p, int r, int g, int b, int a) {
+    if (a >= 255) {
+        p[0] = static_cast<uint8_t>(r);
+        p[1] = static_cast<uint8_t>(g);
+        p[2] = static_cast<uint8_t>(b);
+        p[3] = 255;
+        return;
+    }
+    if (a <= 0) return;
+    const int ia = 255 - a;
+    p[0] = static_cast<uint8_t>(Div255(r * a + p[0] * ia));
+    p[1] = static_cast<uint8_t>(Div255(g * a + p[1] * ia));
+    p[2] = static_cast<uint8_t>(Div255(b * a + p[2] * ia));
+    p[3] = static_cast<uint8_t>(a + Div255(p[3] * ia));
+}
+
+inline uint32_t Word(int r, int g, int b) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16) | 0xff000000u;
+#else
+    return (static_cast<uint32_t>(r) << 24) | (static_cast<uint32_t>(g) << 16) | (static_cast<uint32_t>(b) << 8) | 0xffu;
+#endif
+}
+
+inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+// ceil for the span ends; std::ceil is a library call without SSE4.1.
+inline int FastCeil(float v) {
+    int i = static_cast<int>(v);
+    return i + (v > static_cast<float>(i) ? 1 : 0);
+}
+}  // namespace
+
+void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {
+    if (!surface_ || cx1_ <= cx0_ || cy1_ <= cy0_) return;
+    const float x0 = v0.position.x, y0 = v0.position.y, x1 = v1.position.x, y1 = v1.position.y;
+    const float x2 = v2.position.x, y2 = v2.position.y;
+    const float area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+    if (!std::isfinite(area) || !(std::fabs(area) > 1e-6f)) return;
+    // Wholly beside the clip (off-screen towers): nothing to do, not even row by row.
+    if (std::max({x0, x1, x2}) < static_cast<float>(cx0_) - 0.5f || std::min({x0, x1, x2}) > static_cast<float>(cx1_) + 0.5f)
+        return;
+
+    const bool uniform = std::memcmp(&v0.color, &v1.color, sizeof(SDL_Color)) == 0 &&
+                         std::memcmp(&v0.color, &v2.color, sizeof(SDL_Color)) == 0;
+    if (uniform && v0.color.a == 0) return;
+    const bool opaque = v0.color.a == 255 && v1.color.a == 255 && v2.color.a == 255;
+
+    // Colour as a plane over the triangle, stepped in 16.16 fixed point along a row.
+    const float inv = 1.0f / area;
+    float c0[4], dx[4], dy[4];
+    {
+        auto f = [](const SDL_Color& c, int k) {
+            return static_cast<float>(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a);
+        };
+        for (int k = 0; k < 4; ++k) {
+            c0[k] = f(v0.color, k);
+            float d1 = f(v1.color, k) - c0[k], d2 = f(v2.color, k) - c0[k];
+            dx[k] = (d1 * (y2 - y0) - d2 * (y1 - y0)) * inv;
+            dy[k] = (d2 * (x1 - x0) - d1 * (x2 - x0)) * inv;
+        }
+    }
+
+    // Vertices by height: the long edge runs from top to bottom, the two short ones meet at the
+    // middle vertex.
+    const SDL_FPoint* p[3] = {&v0.position, &v1.position, &v2.position};
+    std::sort(p, p + 3, [](const SDL_FPoint* a, const SDL_FPoint* b) { return a->y < b->y; });
+    const float ty = p[0]->y, my = p[1]->y, by = p[2]->y;
+    if (by <= ty) return;
+    const float longSlope = (p[2]->x - p[0]->x) / (by - ty);
+    const float topSlope = my > ty ? (p[1]->x - p[0]->x) / (my - ty) : 0.0f;
+    const float bottomSlope = by > my ? (p[2]->x - p[1]->x) / (by - my) : 0.0f;
+    // Colour that changes only from row to row (vertical gradients): each row is one colour.
+    const bool rowUniform = !uniform && std::fabs(dx[0]) < 1e-3f && std::fabs(dx[1]) < 1e-3f &&
+                            std::fabs(dx[2]) < 1e-3f && std::fabs(dx[3]) < 1e-3f;
+
+    int ry0 = std::max(cy0_, static_cast<int>(std::ceil(ty - 0.5f)));
+    int ry1 = std::min(cy1_, static_cast<int>(std::ceil(by - 0.5f)));
+    const int pitch = surface_->pitch;
+    uint8_t* base = static_cast<uint8_t*>(surface_->pixels);
+    for (int y = ry0; y < ry1; ++y) {
+        const float sy = static_cast<float>(y) + 0.5f;
+        const float xa = p[0]->x + longSlope * (sy - ty);
+        const float xb = sy < my ? p[0]->x + topSlope * (sy - ty) : p[1]->x + bottomSlope * (sy - my);
+        const float xl = std::min(xa, xb), xr = std::max(xa, xb);
+        if (xr < static_cast<float>(cx0_) - 1.0f || xl > static_cast<float>(cx1_) + 1.0f) continue;
+        int px0 = std::max(cx0_, FastCeil(std::max(xl, -2.0f) - 0.5f));
+        int px1 = std::min(cx1_, FastCeil(std::min(xr, static_cast<float>(cx1_) + 2.0f) - 0.5f));
+        if (px0 >= px1) continue;
+        uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(px0) * 4;
+        if (uniform) {
+            const int r = v0.color.r, g = v0.color.g, b = v0.color.b, a = v0.color.a;
+            if (a == 255) {
+                uint32_t* w = reinterpret_cast<uint32_t*>(row);
+                std::fill(w, w + (px1 - px0), Word(r, g, b));
+            } else {
+                for (int x = px0; x < px1; ++x, row += 4) Blend(row, r, g, b, a);
+            }
+            continue;
+        }
+        const float fx = static_cast<float>(px0) + 0.5f - x0, fy = sy - y0;
+        if (rowUniform) {
+            auto q = [&](int k) { return Clamp255(static_cast<int>(c0[k] + dx[k] * fx + dy[k] * fy + 0.5f)); };
+            const int r = q(0), g = q(1), b = q(2), a = q(3);
+            if (a == 255) {
+                uint32_t* w = reinterpret_cast<uint32_t*>(row);
+                std::fill(w, w + (px1 - px0), Word(r, g, b));
+            } else {
+                for (int x = px0; x < px1; ++x, row += 4) Blend(row, r, g, b, a);
+            }
+            continue;
+        }
+        int c[4], d[4];
+        for (int k = 0; k < 4; ++k) {
+            c[k] = static_cast<int>((c0[k] + dx[k] * fx + dy[k] * fy) * 65536.0f) + 32768;
+            d[k] = static_cast<int>(dx[k] * 65536.0f);
+        }
+        if (opaque) {
+            uint32_t* w = reinterpret_cast<uint32_t*>(row);
+            for (int x = px0; x < px1; ++x) {
+                *w++ = Word(Clamp255(c[0] >> 16), Clamp255(c[1] >> 16), Clamp255(c[2] >> 16));
+                c[0] += d[0];
+                c[1] += d[1];
+                c[2] += d[2];
+            }
+            continue;
+        }
+        for (int x = px0; x < px1; ++x, row += 4) {
+            Blend(row, Clamp255(c[0] >> 16), Clamp255(c[1] >> 16), Clamp255(c[2] >> 16), Clamp255(c[3] >> 16));
+            for (int k = 0; k < 4; ++k) c[k] += d[k];
+        }
+    }
+}
+
+}  // namespace sdl
