@@ -107,7 +107,7 @@ void BuildMainMenu(Builder& b, GameObject* root, UIController* ui, engine::Handl
     Node menu = b.Group("Safe", screen);
     menu.Add<SafeArea>()->isCheckAds = true;
 
-    b.Image("Title", menu, ArtNames::kTitleLogo).Anchor({0.5f, 0.83f}).Size(820, 410).Raycast(false);
+    b.Image("Title", menu, ArtNames::kTitleLogo).Anchor({0.5f, 0.805f}).Size(760, 370).Raycast(false);
     ui->txtLevel = b.Label("TxtLevel", menu, "LEVEL 0", 84).Anchor({0.5f, 0.69f}).Size(700, 120).text();
 
     engine::Text* gold = nullptr;
