@@ -4,6 +4,7 @@
 #include "engine/ui/Builder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIGroup.h"
 #include "game/battle/GameplayController.h"
 #include "game/data/ItemType.h"
 #include "game/data/Utils.h"
@@ -19,6 +20,13 @@ using engine::GameObject;
 
 namespace {
 const char* kTraceName = "LosePanel";
+
+// A button that cannot be pressed is drawn faded as a whole, its icons and caption too.
+void ShowPressable(const engine::Handle<engine::Button>& button) {
+    engine::Button* b = button.Get();
+    if (!b) return;
+    if (auto* g = b->GetComponent<engine::UIGroup>()) g->alpha = b->interactable ? 1.0f : 0.5f;
+}
 }  // namespace
 
 void LosePanel::RemapReferences(const engine::CloneMap& map) {
@@ -65,6 +73,8 @@ void LosePanel::Update() {
         if (auto* b = btnSkip.Get()) b->interactable = true;
     }
 }
+
+void LosePanel::LateUpdate() { ShowPressable(btnSkip); }
 
 void LosePanel::OnClose() {
     const bool wasOpen = IsOpen();
@@ -152,6 +162,7 @@ LosePanel* LosePanel::Build(GameObject* parent) {
                  })
                     .Sprite(ArtNames::kButtonOrange).Anchor({0.5f, 0}).Pos(0, 620).Size(640, 170);
     panel->btnSkip = skip.button();
+    skip.Add<engine::UIGroup>();
     skip.label()->gameObject()->SetActive(false);
     b.Image("IconAds", skip, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(100, 0).Size(110, 110).Raycast(false);
     b.Label("Text", skip, "SKIP LEVEL", 76).Anchor({0, 0}, {1, 1}).Stretch(170, 10, 40, 10).BestFit();

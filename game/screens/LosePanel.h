@@ -31,6 +31,7 @@ private:
     void Reopen();
     void Show();
     void Update() override;
+    void LateUpdate() override;
     bool skipping_ = false;
     // Reopened after a skipped video: the skip comes back once the next video has loaded.
     bool waitingForVideo_ = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIGroup.h"
 #include "game/battle/GameplayController.h"
 #include "game/data/ItemType.h"
 #include "game/data/Utils.h"
@@ -36,6 +37,13 @@ void SetText(const engine::Handle<engine::Text>& t, const std::string& s) {
 }
 void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);
+}
+
+// A button that cannot be pressed is drawn faded as a whole, its icons and caption too.
+void ShowPressable(const engine::Handle<engine::Button>& button) {
+    engine::Button* b = button.Get();
+    if (!b) return;
+    if (auto* g = b->GetComponent<engine::UIGroup>()) g->alpha = b->interactable ? 1.0f : 0.5f;
 }
 
 // Gold sums stay inside the 32-bit balance instead of wrapping into a debt.
@@ -163,6 +171,11 @@ void WinPanel::Update() {
             if (auto* b = btnClaimX2.Get()) b->interactable = true;
         }
     }
+}
+
+void WinPanel::LateUpdate() {
+    ShowPressable(btnClaim);
+    ShowPressable(btnClaimX2);
 }
 
 void WinPanel::RefreshMultiplier() {
@@ -345,6 +358,7 @@ WinPanel* WinPanel::Build(GameObject* parent) {
     Node x2 = b.Button("BtnClaimX2", body, "", call(&WinPanel::OnClaimX2)).Sprite(ArtNames::kButtonGreen)
                   .Anchor({0.5f, 0}).Pos(0, 738).Size(700, 165);
     panel->btnClaimX2 = x2.button();
+    x2.Add<engine::UIGroup>();
     x2.label()->gameObject()->SetActive(false);
     panel->iconAds = b.Image("IconAds", x2, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(95, 0).Size(110, 110)
                          .Raycast(false).go();
@@ -356,6 +370,7 @@ WinPanel* WinPanel::Build(GameObject* parent) {
     Node plain = b.Button("BtnClaim", body, "", call(&WinPanel::OnClaim)).Sprite(ArtNames::kButtonBlue)
                      .Anchor({0.5f, 0}).Pos(0, 588).Size(520, 110);
     panel->btnClaim = plain.button();
+    plain.Add<engine::UIGroup>();
     plain.label()->gameObject()->SetActive(false);
     panel->iconGoldClaim = b.Image("IconGold", plain, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(70, 0).Size(70, 70)
                                .Raycast(false).go();

@@ -59,6 +59,7 @@ public:
     void StopMoveArrow();
 
     void Update() override;
+    void LateUpdate() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
     // The panel laid out for a portrait screen under parent (the canvas), hidden, wired.
