@@ -173,8 +173,8 @@ ChallengePanel* ChallengePanel::Build(GameObject* parent) {
     b.Button("BtnClose", box, "", [self] { if (auto* p = self.Get()) p->OnClose(); })
         .Sprite(ArtNames::kIconClose).Anchor({1, 1}).Size(120, 120).Pos(-40, -40);
 
-    panel->txtLevel = b.Label("TxtLevel", box, "Challenge Level 1", 76).Anchor({0.5f, 1}).Pos(0, -180)
-                          .Size(800, 100).BestFit().text();
+    panel->txtLevel = b.Label("TxtLevel", box, "Challenge Level 1", 76).Anchor({0.5f, 1}).Pos(0, -190)
+                          .Size(620, 100).BestFit().text();
 
     // The duel: the hero on the left, the challenge's enemy on the right.
     Node stage = b.Image("Stage", box, ArtNames::kPanelDark).Anchor({0.5f, 1}).Pos(0, -510).Size(900, 520)
@@ -203,9 +203,9 @@ ChallengePanel* ChallengePanel::Build(GameObject* parent) {
                            .text();
 
     panel->btnPrev = b.Button("BtnPrev", box, "<", [self] { if (auto* p = self.Get()) p->OnPrev(); })
-                         .Sprite(ArtNames::kButtonBlue).Anchor({0, 0.5f}).Pos(20, 190).Size(130, 180).Font(100).go();
+                         .Sprite(ArtNames::kButtonBlue).Anchor({0, 1}).Pos(110, -190).Size(120, 120).Font(90).go();
     panel->btnNext = b.Button("BtnNext", box, ">", [self] { if (auto* p = self.Get()) p->OnNext(); })
-                         .Sprite(ArtNames::kButtonBlue).Anchor({1, 0.5f}).Pos(-20, 190).Size(130, 180).Font(100).go();
+                         .Sprite(ArtNames::kButtonBlue).Anchor({1, 1}).Pos(-110, -190).Size(120, 120).Font(90).go();
 
     Node play = b.Button("BtnPlay", box, "", [self] { if (auto* p = self.Get()) p->OnPlay(); })
                     .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0}).Pos(0, 150).Size(620, 180);

@@ -345,8 +345,6 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
         item->txtQty = b.Label("TxtQty", slot, "", 50).Anchor({0.5f, 0.5f}).Pos(0, -55).Size(180, 64).BestFit().text();
         panel->items.emplace_back(item);
     }
-    b.Image("Frame", box, ArtNames::kWheelFrame).Anchor({0.5f, 1}).Pos(0, wheelY).Size(kWheelSize + 40, kWheelSize + 40)
-        .Raycast(false);
     b.Image("Hub", box, ArtNames::kWheelHub).Anchor({0.5f, 1}).Pos(0, wheelY).Size(130, 130).Raycast(false);
     b.Image("Pointer", box, ArtNames::kWheelPointer).Anchor({0.5f, 1}).Pos(0, -250).Size(110, 143).Raycast(false);
 

@@ -291,7 +291,7 @@ GameObject* BuildCardTemplate(Builder& b, GameObject* holder) {
 
 ShopTabBtn* BuildTab(Builder& b, GameObject* parent, const std::string& name, const std::string& caption,
                      ItemType category, float x, engine::Handle<ShopPanel> self) {
-    Node tab = b.Button(name, parent, "").Sprite(ArtNames::kTabOff).Anchor({0.5f, 1}).Pos(x, -660).Size(420, 130);
+    Node tab = b.Button(name, parent, "").Sprite(ArtNames::kTabOff).Anchor({0.5f, 1}).Pos(x, -700).Size(420, 130);
     if (auto* l = tab.label()) l->gameObject()->SetActive(false);
     auto* t = tab.Add<ShopTabBtn>();
     t->bgTab = tab.image();
@@ -313,7 +313,7 @@ ShopPanel* ShopPanel::Build(GameObject* parent) {
     auto* panel = root.Add<ShopPanel>();
     engine::Handle<ShopPanel> self(panel);
 
-    Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, -30).Size(1030, 1660);
+    Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, -20).Size(1030, 1800);
     Node ribbon = b.Image("Title", box, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, 0).Size(640, 180)
                       .Raycast(false);
     b.Label("Text", ribbon, "SHOP", 96).Stretch(80, 45, 80, 50).BestFit();
@@ -325,9 +325,9 @@ ShopPanel* ShopPanel::Build(GameObject* parent) {
     b.Image("IconGold", pill, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(50, 0).Size(88, 88).Raycast(false);
     panel->txtGold = b.Label("TxtGold", pill, "0", 52).Anchor({0, 0}, {1, 1}).Stretch(96, 0, 18, 0).BestFit().text();
 
-    b.Image("Glow", box, ArtNames::kGlow).Anchor({0.5f, 1}).Pos(0, -360).Size(520, 420).Raycast(false)
+    b.Image("Glow", box, ArtNames::kGlow).Anchor({0.5f, 1}).Pos(0, -420).Size(560, 440).Raycast(false)
         .Color({1, 0.95f, 0.7f, 0.7f});
-    Node hero = b.Group("Character", box).Anchor({0.5f, 1}).Pos(0, -380).Size(420, 440);
+    Node hero = b.Group("Character", box).Anchor({0.5f, 1}).Pos(0, -600).Size(420, 440);
     auto* fig = hero.Add<engine::UIFigure>();
     fig->unitScale = 150;
     panel->skeCharacter = fig;
@@ -336,13 +336,13 @@ ShopPanel* ShopPanel::Build(GameObject* parent) {
     panel->tabBtns.emplace_back(BuildTab(b, box, "TabSkin", "SKINS", ItemType::Skin, 215, self));
 
     // The drag area shows one page at a time; the others wait beside it, clipped away.
-    Node area = b.Image("Content", box, "").Anchor({0.5f, 1}).Pos(0, -1125).Size(980, 790)
+    Node area = b.Image("Content", box, "").Anchor({0.5f, 1}).Pos(0, -1185).Size(980, 790)
                     .Color({1, 1, 1, 0}).Mask();
     panel->content = area.Add<ShopContent>();
 
     panel->dotOn = ArtNames::kDotOn;
     panel->dotOff = ArtNames::kDotOff;
-    Node dots = b.Group("PageDots", box).Anchor({0.5f, 0}).Pos(0, 70).Size(400, 50);
+    Node dots = b.Group("PageDots", box).Anchor({0.5f, 0}).Pos(0, 150).Size(400, 50);
     constexpr int kDots = 4;
     for (int i = 0; i < kDots; ++i) {
         float x = (static_cast<float>(i) - (kDots - 1) / 2.0f) * 70.0f;
