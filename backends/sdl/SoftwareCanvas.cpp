@@ -84,6 +84,26 @@ inline uint32_t Word(int r, int g, int b) {
 
 inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
+// One colour over a span, two channels per multiply (red with blue, green with alpha).
+inline void BlendSpan(uint8_t* row, int n, int r, int g, int b, int a) {
+    if (a <= 0) return;
+    const uint32_t ia = static_cast<uint32_t>(255 - a), ua = static_cast<uint32_t>(a);
+    const uint32_t srb = (static_cast<uint32_t>(r) | (static_cast<uint32_t>(b) << 16)) * ua;
+    const uint32_t sga = (static_cast<uint32_t>(g) | (255u << 16)) * ua;
+    auto div255 = [](uint32_t x) { return ((x + 0x00800080u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
+    uint32_t* w = reinterpret_cast<uint32_t*>(row);
+    for (int i = 0; i < n; ++i) {
+        uint32_t d = w[i];
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        uint32_t rb = d & 0x00ff00ffu, ga = (d >> 8) & 0x00ff00ffu;
+        w[i] = div255(srb + rb * ia) | (div255(sga + ga * ia) << 8);
+#else
+        uint32_t ga = d & 0x00ff00ffu, rb = (d >> 8) & 0x00ff00ffu;  // bytes R G B A: rb holds R,B
+        w[i] = (div255(srb + rb * ia) << 8) | div255(sga + ga * ia);
+#endif
+    }
+}
+
 // ceil for the span ends; std::ceil is a library call without SSE4.1.
 inline int FastCeil(float v) {
     int i = static_cast<int>(v);
@@ -154,7 +174,7 @@ void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, co
                 uint32_t* w = reinterpret_cast<uint32_t*>(row);
                 std::fill(w, w + (px1 - px0), Word(r, g, b));
             } else {
-                for (int x = px0; x < px1; ++x, row += 4) Blend(row, r, g, b, a);
+                BlendSpan(row, px1 - px0, r, g, b, a);
             }
             continue;
         }
@@ -166,7 +186,7 @@ void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, co
                 uint32_t* w = reinterpret_cast<uint32_t*>(row);
                 std::fill(w, w + (px1 - px0), Word(r, g, b));
             } else {
-                for (int x = px0; x < px1; ++x, row += 4) Blend(row, r, g, b, a);
+                BlendSpan(row, px1 - px0, r, g, b, a);
             }
             continue;
         }

@@ -316,3 +316,43 @@ TEST(SdlRenderer, BothModesShowTheFrameInsideTheBars) {
     }
 }
 }  // namespace
+
+namespace {
+// Shapes made of many triangles blend evenly when translucent: no pixel along the seams between
+// triangles is covered twice (it would show as a brighter line), in both drawing modes.
+TEST(SdlRenderer, TranslucentShapesHaveNoSeams) {
+    for (auto mode : {sdl::SdlRenderer::Mode::Geometry, sdl::SdlRenderer::Mode::Canvas}) {
+        SCOPED_TRACE(mode == sdl::SdlRenderer::Mode::Canvas ? "canvas" : "geometry");
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 120, 120, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        {
+            sdl::SdlRenderer r(sw, {}, mode);
+            r.SetViewport(SDL_Rect{0, 0, 120, 120});
+            r.BeginFrame(kBlack);
+            r.FillCircle({60, 60}, 50, Color(1, 1, 1, 0.5f));
+            std::vector<Vec2> star;
+            for (int i = 0; i < 10; ++i) {
+                float rr = i % 2 ? 8.0f : 18.0f, a = engine::kPi * static_cast<float>(i) / 5.0f;
+                star.push_back({60 + rr * std::sin(a), 60 - rr * std::cos(a)});
+            }
+            r.FillPolygon(star, Color(1, 0, 0, 0.5f));
+            r.EndFrame();
+            ASSERT_TRUE(r.ReadPixels(px, w, h));
+        }
+        int off = 0;
+        for (int y = 20; y < 100; ++y)
+            for (int x = 20; x < 100; ++x) {
+                float dx = static_cast<float>(x) + 0.5f - 60, dy = static_cast<float>(y) + 0.5f - 60;
+                float d = std::sqrt(dx * dx + dy * dy);
+                if (d > 48 || d < 20) continue;  // the ring between the star and the rim
+                int g = px[(static_cast<size_t>(y) * 120 + static_cast<size_t>(x)) * 4 + 1];
+                if (std::abs(g - 128) > 3) ++off;
+            }
+        EXPECT_EQ(off, 0);
+        SDL_DestroyRenderer(sw);
+        SDL_FreeSurface(surface);
+    }
+}
+}  // namespace
