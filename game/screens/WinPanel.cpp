@@ -307,19 +307,10 @@ WinPanel* WinPanel::Build(GameObject* parent) {
         };
     };
 
-    // Top: title ribbon, home button, gold balance.
+    // Top: the title ribbon; the home button and the gold balance come last.
     Node ribbon = b.Image("Title", root, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -280).Size(820, 200)
                       .Raycast(false);
     b.Label("Text", ribbon, "VICTORY!", 110).Stretch(80, 48, 80, 52).BestFit().TextColor(kGold);
-    Node home = b.Button("BtnHome", root, "", call(&WinPanel::OnHome)).Sprite(ArtNames::kButtonRound)
-                    .Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130);
-    b.Image("Icon", home, ArtNames::kIconHome).Size(84, 84).Raycast(false);
-    Node pill = b.Image("Gold", root, ArtNames::kGoldCounter).Anchor({1, 1}).Pivot({1, 1}).Pos(-30, -40)
-                    .Size(360, 120).Raycast(false);
-    panel->goldIcon = b.Image("IconGold", pill, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(60, 0).Size(100, 100)
-                          .Raycast(false).go();
-    panel->txtGold = b.Label("TxtGold", pill, "0", 60).Anchor({0, 0}, {1, 1}).Stretch(110, 0, 24, 0).text();
-
     // The rest stands on the bottom edge, clear of the medium banner below it (500 units).
     Node body = b.Group("Body", root).Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size(0, 1480);
     b.Image("Glow", body, ArtNames::kGlow).Anchor({0.5f, 0}).Pos(0, 1420).Size(560, 560).Raycast(false)
@@ -376,6 +367,16 @@ WinPanel* WinPanel::Build(GameObject* parent) {
                                .Raycast(false).go();
     panel->txtGoldClaim = b.Label("TxtGoldClaim", plain, "Collect 100", 56).Anchor({0, 0}, {1, 1})
                               .Stretch(120, 8, 30, 8).BestFit().text();
+
+    // Drawn last: the coins of a claim fly into this counter over everything else.
+    Node home = b.Button("BtnHome", root, "", call(&WinPanel::OnHome)).Sprite(ArtNames::kButtonRound)
+                    .Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130);
+    b.Image("Icon", home, ArtNames::kIconHome).Size(84, 84).Raycast(false);
+    Node pill = b.Image("Gold", root, ArtNames::kGoldCounter).Anchor({1, 1}).Pivot({1, 1}).Pos(-30, -40)
+                    .Size(360, 120).Raycast(false);
+    panel->goldIcon = b.Image("IconGold", pill, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(60, 0).Size(100, 100)
+                          .Raycast(false).go();
+    panel->txtGold = b.Label("TxtGold", pill, "0", 60).Anchor({0, 0}, {1, 1}).Stretch(110, 0, 24, 0).text();
 
     root.Active(false);
     return panel;
