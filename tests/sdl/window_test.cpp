@@ -75,7 +75,8 @@ TEST(WindowedDisplay, ScreenshotOfTheGalleryIsWritten) {
     std::filesystem::remove(path);
     sdl::WindowOptions o;
     o.screenshotPath = path;
-    o.screenshotFrames = 3;
+    o.screenshotFrames = 40;
+    o.showFrameTimes = true;  // drawn over the gallery, in the top left corner
     o.setup = [](engine::Engine& e, engine::Renderer& r) {
         engine::InstallDefaultSystems(e, &r);
         BuildArtGalleryScene();
