@@ -35,8 +35,11 @@ TEST_F(LosePanelTest, DeathInANormalLevelOpensTheScreenAndReportsTheLevel) {
     EXPECT_EQ(Pose(), "lose");
     EXPECT_EQ(Played("fail"), 1);
     ASSERT_EQ(Count("level_lose"), 1);
-    for (auto& e : events)
-        if (e.first == "level_lose") EXPECT_EQ(e.second, 5);
+    for (auto& e : events) {
+        if (e.first == "level_lose") {
+            EXPECT_EQ(e.second, 5);
+        }
+    }
 }
 
 TEST_F(LosePanelTest, ChallengeLossSendsNothing) {

@@ -293,9 +293,10 @@ TEST_F(WinPanelTest, BossWinFromLevelFourOpensTheNewSkinOffer) {
         winPanel->OnOpen();
         EXPECT_EQ(newSkin->IsOpen(), c.offered);
         EXPECT_TRUE(winPanel->IsOpen()) << "the win screen stays under the offer";
-        if (c.offered)
+        if (c.offered) {
             EXPECT_GT(newSkin->gameObject()->GetSiblingIndex(), winPanel->gameObject()->GetSiblingIndex())
                 << "the offer is drawn over the win screen";
+        }
         newSkin->OnClose();
         winPanel->OnClose();
     }
