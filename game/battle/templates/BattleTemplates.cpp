@@ -137,7 +137,8 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         auto* f = floorRoot->AddComponent<Floor>();
         FloorBody(floorRoot.get(), false);
         GameObject* skin = Child(floorRoot.get(), "Figure", {0, 0}, 0.05f);
-        f->skeleton = AddFigure(skin, "floor", -1);
+        // The break pieces fly in front of the wall they come from.
+        f->skeleton = AddFigure(skin, "floor", 5);
         auto* c = floorRoot->AddComponent<engine::BoxCollider2D>();
         c->size = {kFloorWidth, kFloorHeight};
         f->col = c;
@@ -191,7 +192,7 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         auto* fs = Shape(flag, {1, 1}, kGold, 1);
         fs->points = {{0, 0}, {0, 1.2f}, {0.9f, 0.95f}, {0, 0.7f}};
         GameObject* fig = Child(roofRoot.get(), "Figure", {}, 0.05f);
-        r->skeleton = AddFigure(fig, "roof", -1);
+        r->skeleton = AddFigure(fig, "roof", 5);
         auto* c = roofRoot->AddComponent<engine::BoxCollider2D>();
         c->size = {kFloorWidth, 2.0f};
         c->offset = {0, base + 1.0f};
