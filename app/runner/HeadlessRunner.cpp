@@ -1,6 +1,7 @@
 #include "app/runner/HeadlessRunner.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "game/profile/DataController.h"
 
 namespace runner {
@@ -28,6 +32,27 @@ long PeakRssKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+// Resident memory now (not the peak), so that a long run can show whether it grows.
+long RssKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+size_t CountObjects(const engine::GameObject& o) {
+    size_t n = 1;
+    for (const auto& c : o.children()) n += CountObjects(*c);
+    return n;
+}
+// Every scene object alive in the loaded scenes, active or not (pooled copies included).
+size_t LiveObjects(engine::Engine& engine) {
+    size_t n = 0;
+    for (engine::Scene* s : engine.scenes().LoadedScenes())
+        for (const auto& r : s->roots()) n += CountObjects(*r);
+    return n;
 }
 }  // namespace
 
@@ -81,6 +106,8 @@ int RunHeadless(const RunnerOptions& o) {
             losses += result == "lose";
             skipped += result == "skipped";
             json out = fields;
+            out["objects"] = LiveObjects(engine);
+            out["rssKb"] = RssKb();
             int expectedHp = 0;
             bool expectedWin = false;
             if (bot && bot->Predicted(&expectedHp, &expectedWin)) {

@@ -1,0 +1,52 @@
+// Level documents ("Level", "LevelChallenge"): the reader, the tower parse of every record, the
+// checker and solver that the level tool runs on them, and the written form read back.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzSupport.h"
+#include "game/data/LevelDocument.h"
+#include "tools/levels/LevelChecker.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Quiet();
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    LevelDocument doc = LevelDocument::Parse(text);
+    if (!doc.readable) {
+        fuzzsupport::Require(!doc.error.empty(), "an unreadable document says why");
+        fuzzsupport::Require(doc.levels.empty(), "an unreadable document has no levels");
+        return 0;
+    }
+    fuzzsupport::Require(doc.faults.size() == doc.levels.size(), "one fault list per record");
+    for (const auto& l : doc.levels) l.details.GenerateTower();
+
+    for (bool challenge : {false, true}) {
+        auto reports = levels::LevelChecker::CheckDocument(doc, challenge);
+        fuzzsupport::Require(reports.size() == doc.levels.size(), "one report per record");
+        for (const auto& r : reports) {
+            (void)levels::LevelChecker::FormatLine(r);
+            (void)levels::LevelChecker::FormatJson(r);
+        }
+    }
+
+    // What the tools write must read back as the same records.
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& l : doc.levels) out.push_back(LevelDocument::ToJson(l, true));
+    std::string written = out.dump();
+    LevelDocument again = LevelDocument::Parse(written);
+    fuzzsupport::Require(again.readable, "a written document reads back");
+    fuzzsupport::Require(again.levels.size() == doc.levels.size(), "a written document keeps every record");
+    for (size_t i = 0; i < doc.levels.size(); ++i) {
+        fuzzsupport::Require(again.faults[i].empty(), "a written record reads back without faults");
+        const auto& a = doc.levels[i];
+        const auto& b = again.levels[i];
+        fuzzsupport::Require(a.level == b.level && a.target == b.target && a.reward == b.reward &&
+                                 a.details.base == b.details.base && a.details.tower == b.details.tower &&
+                                 a.details.baseitem == b.details.baseitem && a.details.lock == b.details.lock &&
+                                 a.details.hiddenitem.item == b.details.hiddenitem.item &&
+                                 a.details.hiddenitem.monsterRequire == b.details.hiddenitem.monsterRequire,
+                             "a written record reads back unchanged");
+    }
+    return 0;
+}

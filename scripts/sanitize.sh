@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test under them. Any sanitizer report fails the test that caused it (UBSan does not recover).
+#   BUILD_DIR  build directory (default build-sanitize)
+#   JOBS       parallel jobs (default: all cores)
+#   CTEST_ARGS extra ctest arguments, for example "-R test_game_data"
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD_DIR:-build-sanitize}
+JOBS=${JOBS:-$(nproc)}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON \
+  -DQM_WERROR=${QM_WERROR:-OFF} >/dev/null
+cmake --build "$BUILD" -j"$JOBS"
+# Leak checking is on: an object the game loses track of is a fault. halt_on_error makes the first
+# report end the test so that it cannot scroll past unseen.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# shellcheck disable=SC2086
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 900 ${CTEST_ARGS:-}
