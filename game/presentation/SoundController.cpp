@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "game/battle/GameplayController.h"
 #include "game/profile/DataController.h"
@@ -53,7 +52,6 @@ engine::AudioClipRef SoundController::GetClipByName(const std::string& name) con
 void SoundController::PlaySound(const std::string& name) {
     auto clip = GetClipByName(name);
     if (!clip) return;
-    if (engine::Trace::Enabled()) engine::Trace::Emit("sound", {{"name", name}});
     if (auto* src = sourceSFX.Get()) src->PlayOneShot(clip);
 }
 
@@ -62,7 +60,6 @@ void SoundController::PlayBGM(const std::string& name) {
     if (!src) return;
     src->clip = GetClipByName(name);
     src->loop = true;
-    if (src->clip && engine::Trace::Enabled()) engine::Trace::Emit("music", {{"name", name}});
     src->Play();
 }
 
