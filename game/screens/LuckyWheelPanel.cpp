@@ -155,7 +155,10 @@ engine::Routine LuckyWheelPanel::ICountdown() {
             co_return;
         }
         if (auto* t = txtCountDown.Get()) t->SetText(CountdownText(remaining));
-        co_await engine::WaitForSecondsRealtime(1);
+        // Once a second, just after the shown second has run out, so no second is skipped or
+        // shown late; a time on the second itself changes at once.
+        const double untilNextSecond = remaining - std::floor(remaining);
+        co_await engine::WaitForSecondsRealtime(static_cast<float>(untilNextSecond) + 0.01f);
     }
 }
 
