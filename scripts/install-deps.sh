@@ -8,7 +8,7 @@ PKGS=(
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcpp-httplib-dev libfmt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick python3
   zlib1g-dev
   libssl-dev libbrotli-dev
 )
