@@ -351,7 +351,7 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
     b.Image("Hub", box, ArtNames::kWheelHub).Anchor({0.5f, 1}).Pos(0, wheelY).Size(130, 130).Raycast(false);
     b.Image("Pointer", box, ArtNames::kWheelPointer).Anchor({0.5f, 1}).Pos(0, -250).Size(110, 143).Raycast(false);
 
-    Node countdown = b.Image("CountDown", box, ArtNames::kPanelDark).Anchor({0.5f, 0}).Pos(0, 270).Size(600, 100)
+    Node countdown = b.Image("CountDown", box, ArtNames::kPanelDark).Anchor({0.5f, 0}).Pos(0, 295).Size(600, 100)
                          .Raycast(false);
     b.Label("Caption", countdown, "FREE SPIN IN", 44).Anchor({0, 0}, {0.62f, 1}).Stretch(24, 10, 0, 10).BestFit();
     panel->txtCountDown = b.Label("TxtCountDown", countdown, "30:00", 60).Anchor({0.62f, 0}, {1, 1})

@@ -136,6 +136,14 @@ TEST_F(WheelTest, WeightOnSlotZeroAlwaysLandsInsideSlotZero) {
         const float a = wheel->WheelAngle();
         EXPECT_GE(a, 10.0f) << "spin " << spin;
         EXPECT_LE(a, 50.0f) << "spin " << spin;
+        // The won slot is the one under the pointer at the top of the wheel.
+        const engine::Vec2 centre = wheel->wheel->position();
+        size_t highest = 0;
+        for (size_t k = 1; k < wheel->items.size(); ++k)
+            if (wheel->items[k]->gameObject()->position().y > wheel->items[highest]->gameObject()->position().y)
+                highest = k;
+        EXPECT_EQ(highest, 0u) << "spin " << spin << " stopped at " << a;
+        EXPECT_GT(wheel->items[0]->gameObject()->position().y, centre.y);
         gold += 250;
         EXPECT_EQ(dc->Gold(), gold);
     }
