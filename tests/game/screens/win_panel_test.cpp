@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/figure/UIFigure.h"
 #include "win_lose_fixture.h"
 
 using namespace screens_test;
@@ -148,6 +149,9 @@ TEST_F(WinPanelTest, PlainClaimPaysCountsAndMovesOn) {
     AsIfPlayed(LevelTarget::KillAllEnemies);
     winPanel->OnOpen();
     EXPECT_EQ(winPanel->txtGold->text, "40");
+    auto* pose = winPanel->skeCharacter->state().GetCurrent(0);
+    ASSERT_NE(pose, nullptr);
+    EXPECT_TRUE(pose->name() == "win1" || pose->name() == "win2" || pose->name() == "win3") << pose->name();
     ASSERT_EQ(Count("level_win"), 1);
     EXPECT_EQ(events.back().second, 3) << "the level just won, before it is raised";
 
