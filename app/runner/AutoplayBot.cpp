@@ -15,6 +15,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Trace.h"
+#include "engine/figure/Figure.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -30,6 +31,7 @@
 #include "game/screens/UIController.h"
 #include "game/screens/WinPanel.h"
 #include "game/services/AdsController.h"
+#include "tools/levels/LevelChecker.h"
 
 namespace runner {
 
@@ -68,6 +70,23 @@ bool Usable(const engine::Button* b) {
 bool PanelOpen(const engine::Handle<Panel>& p) {
     const Panel* panel = p.Get();
     return panel && panel->IsOpen();
+}
+
+// A floor that has resolved occupants whose completion reports are still on their way (a coin
+// or a heart in flight). The level moves on only when they arrive, so the next drop waits.
+bool AwaitingReports(const GameplayController& gc) {
+    for (const auto& th : gc.towers) {
+        const Tower* t = th.Get();
+        if (!t) continue;
+        for (const auto& fh : t->floors) {
+            const Floor* f = fh.Get();
+            if (!f || f->isBaseFloor) continue;
+            const int n = f->ParsedCount();
+            const int resolved = n - (f->indexObject + 1);
+            if (n > 0 && f->checkingIndex < resolved) return true;
+        }
+    }
+    return false;
 }
 
 const char* ModeName(PlayMode m) { return m == PlayMode::Challenge ? "challenge" : "normal"; }
@@ -130,6 +149,9 @@ struct AutoplayBot::State {
     double nextActionAt = 0;   // real time before which the bot only watches
     double readySince = -1;    // dragging has been possible since
     double stuckSince = -1;
+    double blockedSince = -1;
+    double unreachableSince = -1;
+    bool blockedReported = false;
     int cameraStill = 0;
     Vec2 lastCamera{};
     float lastCameraSize = 0;
@@ -258,7 +280,8 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
         s.offerDecided = s.offerTried = false;
         s.wait = State::Wait::None;
         s.dropAttempts = 0;
-        s.readySince = s.stuckSince = -1;
+        s.readySince = s.stuckSince = s.blockedSince = s.unreachableSince = -1;
+        s.blockedReported = false;
         if (!record) {
             std::cerr << "autoplay: " << ModeName(s.built.mode) << " level " << s.built.level
                       << ": no record to plan from\n";
@@ -446,10 +469,25 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
         }
     }
 
-    if (!gc->canDragPlayer || hero->isDragging || engine.clocks().timeScale == 0 || s.cameraStill < 3) {
+    if (!gc->canDragPlayer || hero->isDragging || engine.clocks().timeScale == 0 || s.cameraStill < 3 ||
+        AwaitingReports(*gc)) {
         s.readySince = -1;
+        if (s.blockedSince < 0) s.blockedSince = now;
+        if (now - s.blockedSince > kStuckSeconds && !s.blockedReported) {
+            // The game does not hand control back: say what it looks like, once per level.
+            s.blockedReported = true;
+            std::string anim;
+            if (auto* fig = hero->skeleton.Get())
+                if (auto* e = fig->state().GetCurrent(0)) anim = e->name();
+            std::cerr << "autoplay: " << ModeName(gc->playMode) << " level " << gc->level << ": waiting "
+                      << kStuckSeconds << " s for the game: canDragPlayer " << gc->canDragPlayer << ", hero \""
+                      << anim << "\" hp " << hero->HP() << ", tower " << gc->currentTowerIndex << ", drop "
+                      << s.routeIndex << " of " << (s.plan ? s.plan->route.size() : 0) << ", camera still "
+                      << (s.cameraStill >= 3) << "\n";
+        }
         return;
     }
+    s.blockedSince = -1;
     if (s.readySince < 0) s.readySince = now;
     if (now - s.readySince < kSettle) return;
 
@@ -459,7 +497,18 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
         if (now - s.stuckSince > kStuckSeconds) {
             std::cerr << "autoplay: " << ModeName(gc->playMode) << " level " << gc->level
                       << (routeLeft ? ": a drop of the route is refused" : ": the route is done but the level goes on")
-                      << "; going home\n";
+                      << "; going home (route " << (s.plan ? levels::LevelChecker::RouteText(s.plan->route) : std::string("none"))
+                      << ")\n";
+            // What the level looks like, for whoever reads the log.
+            std::cerr << "autoplay:   tower " << gc->currentTowerIndex << " is the hero's; floors (occupants left):";
+            for (size_t ti = 0; ti < gc->towers.size(); ++ti) {
+                Tower* tw = gc->towers[ti].Get();
+                if (!tw) continue;
+                std::cerr << " " << ti << ":";
+                for (auto& fh : tw->floors)
+                    if (Floor* fl = fh.Get()) std::cerr << "[" << fl->objects.size() << "]";
+            }
+            std::cerr << "\n";
             s.plan.reset();
             s.stuckSince = -1;
             if (Usable(ui->btnHome.Get())) press(ui->btnHome.Get());
@@ -484,7 +533,9 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
     }
     Floor* target = tower->floors[static_cast<size_t>(d.floor - 1)].Get();
     engine::Collider2D* heroCol = hero->col.Get();
-    if (!target || !heroCol) return;
+    if (!target || !heroCol) {
+        return;
+    }
 
     engine::Handle<Player> heroH(hero);
     engine::Handle<Floor> floorH(target);
@@ -502,14 +553,26 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
     std::optional<Vec2> from = heroPoint();
     if (!from) {
         s.nextActionAt = now + kReaction;
+        if (s.unreachableSince < 0) s.unreachableSince = now;
+        if (now - s.unreachableSince > kStuckSeconds && !s.blockedReported) {
+            s.blockedReported = true;
+            auto r = AutoplayScreen::ScreenRectOfWorld(heroCol->bounds());
+            std::cerr << "autoplay: " << ModeName(gc->playMode) << " level " << gc->level
+                      << ": the hero cannot be reached on the screen";
+            if (r) std::cerr << " (he covers x " << r->x << ".." << r->x + r->w << ", y " << r->y << ".." << r->y + r->h << ")";
+            std::cerr << "\n";
+        }
         return;
     }
+    s.unreachableSince = -1;
     // Where the floor is now (the hero may cover part of it until he is picked up).
     std::optional<Vec2> aim;
     if (target->col) {
         if (auto r = AutoplayScreen::ScreenRectOfWorld(target->col->bounds())) aim = r->Center();
     }
-    if (!aim) return;
+    if (!aim) {
+        return;
+    }
 
     // Pick up, carry over about a sixth of a second, hold a moment over the floor, let go.
     s.gesture.clear();

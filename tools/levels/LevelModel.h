@@ -21,6 +21,11 @@ struct LevelModel {
     int lockFloor = 0;  // floor number (1-based) within that tower, as built
     int32_t monsterRequire = 0;
     std::optional<ObjectData> hiddenItem;  // set only when it parses and can ever be placed
+    // Only drops a player can make while the view follows the towers under attack: the hidden
+    // item is taken only while it lies on the hero's current tower (once the view has moved on,
+    // a hero sent back for it stands off screen where nobody can pick him up again). False
+    // allows every drop the rules allow, seen or not.
+    bool heroStaysInView = true;
 
     bool RunMode() const {
         return target == LevelTarget::RewardTreasure || target == LevelTarget::SeduceGirl;

@@ -56,7 +56,7 @@ std::vector<LevelSolver::Move> LevelSolver::Moves(const State& s) const {
             continue;
         out.push_back({Kind::Enemy, static_cast<int>(i), {s.c + 1, pos}});
     }
-    if (s.item == 1) {
+    if (s.item == 1 && (!m_.heroStaysInView || s.itemTower == s.c)) {
         out.push_back({Kind::Item, -1, {s.itemTower, 1}});
     } else if (s.item == 0 && m_.hiddenItem && s.heroFloor >= 0 && Finished(s, s.heroFloor) &&
                Remaining(s) > 1 && s.removes + 1 == m_.monsterRequire) {
