@@ -21,12 +21,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Require(doc.faults.size() == doc.levels.size(), "one fault list per record");
     for (const auto& l : doc.levels) l.details.GenerateTower();
 
-    for (bool challenge : {false, true}) {
-        auto reports = levels::LevelChecker::CheckDocument(doc, challenge);
-        fuzzsupport::Require(reports.size() == doc.levels.size(), "one report per record");
-        for (const auto& r : reports) {
-            (void)levels::LevelChecker::FormatLine(r);
-            (void)levels::LevelChecker::FormatJson(r);
+    // The structural checks run on every record. The solver's search grows exponentially with
+    // the occupants (it has a state limit, reached in about a second on a large challenge level
+    // without sanitizers), so only small documents are solved here: the fuzzer looks for faults,
+    // not for slow but bounded searches.
+    size_t occupants = 0;
+    for (const auto& l : doc.levels) {
+        for (bool challenge : {false, true}) (void)levels::LevelChecker::StructuralFaults(l, challenge);
+        for (const auto& t : l.details.towers())
+            for (const auto& f : t.floors) occupants += f.objects.size();
+        occupants += l.details.baseItems().size();
+    }
+    if (occupants <= 24) {
+        for (bool challenge : {false, true}) {
+            auto reports = levels::LevelChecker::CheckDocument(doc, challenge);
+            fuzzsupport::Require(reports.size() == doc.levels.size(), "one report per record");
+            for (const auto& r : reports) {
+                (void)levels::LevelChecker::FormatLine(r);
+                (void)levels::LevelChecker::FormatJson(r);
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "game/foundation/Language.h"
 
 #include <pugixml.hpp>
+#include <vector>
 
 #include <algorithm>
 
@@ -39,9 +40,16 @@ std::string Trim(const std::string& s) {
 
 // All the text inside a node, in document order.
 void InnerText(const pugi::xml_node& n, std::string& out) {
-    for (auto c : n.children()) {
+    // Walked with a stack of our own, in document order: markup nested deeply enough would
+    // otherwise exhaust the call stack.
+    std::vector<pugi::xml_node> pending;
+    for (auto c = n.last_child(); c; c = c.previous_sibling()) pending.push_back(c);
+    while (!pending.empty()) {
+        pugi::xml_node c = pending.back();
+        pending.pop_back();
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-        else if (c.type() == pugi::node_element) InnerText(c, out);
+        else if (c.type() == pugi::node_element)
+            for (auto g = c.last_child(); g; g = g.previous_sibling()) pending.push_back(g);
     }
 }
 
