@@ -88,7 +88,7 @@ for ((i = 1; i <= ROUNDS; i++)); do
   pid=$!
   sleep "$(printf '%d.%03d' $((wait_ms / 1000)) $((wait_ms % 1000)))"
   if kill -KILL "$pid" 2>/dev/null; then kills=$((kills + 1)); fi
-  wait "$pid"; rc=$?
+  { wait "$pid"; rc=$?; } 2>/dev/null
   if [ $rc -ne 137 ] && [ $rc -ne 0 ]; then
     echo "round $i: the game failed by itself (exit $rc)"; tail -3 "$OUT/run-$i.err"; fail=1; break
   fi

@@ -143,6 +143,10 @@ LevelDocument LevelDocument::Parse(std::string_view text) {
         doc.error = fmt::format("not JSON at {} (byte {})", Position(text, e.byte ? e.byte - 1 : 0),
                                 e.byte);
         return doc;
+    } catch (const json::exception& e) {
+        // A number too large for a double (1e400) is refused by its own exception type.
+        doc.error = fmt::format("not JSON: {}", e.what());
+        return doc;
     }
     if (!j.is_array()) {
         const size_t first = text.find_first_not_of(" \t\r\n");

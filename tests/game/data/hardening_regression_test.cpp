@@ -7,6 +7,7 @@
 
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
+#include "game/data/LevelDocument.h"
 #include "game/foundation/Language.h"
 
 namespace {
@@ -38,6 +39,19 @@ TEST_F(LanguageInput, DeeplyNestedMarkupReadsItsTextInOrder) {
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map.at("DEEP"), "axz<c>");
     EXPECT_EQ(map.at("NEXT"), "n");
+}
+
+// A number beyond the range of a double is an unreadable document, not an escaping exception
+// (the game reads level documents from the remote configuration at start-up).
+TEST(LevelDocumentInput, NumbersTooLargeForADoubleMakeTheDocumentUnreadable) {
+    for (const char* text : {"[{\"mevel\":2147E83647,\"target\":1,\"details\":{\"tower\":[]}}]",
+                             "[1e400]", "[-1e400]", "{\"a\":[1E999999]}"}) {
+        LevelDocument doc;
+        ASSERT_NO_THROW(doc = LevelDocument::Parse(text)) << text;
+        EXPECT_FALSE(doc.readable) << text;
+        EXPECT_TRUE(doc.levels.empty()) << text;
+        EXPECT_NE(doc.error.find("not JSON"), std::string::npos) << text << ": " << doc.error;
+    }
 }
 
 }  // namespace
