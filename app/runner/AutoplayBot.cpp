@@ -163,6 +163,8 @@ struct AutoplayBot::State {
     bool triedX2 = false, triedClaim = false;
     // Challenge runs.
     bool challengeStarted = false;
+    bool challengeBuilt = false;  // the challenge's level has been built
+    double menuSince = -1;
     bool challengeOver = false;
     double challengeStartedAt = 0;
     int challengeStep = 0;  // 0 open browser, 1.. page, then play
@@ -176,6 +178,8 @@ AutoplayBot::AutoplayBot(const RunnerOptions& options) : s_(std::make_unique<Sta
             s->built = {f.value("mode", "normal") == std::string("challenge") ? PlayMode::Challenge : PlayMode::Normal,
                         f.value("level", -1)};
             s->builtPending = true;
+            if (s->options.challenge && s->built.mode == PlayMode::Challenge && s->built.level == *s->options.challenge)
+                s->challengeBuilt = true;
         } else if (type == "drop") {
             ++s->dropsSeen;
             s->lastDropTower = f.value("tower", 0);
@@ -400,7 +404,10 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
 
     // --- the main menu
 
-    if (menuShown && !gc->LevelRunning()) {
+    if (!menuShown || gc->LevelRunning()) s.menuSince = -1;
+    else if (s.menuSince < 0) s.menuSince = now;
+    // The menu may show for a moment only (a new profile's first level starts by itself).
+    if (menuShown && !gc->LevelRunning() && now - s.menuSince >= kReaction) {
         if (s.options.challenge) {
             const int index = *s.options.challenge;
             if (s.challengeOver) {
@@ -436,7 +443,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
         return;
     }
     // A challenge run leaves the normal level it finds itself in for the menu.
-    if (s.options.challenge && !s.challengeStarted && gc->playMode == PlayMode::Normal && gc->level > 0) {
+    if (s.options.challenge && !s.challengeBuilt && gc->playMode == PlayMode::Normal && gc->level > 0) {
         if (Usable(ui->btnHome.Get())) press(ui->btnHome.Get());
         return;
     }
