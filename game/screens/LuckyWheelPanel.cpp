@@ -304,8 +304,8 @@ using engine::ui::Builder;
 using engine::ui::Node;
 const Color kDark = Color::Hex(0x1b1b2f);
 const Color kGold = Color::Hex(0xffd23f);
-constexpr float kWheelSize = 820;
-constexpr float kSlotRadius = 265;
+constexpr float kWheelSize = 720;
+constexpr float kSlotRadius = 232;
 }  // namespace
 
 LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
@@ -316,7 +316,8 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
     auto* panel = root.Add<LuckyWheelPanel>();
     engine::Handle<LuckyWheelPanel> self(panel);
 
-    Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, 110).Size(980, 1440);
+    // Everything stands above the bottom 500 units, where the medium banner shows while the wheel is open.
+    Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, 225).Size(980, 1350);
     Node ribbon = b.Image("Title", box, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, 0).Size(760, 190)
                       .Raycast(false);
     b.Label("Text", ribbon, "LUCKY WHEEL", 90).Stretch(80, 48, 80, 52).BestFit();
@@ -330,7 +331,7 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
     panel->txtGold = b.Label("TxtGold", pill, "0", 52).Anchor({0, 0}, {1, 1}).Stretch(96, 0, 18, 0).BestFit().text();
 
     // The disc turns; the rim, the hub and the pointer stay.
-    const float wheelY = -250 - kWheelSize / 2;
+    const float wheelY = -235 - kWheelSize / 2;
     Node disc = b.Image("Wheel", box, ArtNames::kWheelDisc).Anchor({0.5f, 1}).Pos(0, wheelY).Size(kWheelSize, kWheelSize)
                     .Raycast(false);
     panel->wheel = disc.go();
@@ -338,7 +339,7 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
         // Slot k covers 60k to 60k + 60 degrees clockwise from the top of the disc.
         const float theta = (60.0f * static_cast<float>(k) + 30.0f) * engine::kDeg2Rad;
         Node slot = b.Group(fmt::format("Slot{}", k), disc).Anchor({0.5f, 0.5f})
-                        .Pos(kSlotRadius * std::sin(theta), kSlotRadius * std::cos(theta)).Size(180, 220);
+                        .Pos(kSlotRadius * std::sin(theta), kSlotRadius * std::cos(theta)).Size(170, 200);
         slot.go()->SetLocalRotation(-(60.0f * static_cast<float>(k) + 30.0f));
         auto* item = slot.Add<LuckyWheelItem>();
         Node icon = b.Image("Icon", slot, ArtNames::kIconGold).Anchor({0.5f, 0.5f}).Pos(0, 30).Size(110, 110)
@@ -349,19 +350,19 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
         panel->items.emplace_back(item);
     }
     b.Image("Hub", box, ArtNames::kWheelHub).Anchor({0.5f, 1}).Pos(0, wheelY).Size(130, 130).Raycast(false);
-    b.Image("Pointer", box, ArtNames::kWheelPointer).Anchor({0.5f, 1}).Pos(0, -250).Size(110, 143).Raycast(false);
+    b.Image("Pointer", box, ArtNames::kWheelPointer).Anchor({0.5f, 1}).Pos(0, -235).Size(110, 143).Raycast(false);
 
-    Node countdown = b.Image("CountDown", box, ArtNames::kPanelDark).Anchor({0.5f, 0}).Pos(0, 295).Size(600, 100)
+    Node countdown = b.Image("CountDown", box, ArtNames::kPanelDark).Anchor({0.5f, 0}).Pos(0, 262).Size(600, 96)
                          .Raycast(false);
     b.Label("Caption", countdown, "FREE SPIN IN", 44).Anchor({0, 0}, {0.62f, 1}).Stretch(24, 10, 0, 10).BestFit();
     panel->txtCountDown = b.Label("TxtCountDown", countdown, "30:00", 60).Anchor({0.62f, 0}, {1, 1})
                               .Stretch(0, 8, 24, 8).BestFit().TextColor(kGold).text();
 
     panel->btnFreeSpin = b.Button("BtnFreeSpin", box, "FREE SPIN", [self] { if (auto* p = self.Get()) p->SpinFree(); })
-                             .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0}).Pos(0, 140).Size(600, 170).Font(80)
+                             .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0}).Pos(0, 118).Size(600, 160).Font(80)
                              .button();
     Node watch = b.Button("BtnWatchSpin", box, "", [self] { if (auto* p = self.Get()) p->SpinWatch(); })
-                     .Sprite(ArtNames::kButtonOrange).Anchor({0.5f, 0}).Pos(0, 140).Size(600, 170);
+                     .Sprite(ArtNames::kButtonOrange).Anchor({0.5f, 0}).Pos(0, 118).Size(600, 160);
     if (auto* l = watch.label()) l->gameObject()->SetActive(false);
     b.Image("IconAds", watch, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(110, 0).Size(110, 110).Raycast(false);
     b.Label("Text", watch, "SPIN", 84).Anchor({0, 0}, {1, 1}).Stretch(180, 10, 50, 10).BestFit();
