@@ -28,7 +28,10 @@ void SoundController::Start() {
     const PlayerData& d = DataController::Instance()->data;
     OnSoundChange(d.sound);
     OnMusicChange(d.music);
-    PlayBGMMain();
+    // A level started before this first frame (a new profile, a challenge started at once) has
+    // asked for its own track already; the menu music must not replace it.
+    auto* bgm = sourceBGM.Get();
+    if (!bgm || !bgm->clip) PlayBGMMain();
     HookButtons();
 }
 

@@ -26,6 +26,13 @@ TEST_F(Sound, MenuMusicStartsWithTheScene) {
     EXPECT_EQ(audio->CurrentMusic(), "bgm_main");
 }
 
+TEST_F(Sound, ALevelStartedBeforeTheFirstFrameKeepsItsMusic) {
+    Boot(R"([{"level":1,"target":1,"details":{"base":5,"tower":[["1_1"]]}}])", 1);
+    gc->GenerateLevel(PlayMode::Normal);
+    sc()->Start();  // as when the sound controller starts after the level was asked for
+    EXPECT_EQ(audio->CurrentMusic(), "bgm_normalbattle");
+}
+
 TEST_F(Sound, MusicSwitchOnlyChangesTheVolume) {
     Boot("[]", 3);
     const auto* voice = MusicVoice();
