@@ -134,7 +134,14 @@ void LuckyWheelPanel::OnOpen() {
     for (size_t k = 0; k < items.size(); ++k) {
         LuckyWheelItem* item = items[k].Get();
         if (!item) continue;
-        if (k < rewards.size()) item->Init(rewards[k]);
+        if (k < rewards.size()) {
+            item->Init(rewards[k]);
+        } else {
+            // A slot without a reward cannot be won; it shows nothing.
+            item->reward = {};
+            if (auto* img = item->icon.Get()) img->SetSprite("");
+            if (auto* t = item->txtQty.Get()) t->SetText("");
+        }
     }
 
     SetSpinning(false);
