@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "game/foundation/SingletonLookup.h"
 
 namespace Corvane::Tools {
 
@@ -12,20 +13,7 @@ namespace Corvane::Tools {
 template <class T>
 class Singleton : public engine::Component {
 public:
-    static T* Instance() {
-        if (T* live = _instance.Get(); live && !live->IsDestroyed()) return live;
-        if (auto* e = engine::Engine::CurrentOrNull()) {
-            if (T* found = e->scenes().template FindObjectOfType<T>()) {
-                _instance = found;
-                return found;
-            }
-            auto* go = engine::GameObject::Create("");
-            T* created = go->AddComponent<T>();
-            _instance = created;
-            return created;
-        }
-        return nullptr;
-    }
+    static T* Instance() { return FindOrCreateInstance(_instance); }
     static bool HasInstance() { return _instance.Get() != nullptr; }
 
     void Awake() override {
