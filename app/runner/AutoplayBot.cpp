@@ -1,5 +1,6 @@
 #include "app/runner/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -27,6 +28,7 @@
 #include "game/battle/Tower.h"
 #include "game/data/DataLoader.h"
 #include "game/data/Utils.h"
+#include "game/screens/ChallengePanel.h"
 #include "game/screens/LosePanel.h"
 #include "game/screens/UIController.h"
 #include "game/screens/WinPanel.h"
@@ -164,6 +166,7 @@ struct AutoplayBot::State {
     // Challenge runs.
     bool challengeStarted = false;
     bool challengeBuilt = false;  // the challenge's level has been built
+    int browserTries = 0;
     double menuSince = -1;
     bool challengeOver = false;
     double challengeStartedAt = 0;
@@ -420,9 +423,33 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
                 engine.RequestQuit();
                 return;
             }
-            if (s.challengeStarted && now - s.challengeStartedAt < 5) return;
-            // The browser pages through the challenges when the build has one; else the level
-            // controller is asked directly, as the browser would after its video.
+            if (s.challengeStarted && now - s.challengeStartedAt < 10) return;
+            // Through the challenge browser, as a player: open it, page to the challenge, play it
+            // for a video. Where the browser cannot get there (no video to pay with, a challenge
+            // beyond its pages, or no browser in this build) the level controller is asked
+            // directly, as the browser does after its video.
+            auto* browser = dynamic_cast<ChallengePanel*>(ui->challengePanel.Get());
+            auto* ads = AdsController::HasInstance() ? AdsController::Instance() : nullptr;
+            const bool browsable = browser && ads && ads->IsRewardedReady() && index < ChallengePanel::ChallengeCount() &&
+                                   s.browserTries < 12 && !s.challengeStarted;
+            if (browsable && browser->IsOpen()) {
+                if (browser->starting()) return;
+                ++s.browserTries;
+                GameObject* root = browser->gameObject();
+                if (browser->index < index) press(ButtonNamed(root, "BtnNext"));
+                else if (browser->index > index) press(ButtonNamed(root, "BtnPrev"));
+                else if (press(browser->btnPlay.Get())) {
+                    s.challengeStarted = true;
+                    s.challengeStartedAt = now;
+                }
+                s.nextActionAt = std::max(s.nextActionAt, now + kReaction);
+                return;
+            }
+            if (browsable && press(ButtonNamed(ui->mainMenu.Get(), "BtnChallenge"))) {
+                ++s.browserTries;
+                return;
+            }
+            if (browser && browser->IsOpen()) browser->OnClose();
             s.challengeStarted = true;
             s.challengeStartedAt = now;
             gc->SetChallengeLevel(index);
