@@ -12,7 +12,7 @@ engine::IPointerHandler* BattlePointerRaycaster::Raycast(engine::Vec2 screen, en
     engine::PhysicsSystem* physics = engine::PhysicsSystem::Find();
     if (!cam || !physics) return nullptr;
     engine::Vec2 world = cam->ScreenToWorldPoint(screen);
-    for (engine::Collider2D* c : physics->OverlapPointAll(world, false)) {
+    for (engine::Collider2D* c : physics->OverlapPointAll(world, true)) {
         for (engine::GameObject* go = c->gameObject(); go; go = go->parent()) {
             for (auto& comp : go->components())
                 if (auto* h = dynamic_cast<engine::IPointerHandler*>(comp.get()); h && comp->isActiveAndEnabled()) {

@@ -4,7 +4,8 @@
 
 // Lets the pointer find the battlefield's colliders: the hero to pick up, the floors to drop
 // him on. The nearest collider under the pointer whose object (or a parent) handles the pointer
-// is hit; triggers are ignored. Below the interface, which registers a higher priority.
+// is hit (the hero's box is a trigger; triggers on objects that do not handle the pointer are
+// passed over like any other collider). Below the interface, which registers a higher priority.
 class BattlePointerRaycaster : public engine::ComponentOf<BattlePointerRaycaster>, public engine::PointerRaycaster {
 public:
     BattlePointerRaycaster() = default;

@@ -35,7 +35,6 @@ void Floor::OnSpawn() {
     checkingIndex = 0;
     locking = false;
     applyRagdoll = false;
-    fallVelocity = 0;
     if (auto* h = highlight.Get()) h->SetActive(false);
     if (auto* h = highlight2.Get()) h->SetActive(false);
     if (auto* l = lockDoor.Get()) l->SetActive(false);

@@ -45,8 +45,6 @@ public:
     int checkingIndex = 0;
     bool locking = false;
     bool applyRagdoll = false;
-    // Speed of the floor settling into its slot (kept by its tower).
-    float fallVelocity = 0;
 
     bool Locking() const { return locking; }
     void SetLocking(bool v) { locking = v; }

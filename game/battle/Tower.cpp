@@ -4,10 +4,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/time/Time.h"
 #include "game/battle/BattleFx.h"
 #include "game/battle/Floor.h"
 #include "game/battle/GameplayController.h"
+#include "game/battle/Player.h"
 #include "game/foundation/SmartPool.h"
 
 using engine::GameObject;
@@ -15,7 +15,6 @@ using engine::GameObject;
 void Tower::OnSpawn() {
     isChecked = false;
     applyRagdoll = false;
-    roofFall_ = 0;
     if (auto* t = trigger.Get()) t->SetEnabled(false);
 }
 
@@ -26,6 +25,24 @@ void Tower::Clear() {
     floors.clear();
     if (auto* r = roof.Get()) BattleFx::Despawn(r->gameObject());
     roof.Reset();
+    PlaceGround();
+}
+
+void Tower::PlaceGround() {
+    engine::BoxCollider2D* g = ground.Get();
+    if (!g) return;
+    // Its top is the bottom edge of slot 0, so the first floor rests exactly in its slot.
+    float top = SlotY(0) - floorHeight;
+    g->gameObject()->SetLocalPosition({-g->offset.x, top - g->size.y / 2 - g->offset.y});
+}
+
+float Tower::FreeSlotY(int k) const {
+    float y = SlotY(k);
+    // A floor still falling, or one that came to rest a little high, must not be overlapped:
+    // two bodies placed inside each other can stay stuck.
+    for (auto& h : floors)
+        if (const Floor* f = h.Get()) y = std::max(y, f->gameObject()->localPosition().y + 2 * floorHeight);
+    return y;
 }
 
 int Tower::IndexOf(const Floor* f) const {
@@ -39,7 +56,7 @@ void Tower::AddRoof(int count) {
     if (!tmpl) return;
     GameObject* go = SmartPool::Instance()->Spawn(tmpl->gameObject(), gameObject());
     if (!go) return;
-    go->SetLocalPosition({0, SlotY(count)});
+    go->SetLocalPosition({0, FreeSlotY(count)});
     go->localZ = -0.1f;
     roof = go->GetComponent<Floor>();
     if (auto* r = roof.Get()) r->tower = this;
@@ -84,11 +101,9 @@ Tower* Tower::InitBlankTower(GameObject* parent) {
     t->Clear();
     if (auto* trig = t->trigger.Get()) trig->SetEnabled(true);
     int k = engine::Random::Range(2, 6);
+    // Built bottom up with no roof yet, every floor goes straight into its own slot.
     for (int i = 0; i < k; ++i) t->InitBlankFloor(false);
-    // A wreck tower stands at once: its floors start in their slots.
-    for (size_t i = 0; i < t->floors.size(); ++i)
-        if (auto* f = t->floors[i].Get()) f->gameObject()->SetLocalPosition({0, t->SlotY(static_cast<int>(i))});
-    t->AddRoof(k);
+    t->AddRoof(t->FloorCount());
     return t;
 }
 
@@ -99,8 +114,17 @@ void Tower::InitBlankFloor(bool showAds) {
     Floor* f = tmpl->InitBlank(this, showAds && !showAdsTower);
     if (!f) return;
     if (showAds) showAdsTower = true;
-    f->gameObject()->SetLocalPosition({0, SlotY(n - 1)});
+    // The new floor takes the slot above the top one (not the top floor's own place, where the
+    // two would start inside each other), and the roof makes way for it: both then simply rest.
+    float y = FreeSlotY(n);
+    f->gameObject()->SetLocalPosition({0, y});
+    f->gameObject()->localZ = 0;
     floors.emplace_back(f);
+    if (Floor* r = roof.Get()) {
+        GameObject* rg = r->gameObject();
+        float above = y + 2 * floorHeight;
+        if (rg->localPosition().y < above) rg->SetLocalPosition({0, above});
+    }
 }
 
 void Tower::RemoveFloor(Floor* floor) {
@@ -111,33 +135,6 @@ void Tower::RemoveFloor(Floor* floor) {
     floors.erase(floors.begin() + i);
     BattleFx::Despawn(floor->gameObject());
     if (auto* gc = GameplayController::Instance()) gc->AddFloorToCurrentTower();
-}
-
-void Tower::Settle(GameObject* go, float targetY, float dt, float& velocity) {
-    engine::Vec2 p = go->localPosition();
-    if (p.y > targetY + 1e-4f) {
-        // Falls into a freed slot.
-        velocity += settleGravity * dt;
-        p.y = std::max(targetY, p.y - velocity * dt);
-        if (p.y <= targetY) velocity = 0;
-    } else if (p.y < targetY - 1e-4f) {
-        // A floor added on top lifts what stands above it.
-        float speed = 2 * floorHeight / std::max(0.01f, riseTime);
-        p.y = std::min(targetY, p.y + speed * dt);
-        velocity = 0;
-    } else {
-        velocity = 0;
-        return;
-    }
-    go->SetLocalPosition(p);
-}
-
-void Tower::Update() {
-    float dt = engine::Time::deltaTime();
-    if (dt <= 0) return;
-    for (size_t i = 0; i < floors.size(); ++i)
-        if (auto* f = floors[i].Get()) Settle(f->gameObject(), SlotY(static_cast<int>(i)), dt, f->fallVelocity);
-    if (auto* r = roof.Get()) Settle(r->gameObject(), SlotY(FloorCount()), dt, roofFall_);
 }
 
 void Tower::PlayBreak() {
@@ -155,7 +152,13 @@ void Tower::ApplyRagdoll() {
     BattleFx::ShakeCamera();
 }
 
-void Tower::OnTriggerEnter2D(engine::Collider2D* /*other*/) { ApplyRagdoll(); }
+void Tower::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!other) return;
+    // Floors are bodies too and every wreck tower's own floors stand inside its trigger.
+    for (GameObject* go = other->gameObject(); go; go = go->parent())
+        if (go->GetComponent<Tower>() || go->GetComponent<Player>()) return;
+    ApplyRagdoll();
+}
 
 void Tower::RemapReferences(const engine::CloneMap& map) {
     map.Remap(floorTemplate);
@@ -163,4 +166,5 @@ void Tower::RemapReferences(const engine::CloneMap& map) {
     map.Remap(floors);
     map.Remap(roof);
     map.Remap(trigger);
+    map.Remap(ground);
 }

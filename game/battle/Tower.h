@@ -14,8 +14,10 @@ class Collider2D;
 
 class Floor;
 
-// A stack of floors topped by a roof. Floors keep their slot by their place in the list: when
-// one is taken out of the middle the ones above it drop down, a new one rises to the top.
+// A stack of floors topped by a roof, standing on a ground of its own. Floors and the roof are
+// physics bodies that may only move up and down: each is placed once, in its slot, and from then
+// on the physics world keeps the stack. A floor taken out of the middle lets the ones above fall
+// into the freed slot; a floor added goes into the slot above the top one, under the roof.
 class Tower : public engine::ComponentOf<Tower>, public engine::ICollisionHandler, public ISpawnable {
 public:
     engine::Handle<Floor> floorTemplate;
@@ -29,9 +31,8 @@ public:
     bool applyRagdoll = false;
     // The tower's own trigger; enabled on wreck towers only.
     engine::Handle<engine::BoxCollider2D> trigger;
-    // How fast a floor falls into a freed slot (units/s^2) and how long a new floor takes to rise.
-    float settleGravity = 60.0f;
-    float riseTime = 0.25f;
+    // The static ground the bottom floor rests on; kept just under slot 0.
+    engine::Handle<engine::BoxCollider2D> ground;
 
     // Called on the tower template: a new tower under parent.
     Tower* Init(const TowerData& tower, engine::GameObject* parent);
@@ -46,15 +47,16 @@ public:
     int FloorCount() const { return static_cast<int>(floors.size()); }
     int IndexOf(const Floor* f) const;
 
-    void Update() override;
     void OnSpawn() override;
     void RemapReferences(const engine::CloneMap& map) override;
-    // The trigger of a wreck tower met a collider.
+    // The trigger of a wreck tower met a collider. The tower's own floors, roof and ground, those
+    // of other towers and the hero do not count: only something flung into the tower breaks it.
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
 private:
     void Clear();
+    void PlaceGround();
     void AddRoof(int count);
-    void Settle(engine::GameObject* go, float targetY, float dt, float& velocity);
-    float roofFall_ = 0;
+    // Local y for a new floor or roof above everything stacked now, at least slot k.
+    float FreeSlotY(int k) const;
 };

@@ -63,6 +63,26 @@ BattleLabel* Label(GameObject* go, float size, int order) {
     return l;
 }
 
+// Floors and roofs: bodies that only fall straight down, quickly and without bouncing, so a stack
+// stands still in its slots and closes up within a fraction of a second when a floor goes.
+engine::Rigidbody2D* StackBody(GameObject* go) {
+    auto* rb = go->AddComponent<engine::Rigidbody2D>();
+    rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    rb->SetMass(1);
+    rb->SetGravityScale(BattleTemplates::kStackGravityScale);
+    rb->SetConstraints(engine::RigidbodyConstraints2D::FreezePositionX | engine::RigidbodyConstraints2D::FreezeRotation);
+    return rb;
+}
+
+engine::BoxCollider2D* StackCollider(GameObject* go, Vec2 size, Vec2 offset = {}) {
+    auto* c = go->AddComponent<engine::BoxCollider2D>();
+    c->size = size;
+    c->offset = offset;
+    c->friction = 0;
+    c->bounciness = 0;
+    return c;
+}
+
 // The stone room: walls, a dark inside, a floor slab.
 void FloorBody(GameObject* root, bool hero) {
     auto* wall = Shape(root, {BattleTemplates::kFloorWidth, BattleTemplates::kFloorHeight}, kStone, 0, 0.12f);
@@ -123,9 +143,16 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         p->skeleton = AddFigure(fig, "hero_none", 20);
         GameObject* label = Child(heroRoot.get(), "Hp", {0, 3.1f}, -0.1f);
         p->txtHp = Label(label, 1.2f, 32);
+        // The hero is picked up by this box, and must not push: a trigger on a kinematic body of
+        // his own, so it neither becomes part of the floor he stands on nor shoves the floors he
+        // passes (or, scaled up for the duel, the tower he stands in front of).
+        auto* body = heroRoot->AddComponent<engine::Rigidbody2D>();
+        body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        body->SetGravityScale(0);
         auto* c = heroRoot->AddComponent<engine::BoxCollider2D>();
         c->size = {1.8f, 2.8f};
         c->offset = {0, 1.4f};
+        c->isTrigger = true;
         p->col = c;
     }
     set->hero = heroRoot->GetComponent<Player>();
@@ -139,9 +166,8 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         GameObject* skin = Child(floorRoot.get(), "Figure", {0, 0}, 0.05f);
         // The break pieces fly in front of the wall they come from.
         f->skeleton = AddFigure(skin, "floor", 5);
-        auto* c = floorRoot->AddComponent<engine::BoxCollider2D>();
-        c->size = {kFloorWidth, kFloorHeight};
-        f->col = c;
+        f->rg = StackBody(floorRoot.get());
+        f->col = StackCollider(floorRoot.get(), {kFloorWidth, kFloorHeight});
         GameObject* h1 = Child(floorRoot.get(), "Highlight", {}, -0.05f);
         auto* hs = Shape(h1, {kFloorWidth + 0.2f, kFloorHeight + 0.1f}, Color(1, 0.95f, 0.4f, 0.35f), 3);
         hs->outline = Color::Hex(0xffe14a);
@@ -193,10 +219,8 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         fs->points = {{0, 0}, {0, 1.2f}, {0.9f, 0.95f}, {0, 0.7f}};
         GameObject* fig = Child(roofRoot.get(), "Figure", {}, 0.05f);
         r->skeleton = AddFigure(fig, "roof", 5);
-        auto* c = roofRoot->AddComponent<engine::BoxCollider2D>();
-        c->size = {kFloorWidth, 2.0f};
-        c->offset = {0, base + 1.0f};
-        r->col = c;
+        r->rg = StackBody(roofRoot.get());
+        r->col = StackCollider(roofRoot.get(), {kFloorWidth, 2.0f}, {0, base + 1.0f});
     }
     set->roof = roofRoot->GetComponent<Floor>();
     set->owned.push_back(roofRoot);
@@ -209,6 +233,9 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         t->roofTemplate = set->roof;
         GameObject* foot = Child(towerRoot.get(), "Foot", {0, t->startPosY - kFloorHeight / 2 - 0.35f}, 0.1f);
         Shape(foot, {kFloorWidth + 0.6f, 0.7f}, kStoneDark, -2, 0.1f);
+        // The ground the stack rests on (the tower puts it just under slot 0).
+        GameObject* groundGo = Child(towerRoot.get(), "Ground");
+        t->ground = StackCollider(groundGo, {kFloorWidth + 0.6f, 1.0f});
         auto* trig = towerRoot->AddComponent<engine::BoxCollider2D>();
         trig->isTrigger = true;
         trig->size = {kFloorWidth * 0.6f, 30};

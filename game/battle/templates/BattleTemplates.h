@@ -30,4 +30,6 @@ public:
     // Floor look: slot height and width of a floor.
     static constexpr float kFloorWidth = 5.0f;
     static constexpr float kFloorHeight = 4.32f;
+    // Floors and roofs fall this many times faster than free fall: about 0.4 s through a slot.
+    static constexpr float kStackGravityScale = 6.0f;
 };
