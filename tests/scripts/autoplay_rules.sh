@@ -32,6 +32,15 @@ mkdir -p "$WORK/a" "$WORK/b"
     echo "]"
 } > "$WORK/b/Level.json"
 
+mkdir -p "$WORK/c"
+{
+    echo "["
+    level 1 3 "0_0,0_0" "0_0" 0 "0_0" '[["1_2,0_0,0_0"]]'; echo ","
+    level 2 3 "0_0,0_0" "0_0" 0 "0_0" '[["2_1,0_0,0_0"]]'; echo ","                     # a boss and no tower: skipped
+    level 1 3 "0_0,0_0" "0_0" 0 "0_0" '[["1_1,0_0,0_0"]]'
+    echo "]"
+} > "$WORK/c/Level.json"
+
 run() {  # name ads docs levels [more options]
     local name=$1 ads=$2 docs=$3 levels=$4; shift 4
     "$GAME" --headless --autoplay --ads "$ads" --seed 11 --data-dir "$WORK/$name.data" ${docs:+--documents "$docs"} \
@@ -61,6 +70,17 @@ expect watch "$got" "0:lose:0 1:win:5 2:win:24 3:win:4"
 # Collecting paid: with videos the multiplied claim, otherwise the plain one (100 a level).
 gold=$(grep -o '"summary":{.*' "$WORK/none.out" | sed -E 's/.*"gold":([0-9]+).*/\1/')
 [ "$gold" -ge 200 ] || { echo "none: collected $gold gold over levels 1 and 2"; fail=1; }
+
+# A level that cannot be built is passed over; the bot predicts nothing for it (the level
+# before it must not lend it its prediction).
+got=$(run skipped watch "$WORK/c" 4)
+case "$got" in
+    "0:lose:0 1:win:5 "*" 3:win:"*) ;;
+    *) echo "skipped: played $got"; fail=1 ;;
+esac
+line=$(grep '"result":"skipped"' "$WORK/skipped.out")
+[ -n "$line" ] || { echo "skipped: no skipped level"; fail=1; }
+case "$line" in *expectedHp*|*mismatch*) echo "skipped: a prediction for a level never built: $line"; fail=1 ;; esac
 
 # A challenge from a new profile: the introductory level first, then home and the challenge.
 got=$(run challenge watch "" 5 --challenge 0)
