@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick python3
+  xdotool
   zlib1g-dev
   libssl-dev libbrotli-dev
 )
