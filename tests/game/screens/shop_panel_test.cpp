@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/art/ArtNames.h"
 #include "game/screens/ShopContent.h"
@@ -325,6 +326,33 @@ TEST_F(ShopTest, ClosingDressesTheMenuFigureAgain) {
     Card("112")->OnBuy();
     shop->OnClose();
     EXPECT_EQ(ui->skeCharacter->data(), FigureOf(WeaponType::Gun)) << "the menu hero holds the bought gun";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, WornDefaultItemOnSaleShowsBothActionsApart) {
+    BootShop(3, 1);
+    Utils::Instance()->itemData.insert(Utils::Instance()->itemData.begin(), Item("100", CostType::Gold, 10));
+    Open();
+    ShopItem* fists = Card("100");
+    ASSERT_NE(fists, nullptr);
+    EXPECT_EQ(fists->state, ShopItemState::Equipped) << "nothing else is worn";
+    EXPECT_TRUE(Shown(fists->btnBuy));
+    EXPECT_TRUE(Shown(fists->btnRemove));
+    EXPECT_FALSE(Shown(fists->btnEquip));
+    const float buyY = fists->btnBuy->GetComponent<engine::RectTransform>()->anchoredPosition().y;
+    const float removeY = fists->btnRemove->GetComponent<engine::RectTransform>()->anchoredPosition().y;
+    EXPECT_GE(removeY - buyY, 92.0f) << "the two buttons must not overlap";
+}
+
+TEST(ShopItemIcon, NamesFollowTheItemId) {
+    struct Case {
+        const char* id;
+        const char* icon;
+    } cases[] = {{"100", "none_0"}, {"113", "gun_3"}, {"1207", "axe_7"}, {"205", "head_5"}, {"2012", "head_12"}};
+    for (auto c : cases) EXPECT_EQ(ShopItem::IconName(ItemData(c.id)), c.icon) << c.id;
 }
 
 }  // namespace
