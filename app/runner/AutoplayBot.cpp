@@ -535,13 +535,18 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
                       << ")\n";
             // What the level looks like, for whoever reads the log.
             std::cerr << "autoplay:   tower " << gc->currentTowerIndex << " is the hero's; floors (occupants left):";
-            for (size_t ti = 0; ti < gc->towers.size(); ++ti) {
+            // A few towers and floors are enough to see what is wrong.
+            const size_t shownTowers = std::min<size_t>(gc->towers.size(), 12);
+            for (size_t ti = 0; ti < shownTowers; ++ti) {
                 Tower* tw = gc->towers[ti].Get();
                 if (!tw) continue;
                 std::cerr << " " << ti << ":";
-                for (auto& fh : tw->floors)
-                    if (Floor* fl = fh.Get()) std::cerr << "[" << fl->objects.size() << "]";
+                const size_t shownFloors = std::min<size_t>(tw->floors.size(), 8);
+                for (size_t fi = 0; fi < shownFloors; ++fi)
+                    if (Floor* fl = tw->floors[fi].Get()) std::cerr << "[" << fl->objects.size() << "]";
+                if (shownFloors < tw->floors.size()) std::cerr << "...";
             }
+            if (shownTowers < gc->towers.size()) std::cerr << " ...";
             std::cerr << "\n";
             s.plan.reset();
             s.stuckSince = -1;
