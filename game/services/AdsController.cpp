@@ -286,8 +286,11 @@ void AdsController::RequestBannerMedium() {
     if (bannerMedium) bannerMedium->Destroy();
     bannerMedium = net->CreateBanner(BannerId(), engine::AdNetwork::MediumRectangleSize());
     std::weak_ptr<bool> alive = alive_;
-    auto view = bannerMedium;
-    bannerMedium->onLoaded = [view] { view->Hide(); };
+    // Weak: the banner owns this callback, so a strong copy of itself would keep it alive forever.
+    std::weak_ptr<engine::BannerView> view = bannerMedium;
+    bannerMedium->onLoaded = [view] {
+        if (auto v = view.lock()) v->Hide();
+    };
     bannerMedium->onLoadFailed = [this, alive](engine::AdError) {
         if (alive.expired()) return;
         engine::Tweens::DelayedCall(requestBannerDelay, [this, alive] { if (!alive.expired()) RequestBannerMedium(); }, true);
