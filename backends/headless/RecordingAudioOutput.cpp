@@ -10,11 +10,25 @@ double RecordingAudioOutput::Now() {
     return eng ? eng->clocks().realtime : 0.0;
 }
 
+namespace {
+// A long run plays many thousands of sounds: the record keeps the newest ones.
+template <class V>
+void KeepNewest(std::vector<V>& v) {
+    if (v.size() > 2 * RecordingAudioOutput::kHistory) v.erase(v.begin(), v.end() - RecordingAudioOutput::kHistory);
+}
+}  // namespace
+
 int RecordingAudioOutput::Play(const engine::AudioClip& clip, engine::AudioKind kind, float volume, bool loop) {
     int id = ++nextId_;
     double now = Now();
-    voices_[id] = Voice{clip.name, kind, volume, loop, now, clip.length};
+    // A clip of unknown length is an effect of about a second, as the synthesised ones are.
+    float length = clip.length > 0 ? clip.length : kUnknownLength;
+    if (voices_.size() > 2 * kHistory)
+        for (auto it = voices_.begin(); it != voices_.end();)
+            it = !IsPlaying(it->first) ? voices_.erase(it) : std::next(it);
+    voices_[id] = Voice{clip.name, kind, volume, loop, now, length};
     played.push_back({id, clip.name, kind, volume, loop, now});
+    KeepNewest(played);
     if (engine::Trace::Enabled())
         engine::Trace::Emit("sound", {{"clip", clip.name},
                                       {"kind", kind == engine::AudioKind::Music ? "music" : "effect"},
@@ -27,6 +41,7 @@ void RecordingAudioOutput::Stop(int voice) {
     if (it == voices_.end() || it->second.stopped) return;
     it->second.stopped = true;
     stopped.push_back(voice);
+    KeepNewest(stopped);
 }
 
 void RecordingAudioOutput::SetVolume(int voice, float volume) {
@@ -34,6 +49,7 @@ void RecordingAudioOutput::SetVolume(int voice, float volume) {
     if (it == voices_.end()) return;
     it->second.volume = volume;
     volumeChanges.push_back({voice, volume, Now()});
+    KeepNewest(volumeChanges);
 }
 
 void RecordingAudioOutput::SetPaused(int voice, bool paused) {

@@ -9,11 +9,15 @@ namespace headless {
 
 // A sound device that plays nothing and remembers everything: which clip started, as music or
 // as an effect, at what volume and at what real time, and every later volume change and stop.
-// A voice counts as playing until it is stopped or, when it does not loop and its clip has a
-// length, until that many seconds of real time have passed. Every start is also a "sound" line
+// A voice counts as playing until it is stopped or, when it does not loop, until its clip's
+// length (a second when the clip has none) of real time has passed. The newest kHistory entries
+// of each record are kept. Every start is also a "sound" line
 // of the trace.
 class RecordingAudioOutput : public engine::AudioOutput {
 public:
+    // How much history is kept (the newest), and how long a clip of unknown length plays.
+    static constexpr size_t kHistory = 4096;
+    static constexpr float kUnknownLength = 1.0f;
     struct Played {
         int voice;
         std::string clip;
