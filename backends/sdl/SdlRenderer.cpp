@@ -33,17 +33,27 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath, Mo
     SDL_RendererInfo info;
     bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     canvasMode_ = mode == Mode::Canvas || (mode == Mode::Auto && software);
+    if (canvasMode_) {
+        // The picture in the window's own format is copied to the screen as it is; in another
+        // format SDL converts every pixel of every frame.
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        const Uint32 rgba = SDL_PIXELFORMAT_RGBA32;
+        const Uint32 f = window ? SDL_GetWindowPixelFormat(window) : rgba;
+        canvas_.SetFormat(SoftwareCanvas::Supports(f) ? f : rgba);
+    }
     std::string path = fontPath.empty() ? FindDefaultFont() : fontPath;
     if (path.empty())
         engine::Log::Error("text: no font found (install fonts-dejavu-core); labels will not be drawn");
     else
-        text_.Open(renderer_, path, canvasMode_);
+        text_.Open(renderer_, path, canvasMode_, SoftwareCanvas::ImageFormatFor(canvas_.format()));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     viewport_ = SDL_Rect{0, 0, w, h};
 }
 
 SdlRenderer::~SdlRenderer() {
+    canvas_.Detach();
+    if (canvasLocked_) SDL_UnlockTexture(canvasTexture_);
     if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
 }
 
@@ -70,15 +80,27 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, letterboxGrey, letterboxGrey, letterboxGrey, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetViewport(renderer_, &viewport_);
     SDL_Color c = ToSdlColor(clear);
     if (canvasMode_) {
-        canvas_.Resize(std::max(viewport_.w, 1), std::max(viewport_.h, 1));
+        const int w = std::max(viewport_.w, 1), h = std::max(viewport_.h, 1);
+        if (canvasLocked_ && (canvasTexW_ != w || canvasTexH_ != h)) {  // a frame begun twice, resized between
+            canvas_.Detach();
+            SDL_UnlockTexture(canvasTexture_);
+            canvasLocked_ = false;
+        }
+        if (canvasLocked_ || LockCanvas(w, h)) {
+            ClearOutsideViewport();  // the canvas covers the rest
+        } else {
+            SDL_RenderClear(renderer_);
+            canvas_.Resize(w, h);
+        }
+        SDL_RenderSetViewport(renderer_, &viewport_);
         canvas_.SetClip(nullptr);
         canvas_.Clear(c);
         return;
     }
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_Rect all{0, 0, viewport_.w, viewport_.h};
@@ -116,53 +138,135 @@ void SdlRenderer::Flush() {
     batch_.Clear();
 }
 
-void SdlRenderer::PresentCanvas() {
-    SDL_Surface* s = canvas_.surface();
-    if (!s) return;
-    if (!canvasTexture_ || canvasTexW_ != s->w || canvasTexH_ != s->h) {
+// The letterbox bars only: filling the whole output first would write every pixel twice.
+void SdlRenderer::ClearOutsideViewport() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const SDL_Rect& v = viewport_;
+    if (v.x < 0 || v.y < 0 || v.x + v.w > ow || v.y + v.h > oh || v.w <= 0 || v.h <= 0) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    const SDL_Rect bars[4] = {{0, 0, ow, v.y}, {0, v.y + v.h, ow, oh - v.y - v.h}, {0, v.y, v.x, v.h},
+                              {v.x + v.w, v.y, ow - v.x - v.w, v.h}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// The canvas draws straight into the streaming texture's pixels, so the frame is not copied
+// into the texture once more before it is shown.
+bool SdlRenderer::LockCanvas(int w, int h) {
+    if (!canvasTexture_ || canvasTexW_ != w || canvasTexH_ != h) {
         if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
-        canvasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-        canvasTexW_ = s->w;
-        canvasTexH_ = s->h;
+        canvasTexture_ = SDL_CreateTexture(renderer_, canvas_.format(), SDL_TEXTUREACCESS_STREAMING, w, h);
+        canvasTexW_ = w;
+        canvasTexH_ = h;
         if (!canvasTexture_) {
             engine::Log::Errorf("renderer: no texture for the picture: {}", SDL_GetError());
-            return;
+            return false;
         }
         SDL_SetTextureBlendMode(canvasTexture_, SDL_BLENDMODE_NONE);
     }
-    SDL_UpdateTexture(canvasTexture_, nullptr, s->pixels, s->pitch);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(canvasTexture_, nullptr, &pixels, &pitch) != 0) return false;
+    if (!canvas_.Attach(pixels, pitch, w, h, canvas_.format())) {
+        SDL_UnlockTexture(canvasTexture_);
+        return false;
+    }
+    canvasLocked_ = true;
+    return true;
+}
+
+void SdlRenderer::PresentCanvas() {
+    if (canvasLocked_) {
+        canvas_.Detach();
+        SDL_UnlockTexture(canvasTexture_);
+        canvasLocked_ = false;
+    } else {
+        SDL_Surface* s = canvas_.surface();
+        if (!s) return;
+        if (!canvasTexture_ || canvasTexW_ != s->w || canvasTexH_ != s->h) {
+            if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
+            canvasTexture_ = SDL_CreateTexture(renderer_, canvas_.format(), SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+            canvasTexW_ = s->w;
+            canvasTexH_ = s->h;
+            if (!canvasTexture_) {
+                engine::Log::Errorf("renderer: no texture for the picture: {}", SDL_GetError());
+                return;
+            }
+            SDL_SetTextureBlendMode(canvasTexture_, SDL_BLENDMODE_NONE);
+        }
+        SDL_UpdateTexture(canvasTexture_, nullptr, s->pixels, s->pitch);
+    }
+    if (!canvasTexture_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Rect dst{0, 0, viewport_.w, viewport_.h};
     SDL_RenderCopy(renderer_, canvasTexture_, nullptr, &dst);
 }
 
+bool SdlRenderer::OutOfView(float x0, float y0, float x1, float y1) const {
+    float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(viewport_.w), cy1 = static_cast<float>(viewport_.h);
+    if (!clips_.empty()) {
+        const Rect& c = clips_.back();
+        cx0 = std::floor(c.x);
+        cy0 = std::floor(c.y);
+        cx1 = std::ceil(c.x + c.w);
+        cy1 = std::ceil(c.y + c.h);
+    }
+    return x1 < cx0 || y1 < cy0 || x0 > cx1 || y0 > cy1;
+}
+
+bool SdlRenderer::OutOfView(std::span<const Vec2> points, float margin) const {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vec2 p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;  // dropped when tessellated
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (!(x0 <= x1)) return false;  // nothing usable: the tessellator decides
+    return OutOfView(x0 - margin, y0 - margin, x1 + margin, y1 + margin);
+}
+
+namespace {
+// Beyond the outline: the feathered fringe, and a stroke's half width out to its longest miter.
+constexpr float kFringeMargin = 2.0f;
+float StrokeMargin(float width) { return std::isfinite(width) ? 1.5f * std::max(width, 1.0f) + kFringeMargin : INFINITY; }
+}  // namespace
+
 void SdlRenderer::FillPolygon(std::span<const Vec2> points, Color color) {
-    if (Clipped() || color.a <= 0) return;
+    if (Clipped() || color.a <= 0 || OutOfView(points, kFringeMargin)) return;
     batch_.FillPolygon(points, color);
 }
 
 void SdlRenderer::FillPolygonColors(std::span<const Vec2> points, std::span<const Color> colors) {
-    if (Clipped()) return;
+    if (Clipped() || OutOfView(points, kFringeMargin)) return;
     batch_.FillPolygon(points, colors);
 }
 
 void SdlRenderer::StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
-    if (Clipped()) return;
+    if (Clipped() || OutOfView(points, StrokeMargin(width))) return;
     batch_.StrokePolyline(points, width, color, closed);
 }
 
 void SdlRenderer::FillCircle(Vec2 center, float radius, Color color) {
     if (Clipped() || color.a <= 0) return;
+    const float reach = radius + kFringeMargin;
+    if (OutOfView(center.x - reach, center.y - reach, center.x + reach, center.y + reach)) return;
     batch_.FillCircle(center, radius, color);
 }
 
 void SdlRenderer::FillRect(const Rect& r, Color color) {
-    if (Clipped()) return;
+    if (Clipped() || OutOfView(r.x, r.y, r.x + r.w, r.y + r.h)) return;
     batch_.FillRect(r, color, color);
 }
 
 void SdlRenderer::FillVerticalGradient(const Rect& r, Color top, Color bottom) {
-    if (Clipped()) return;
+    if (Clipped() || OutOfView(r.x, r.y, r.x + r.w, r.y + r.h)) return;
     batch_.FillRect(r, top, bottom);
 }
 
@@ -194,9 +298,7 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
         if (style.align == engine::TextAlign::Right) x -= static_cast<float>(e->w);
         float y = top + skip * static_cast<float>(i);
         if (canvasMode_ && e->surface) {
-            SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->w, e->h};
-            SDL_SetSurfaceAlphaMod(e->surface, alpha);
-            if (canvas_.surface()) SDL_BlitSurface(e->surface, nullptr, canvas_.surface(), &dst);
+            canvas_.BlendImage(e->surface, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), alpha);
         } else if (e->texture) {
             SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
             SDL_SetTextureAlphaMod(e->texture, alpha);
@@ -253,14 +355,13 @@ bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
     height = viewport_.h;
     if (width <= 0 || height <= 0) return false;
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    if (canvasMode_) {
-        SDL_Surface* s = canvas_.surface();
-        if (!s) return false;
-        const int rows = std::min(height, s->h), bytes = std::min(width, s->w) * 4;
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
-                        static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, static_cast<size_t>(bytes));
-        return true;
+    // Within a frame the picture is the canvas; once the frame is finished it is in the
+    // renderer's output (the canvas then has no pixels of its own when it drew into the texture).
+    SDL_Surface* s = canvas_.surface();
+    if (canvasMode_ && s && (inFrame_ || !canvas_.attached())) {
+        const int rows = std::min(height, s->h), cols = std::min(width, s->w);
+        return SDL_ConvertPixels(cols, rows, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                 width * 4) == 0;
     }
     SDL_Rect prevClip;
     SDL_RenderGetClipRect(renderer_, &prevClip);

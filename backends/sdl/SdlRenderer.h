@@ -68,14 +68,21 @@ public:
 
 private:
     void ApplyClip();
+    void ClearOutsideViewport();
+    bool LockCanvas(int width, int height);
     void PresentCanvas();
     bool Clipped() const { return clipEmpty_; }
+    // The points' bounds, grown by margin, miss the clip (or the viewport): nothing of the
+    // shape would show, so it is not even tessellated (the towers beyond the camera's edge).
+    bool OutOfView(std::span<const engine::Vec2> points, float margin) const;
+    bool OutOfView(float x0, float y0, float x1, float y1) const;
 
     SDL_Renderer* renderer_;
     bool canvasMode_ = false;
     SoftwareCanvas canvas_;
     SDL_Texture* canvasTexture_ = nullptr;
     int canvasTexW_ = 0, canvasTexH_ = 0;
+    bool canvasLocked_ = false;  // the canvas draws straight into the streaming texture
     SDL_Rect viewport_{0, 0, 0, 0};
     Tessellator batch_;
     TextCache text_;

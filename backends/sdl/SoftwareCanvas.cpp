@@ -8,20 +8,55 @@
 
 namespace sdl {
 
-SoftwareCanvas::~SoftwareCanvas() {
-    if (surface_) SDL_FreeSurface(surface_);
+SoftwareCanvas::~SoftwareCanvas() { Release(); }
+
+void SoftwareCanvas::Release() {
+    if (surface_) SDL_FreeSurface(surface_);  // an attached surface does not own its pixels
+    surface_ = nullptr;
+    attached_ = false;
+}
+
+bool SoftwareCanvas::Supports(Uint32 f) {
+    if (f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_BGRA32) return true;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    return f == SDL_PIXELFORMAT_RGB888;  // bytes B, G, R and one unused
+#else
+    return false;
+#endif
+}
+
+void SoftwareCanvas::SetFormat(Uint32 f) {
+    if (!Supports(f) || f == format_) return;
+    format_ = f;
+    if (!attached_) Release();  // the next Resize makes the surface in the new format
 }
 
 bool SoftwareCanvas::Resize(int w, int h) {
-    if (surface_ && surface_->w == w && surface_->h == h) return true;
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = nullptr;
+    if (surface_ && !attached_ && surface_->w == w && surface_->h == h) return true;
+    Release();
     if (w <= 0 || h <= 0) return false;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
     if (!surface_) return false;
+    swapRB_ = format_ != SDL_PIXELFORMAT_RGBA32;
     SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
     SetClip(nullptr);
     return true;
+}
+
+bool SoftwareCanvas::Attach(void* pixels, int pitch, int w, int h, Uint32 f) {
+    Release();
+    if (!pixels || w <= 0 || h <= 0 || pitch < w * 4 || !Supports(f)) return false;
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, f);
+    if (!surface_) return false;
+    attached_ = true;
+    swapRB_ = f != SDL_PIXELFORMAT_RGBA32;
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    SetClip(nullptr);
+    return true;
+}
+
+void SoftwareCanvas::Detach() {
+    if (attached_) Release();
 }
 
 void SoftwareCanvas::Clear(SDL_Color c) {
@@ -111,7 +146,45 @@ inline int FastCeil(float v) {
 }
 }  // namespace
 
+void SoftwareCanvas::BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaMod) {
+    if (!surface_ || !image || alphaMod == 0) return;
+    if (image->format->format != ImageFormatFor(surface_->format->format) || SDL_MUSTLOCK(image)) {
+        SDL_Rect dst{x, y, image->w, image->h};
+        SDL_SetSurfaceAlphaMod(image, alphaMod);
+        SDL_BlitSurface(image, nullptr, surface_, &dst);
+        return;
+    }
+    const int x0 = std::max(x, cx0_), y0 = std::max(y, cy0_);
+    const int x1 = std::min(x + image->w, cx1_), y1 = std::min(y + image->h, cy1_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint8_t* src = static_cast<const uint8_t*>(image->pixels);
+    // Same format as the canvas: channels 0 to 2 are blended as they are, whichever order.
+    uint8_t* dst = static_cast<uint8_t*>(surface_->pixels);
+    for (int py = y0; py < y1; ++py) {
+        const uint8_t* s = src + static_cast<ptrdiff_t>(py - y) * image->pitch + static_cast<ptrdiff_t>(x0 - x) * 4;
+        uint8_t* d = dst + static_cast<ptrdiff_t>(py) * surface_->pitch + static_cast<ptrdiff_t>(x0) * 4;
+        for (int px = x0; px < x1; ++px, s += 4, d += 4) {
+            int a = s[3];
+            if (a == 0) continue;  // most of a text's box
+            if (alphaMod != 255) a = Div255(a * alphaMod);
+            Blend(d, s[0], s[1], s[2], a);
+        }
+    }
+}
+
 void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {
+    if (!swapRB_) {
+        Fill(v0, v1, v2);
+        return;
+    }
+    SDL_Vertex a = v0, b = v1, c = v2;
+    std::swap(a.color.r, a.color.b);
+    std::swap(b.color.r, b.color.b);
+    std::swap(c.color.r, c.color.b);
+    Fill(a, b, c);
+}
+
+void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {
     if (!surface_ || cx1_ <= cx0_ || cy1_ <= cy0_) return;
     const float x0 = v0.position.x, y0 = v0.position.y, x1 = v1.position.x, y1 = v1.position.y;
     const float x2 = v2.position.x, y2 = v2.position.y;
@@ -120,11 +193,17 @@ void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, co
     // Wholly beside the clip (off-screen towers): nothing to do, not even row by row.
     if (std::max({x0, x1, x2}) < static_cast<float>(cx0_) - 0.5f || std::min({x0, x1, x2}) > static_cast<float>(cx1_) + 0.5f)
         return;
+    if (std::max({y0, y1, y2}) < static_cast<float>(cy0_) - 0.5f || std::min({y0, y1, y2}) > static_cast<float>(cy1_) + 0.5f)
+        return;
 
     const bool uniform = std::memcmp(&v0.color, &v1.color, sizeof(SDL_Color)) == 0 &&
                          std::memcmp(&v0.color, &v2.color, sizeof(SDL_Color)) == 0;
     if (uniform && v0.color.a == 0) return;
     const bool opaque = v0.color.a == 255 && v1.color.a == 255 && v2.color.a == 255;
+    // One colour whose coverage fades (the feathered fringe of every shape): only alpha is
+    // stepped along a row.
+    const bool fadeOnly = !uniform && v0.color.r == v1.color.r && v0.color.r == v2.color.r && v0.color.g == v1.color.g &&
+                          v0.color.g == v2.color.g && v0.color.b == v1.color.b && v0.color.b == v2.color.b;
 
     // Colour as a plane over the triangle, stepped in 16.16 fixed point along a row.
     const float inv = 1.0f / area;
@@ -188,6 +267,13 @@ void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, co
             } else {
                 BlendSpan(row, px1 - px0, r, g, b, a);
             }
+            continue;
+        }
+        if (fadeOnly) {
+            int ca = static_cast<int>((c0[3] + dx[3] * fx + dy[3] * fy) * 65536.0f) + 32768;
+            const int da = static_cast<int>(dx[3] * 65536.0f);
+            const int r = v0.color.r, g = v0.color.g, b = v0.color.b;
+            for (int x = px0; x < px1; ++x, row += 4, ca += da) Blend(row, r, g, b, Clamp255(ca >> 16));
             continue;
         }
         int c[4], d[4];

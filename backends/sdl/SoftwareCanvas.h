@@ -13,6 +13,10 @@ namespace sdl {
 //
 // Sampling is at pixel centres with half-open edges, so triangles that share an edge never
 // cover the same pixel twice (a translucent shape made of many triangles blends evenly).
+//
+// Besides RGBA bytes the canvas draws in the byte order B, G, R, A (SDL_PIXELFORMAT_BGRA32, and
+// on little-endian machines SDL_PIXELFORMAT_RGB888), the usual format of a window's surface:
+// a picture in the window's own format reaches the screen by a plain copy.
 class SoftwareCanvas {
 public:
     SoftwareCanvas() = default;
@@ -20,8 +24,18 @@ public:
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
+    static bool Supports(Uint32 format);
+    // The format of the canvas's own surface (made by Resize); unsupported formats are ignored.
+    void SetFormat(Uint32 format);
+    Uint32 format() const { return format_; }
+
     // Keeps the pixels when the size does not change; false when the surface cannot be made.
     bool Resize(int width, int height);
+    // Draws into someone else's pixels (a locked streaming texture) until Detach or Resize;
+    // false, and nothing attached, when the format is not supported.
+    bool Attach(void* pixels, int pitch, int width, int height, Uint32 format);
+    void Detach();
+    bool attached() const { return attached_; }
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
     SDL_Surface* surface() const { return surface_; }
@@ -31,9 +45,24 @@ public:
     void SetClip(const SDL_Rect* clip);
     void FillTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
     void FillTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    // Blends a picture with straight alpha (a rendered text) with its top left at (x, y), its
+    // alpha scaled by alphaMod, as SDL's blended blit does. A picture in ImageFormat() blends
+    // without SDL's generic per-pixel conversion; other formats go through SDL_BlitSurface.
+    void BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaMod);
+    // The format with alpha whose colour bytes are in the canvas's order.
+    static Uint32 ImageFormatFor(Uint32 canvasFormat) {
+        const Uint32 rgba = SDL_PIXELFORMAT_RGBA32, bgra = SDL_PIXELFORMAT_BGRA32;
+        return canvasFormat == rgba ? rgba : bgra;
+    }
 
 private:
+    void Fill(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    void Release();
+
     SDL_Surface* surface_ = nullptr;
+    bool attached_ = false;
+    bool swapRB_ = false;  // the surface's bytes are B, G, R, A
+    Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // clip, half-open
 };
 

@@ -42,9 +42,10 @@ void TextCache::Clear() {
     fonts_.clear();
 }
 
-bool TextCache::Open(SDL_Renderer* renderer, const std::string& fontPath, bool keepSurfaces) {
+bool TextCache::Open(SDL_Renderer* renderer, const std::string& fontPath, bool keepSurfaces, Uint32 surfaceFormat) {
     renderer_ = renderer;
     keepSurfaces_ = keepSurfaces;
+    surfaceFormat_ = surfaceFormat;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         engine::Log::Errorf("text: the font engine did not start: {}", TTF_GetError());
         return false;
@@ -140,7 +141,7 @@ const TextCache::Entry* TextCache::Get(const std::string& line, const engine::Te
         e.w = surf->w;
         e.h = surf->h;
         if (keepSurfaces_) {
-            e.surface = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+            e.surface = SDL_ConvertSurfaceFormat(surf, surfaceFormat_, 0);
             if (e.surface) SDL_SetSurfaceBlendMode(e.surface, SDL_BLENDMODE_BLEND);
         } else {
             e.texture = SDL_CreateTextureFromSurface(renderer_, surf);

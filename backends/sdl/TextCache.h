@@ -28,8 +28,10 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // Opens the font file; false (and a logged error) when it cannot be read.
-    // keepSurfaces: hand out RGBA surfaces for blitting instead of textures.
-    bool Open(SDL_Renderer* renderer, const std::string& fontPath, bool keepSurfaces = false);
+    // keepSurfaces: hand out surfaces for blitting instead of textures, in surfaceFormat (the
+    // format of the picture they are blitted into, so blending needs no conversion).
+    bool Open(SDL_Renderer* renderer, const std::string& fontPath, bool keepSurfaces = false,
+              Uint32 surfaceFormat = SDL_PIXELFORMAT_RGBA32);
     bool ready() const { return !fontPath_.empty(); }
 
     // The texture of one line of text, or null (empty text, no font, failure).
@@ -55,6 +57,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     bool keepSurfaces_ = false;
+    Uint32 surfaceFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::string fontPath_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
