@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds quillmarch-shots and writes the pictures of docs/screenshots/ from the running game,
+# one window per picture under a virtual display. Names: all of them, or the states given
+# (quillmarch-shots --list shows them). Fails when a picture could not be made.
+#   scripts/screenshots.sh               every picture into docs/screenshots/
+#   OUT=/tmp/pics scripts/screenshots.sh win lose
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD_DIR:-build}
+OUT=${OUT:-docs/screenshots}
+if [ "${SKIP_BUILD:-0}" != 1 ]; then
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" --target quillmarch-shots
+fi
+SHOTS="$BUILD/bin/quillmarch-shots"
+if ! command -v xvfb-run >/dev/null; then echo "xvfb-run is missing (scripts/install-deps.sh installs it)" >&2; exit 1; fi
+mkdir -p "$OUT"
+if [ $# -gt 0 ]; then
+  names=("$@")
+else
+  mapfile -t names < <("$SHOTS" --list | awk '$1 != "menu" {print $1}')
+fi
+# The menu picture of the README is made by the game's own --screenshot; only asked-for states here.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+failed=0
+for name in "${names[@]}"; do
+  height=960
+  case "$name" in enemies|heroes) height=900 ;; esac
+  log=$(mktemp)
+  if xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$SHOTS" --shot "$name" --out "$OUT/$name.png" --height "$height" >"$log" 2>&1 \
+     && [ -s "$OUT/$name.png" ]; then
+    echo "$OUT/$name.png ($(stat -c %s "$OUT/$name.png") bytes)"
+  else
+    echo "FAILED: $name" >&2
+    grep -E "shots|error|Error" "$log" | tail -5 >&2 || true
+    failed=1
+  fi
+  rm -f "$log"
+done
+exit $failed
