@@ -8,9 +8,13 @@
 
 namespace sdl {
 
-SoftwareCanvas::~SoftwareCanvas() { Release(); }
+SoftwareCanvas::~SoftwareCanvas() {
+    DropRecorded();
+    Release();
+}
 
 void SoftwareCanvas::Release() {
+    Resolve();
     if (surface_) SDL_FreeSurface(surface_);  // an attached surface does not own its pixels
     surface_ = nullptr;
     attached_ = false;
@@ -61,24 +65,95 @@ void SoftwareCanvas::Detach() {
 
 void SoftwareCanvas::Clear(SDL_Color c) {
     if (!surface_) return;
-    SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+    Record(Op::Clear, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255), clip_.y0, clip_.y1);
 }
 
 void SoftwareCanvas::SetClip(const SDL_Rect* clip) {
     if (!surface_) return;
-    if (!clip) {
-        cx0_ = cy0_ = 0;
-        cx1_ = surface_->w;
-        cy1_ = surface_->h;
-        SDL_SetClipRect(surface_, nullptr);
+    ClipRect c{0, 0, surface_->w, surface_->h};
+    if (clip) {
+        c.x0 = std::clamp(clip->x, 0, surface_->w);
+        c.y0 = std::clamp(clip->y, 0, surface_->h);
+        c.x1 = std::clamp(clip->x + clip->w, c.x0, surface_->w);
+        c.y1 = std::clamp(clip->y + clip->h, c.y0, surface_->h);
+    }
+    clip_ = c;
+    clipRecorded_ = false;
+}
+
+void SoftwareCanvas::Record(Op::Kind kind, uint32_t index, int y0, int y1) {
+    if (!clipRecorded_) {
+        clips_.push_back(clip_);
+        clipRecorded_ = true;
+    }
+    const int h = surface_->h;
+    y0 = std::max({y0, clip_.y0, 0});
+    y1 = std::min({y1, clip_.y1, h});
+    if (y0 >= y1 || clip_.x0 >= clip_.x1) {
+        if (kind == Op::Image) SDL_FreeSurface(images_[index].image);
+        if (kind == Op::Image) images_.pop_back();
+        if (kind == Op::Triangle) tris_.pop_back();
         return;
     }
-    cx0_ = std::clamp(clip->x, 0, surface_->w);
-    cy0_ = std::clamp(clip->y, 0, surface_->h);
-    cx1_ = std::clamp(clip->x + clip->w, cx0_, surface_->w);
-    cy1_ = std::clamp(clip->y + clip->h, cy0_, surface_->h);
-    SDL_Rect r{cx0_, cy0_, cx1_ - cx0_, cy1_ - cy0_};
-    SDL_SetClipRect(surface_, &r);
+    if (bands_.empty() || bandsHeight_ != h || bandsPitch_ != surface_->pitch) {
+        // Bands of about 192 KB of pixels: with the recorded work they stay in a core's cache.
+        // (Nothing is recorded yet when the surface changes: Release resolves first.)
+        bandsHeight_ = h;
+        bandsPitch_ = surface_->pitch;
+        bandRows_ = std::clamp(196608 / std::max(surface_->pitch, 4), 8, std::max(h, 8));
+        bands_.assign(static_cast<size_t>((h + bandRows_ - 1) / bandRows_), {});
+    }
+    const uint32_t id = static_cast<uint32_t>(ops_.size());
+    ops_.push_back(Op{kind, static_cast<uint32_t>(clips_.size() - 1), index});
+    for (int b = y0 / bandRows_, last = (y1 - 1) / bandRows_; b <= last; ++b) bands_[static_cast<size_t>(b)].push_back(id);
+}
+
+void SoftwareCanvas::DropRecorded() {
+    for (ImageOp& op : images_) SDL_FreeSurface(op.image);
+    images_.clear();
+    ops_.clear();
+    tris_.clear();
+    clips_.clear();
+    clipRecorded_ = false;
+    for (auto& b : bands_) b.clear();
+}
+
+void SoftwareCanvas::Resolve() {
+    if (ops_.empty()) return;
+    if (!surface_) {
+        DropRecorded();
+        return;
+    }
+    const int h = surface_->h;
+    for (size_t b = 0; b < bands_.size(); ++b) {
+        const int by0 = static_cast<int>(b) * bandRows_, by1 = std::min(h, by0 + bandRows_);
+        for (uint32_t id : bands_[b]) {
+            const Op& op = ops_[id];
+            const ClipRect& c = clips_[op.clip];
+            cx0_ = c.x0;
+            cx1_ = c.x1;
+            cy0_ = std::max(c.y0, by0);
+            cy1_ = std::min(c.y1, by1);
+            if (cy0_ >= cy1_) continue;
+            switch (op.kind) {
+                case Op::Triangle: {
+                    const Tri& t = tris_[op.index];
+                    Fill(t.v[0], t.v[1], t.v[2]);
+                    break;
+                }
+                case Op::Image:
+                    DrawImage(images_[op.index]);
+                    break;
+                case Op::Clear: {
+                    SDL_Rect r{cx0_, cy0_, cx1_ - cx0_, cy1_ - cy0_};
+                    SDL_SetClipRect(surface_, nullptr);
+                    SDL_FillRect(surface_, &r, op.index);
+                    break;
+                }
+            }
+        }
+    }
+    DropRecorded();
 }
 
 void SoftwareCanvas::FillTriangles(std::span<const SDL_Vertex> v, std::span<const int> idx) {
@@ -148,10 +223,22 @@ inline int FastCeil(float v) {
 
 void SoftwareCanvas::BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaMod) {
     if (!surface_ || !image || alphaMod == 0) return;
+    ++image->refcount;  // the caller may free it before the canvas is resolved
+    images_.push_back(ImageOp{image, x, y, alphaMod});
+    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + image->h);
+}
+
+void SoftwareCanvas::DrawImage(const ImageOp& op) {
+    SDL_Surface* image = op.image;
+    const int x = op.x, y = op.y;
+    const uint8_t alphaMod = op.alphaMod;
     if (image->format->format != ImageFormatFor(surface_->format->format) || SDL_MUSTLOCK(image)) {
         SDL_Rect dst{x, y, image->w, image->h};
+        SDL_Rect clip{cx0_, cy0_, cx1_ - cx0_, cy1_ - cy0_};
+        SDL_SetClipRect(surface_, &clip);
         SDL_SetSurfaceAlphaMod(image, alphaMod);
         SDL_BlitSurface(image, nullptr, surface_, &dst);
+        SDL_SetClipRect(surface_, nullptr);
         return;
     }
     const int x0 = std::max(x, cx0_), y0 = std::max(y, cy0_);
@@ -173,15 +260,17 @@ void SoftwareCanvas::BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaM
 }
 
 void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {
-    if (!swapRB_) {
-        Fill(v0, v1, v2);
-        return;
-    }
-    SDL_Vertex a = v0, b = v1, c = v2;
-    std::swap(a.color.r, a.color.b);
-    std::swap(b.color.r, b.color.b);
-    std::swap(c.color.r, c.color.b);
-    Fill(a, b, c);
+    if (!surface_) return;
+    const float lo = std::min({v0.position.y, v1.position.y, v2.position.y});
+    const float hi = std::max({v0.position.y, v1.position.y, v2.position.y});
+    if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;  // Fill would draw nothing
+    tris_.push_back(Tri{{v0, v1, v2}});
+    if (swapRB_)
+        for (SDL_Vertex& v : tris_.back().v) std::swap(v.color.r, v.color.b);
+    // Rows whose centres it may cover, with a row to spare either side.
+    const int y0 = static_cast<int>(std::max(lo, -4.0f)) - 1;
+    const int y1 = static_cast<int>(std::min(hi, static_cast<float>(surface_->h) + 4.0f)) + 2;
+    Record(Op::Triangle, static_cast<uint32_t>(tris_.size() - 1), y0, y1);
 }
 
 void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace sdl {
 
@@ -17,6 +18,11 @@ namespace sdl {
 // Besides RGBA bytes the canvas draws in the byte order B, G, R, A (SDL_PIXELFORMAT_BGRA32, and
 // on little-endian machines SDL_PIXELFORMAT_RGB888), the usual format of a window's surface:
 // a picture in the window's own format reaches the screen by a plain copy.
+//
+// Drawing is recorded and carried out at Resolve, one band of rows at a time: a band fits the
+// processor's cache, so the many thin triangles of feathered edges, and the layers painted over
+// one another, blend in cache rather than in memory. Every pixel still sees the same
+// operations in the same order, so the picture is the same as drawing each at once.
 class SoftwareCanvas {
 public:
     SoftwareCanvas() = default;
@@ -38,7 +44,13 @@ public:
     bool attached() const { return attached_; }
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
-    SDL_Surface* surface() const { return surface_; }
+    // The picture with everything drawn so far resolved into it.
+    SDL_Surface* surface() {
+        Resolve();
+        return surface_;
+    }
+    // Carries out the drawing recorded since the last call.
+    void Resolve();
 
     void Clear(SDL_Color c);
     // Pixels outside the clip are left alone; null: the whole canvas.
@@ -56,8 +68,36 @@ public:
     }
 
 private:
+    struct Op {
+        enum Kind : uint8_t { Triangle, Image, Clear } kind;
+        uint32_t clip;   // into clips_
+        uint32_t index;  // into tris_ or images_, or the clear colour as a pixel
+    };
+    struct Tri {
+        SDL_Vertex v[3];
+    };
+    struct ImageOp {
+        SDL_Surface* image;  // a reference is held until it is drawn
+        int x, y;
+        uint8_t alphaMod;
+    };
+    struct ClipRect {
+        int x0, y0, x1, y1;
+    };
+    void Record(Op::Kind kind, uint32_t index, int y0, int y1);
     void Fill(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    void DrawImage(const ImageOp& op);
+    void DropRecorded();
     void Release();
+
+    std::vector<Op> ops_;
+    std::vector<Tri> tris_;
+    std::vector<ImageOp> images_;
+    std::vector<ClipRect> clips_;
+    std::vector<std::vector<uint32_t>> bands_;
+    ClipRect clip_{0, 0, 0, 0};  // for what is recorded next
+    bool clipRecorded_ = false;
+    int bandRows_ = 0, bandsHeight_ = 0, bandsPitch_ = 0;  // the bands as laid out for this surface
 
     SDL_Surface* surface_ = nullptr;
     bool attached_ = false;
