@@ -63,8 +63,8 @@ BattleLabel* Label(GameObject* go, float size, int order) {
     return l;
 }
 
-// Floors and roofs: bodies that only fall straight down, quickly and without bouncing, so a stack
-// stands still in its slots and closes up within a fraction of a second when a floor goes.
+// Floors and roofs: bodies that only move straight up and down, fall fast and do not spring back,
+// so a stack stands still in its slots and closes up within half a second when a floor goes.
 engine::Rigidbody2D* StackBody(GameObject* go) {
     auto* rb = go->AddComponent<engine::Rigidbody2D>();
     rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
