@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& l : doc.levels) l.details.GenerateTower();
 
     // The structural checks run on every record. The solver's search grows exponentially with
-    // the occupants (it has a state limit; a 24-occupant level takes 0.4 s, a large challenge level
-    // about a second, without sanitizers), so only small documents are solved here: the fuzzer looks for faults,
-    // not for slow but bounded searches.
+    // the occupants and is bounded only by its state limit (an unwinnable 14-occupant level takes
+    // about a second without sanitizers), so only small documents are solved here: the fuzzer
+    // looks for faults, not for slow but bounded searches.
     size_t occupants = 0;
     for (const auto& l : doc.levels) {
         for (bool challenge : {false, true}) (void)levels::LevelChecker::StructuralFaults(l, challenge);
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& f : t.floors) occupants += f.objects.size();
         occupants += l.details.baseItems().size();
     }
-    if (occupants <= 14) {
+    if (occupants <= 8) {
         for (bool challenge : {false, true}) {
             auto reports = levels::LevelChecker::CheckDocument(doc, challenge);
             fuzzsupport::Require(reports.size() == doc.levels.size(), "one report per record");
