@@ -294,15 +294,17 @@ void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_
     const bool fadeOnly = !uniform && v0.color.r == v1.color.r && v0.color.r == v2.color.r && v0.color.g == v1.color.g &&
                           v0.color.g == v2.color.g && v0.color.b == v1.color.b && v0.color.b == v2.color.b;
 
-    // Colour as a plane over the triangle, stepped in 16.16 fixed point along a row.
+    // Colour as a plane over the triangle, stepped in 16.16 fixed point along a row (one colour,
+    // or one colour fading, needs fewer planes).
     const float inv = 1.0f / area;
-    float c0[4], dx[4], dy[4];
-    {
+    float c0[4] = {static_cast<float>(v0.color.r), static_cast<float>(v0.color.g), static_cast<float>(v0.color.b),
+                   static_cast<float>(v0.color.a)};
+    float dx[4] = {}, dy[4] = {};
+    if (!uniform) {
         auto f = [](const SDL_Color& c, int k) {
             return static_cast<float>(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a);
         };
-        for (int k = 0; k < 4; ++k) {
-            c0[k] = f(v0.color, k);
+        for (int k = fadeOnly ? 3 : 0; k < 4; ++k) {
             float d1 = f(v1.color, k) - c0[k], d2 = f(v2.color, k) - c0[k];
             dx[k] = (d1 * (y2 - y0) - d2 * (y1 - y0)) * inv;
             dy[k] = (d2 * (x1 - x0) - d1 * (x2 - x0)) * inv;
@@ -312,7 +314,9 @@ void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_
     // Vertices by height: the long edge runs from top to bottom, the two short ones meet at the
     // middle vertex.
     const SDL_FPoint* p[3] = {&v0.position, &v1.position, &v2.position};
-    std::sort(p, p + 3, [](const SDL_FPoint* a, const SDL_FPoint* b) { return a->y < b->y; });
+    if (p[1]->y < p[0]->y) std::swap(p[0], p[1]);
+    if (p[2]->y < p[1]->y) std::swap(p[1], p[2]);
+    if (p[1]->y < p[0]->y) std::swap(p[0], p[1]);
     const float ty = p[0]->y, my = p[1]->y, by = p[2]->y;
     if (by <= ty) return;
     const float longSlope = (p[2]->x - p[0]->x) / (by - ty);
