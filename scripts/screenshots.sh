@@ -25,7 +25,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 failed=0
 for name in "${names[@]}"; do
   height=960
-  case "$name" in enemies|heroes) height=900 ;; esac
+  case "$name" in enemies) height=900 ;; heroes) height=840 ;; esac
   log=$(mktemp)
   if xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$SHOTS" --shot "$name" --out "$OUT/$name.png" --height "$height" >"$log" 2>&1 \
      && [ -s "$OUT/$name.png" ]; then

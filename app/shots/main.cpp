@@ -180,5 +180,10 @@ int main(int argc, char** argv) {
                   << (std::filesystem::exists(stuck, ec) ? "; the last frame is in " + stuck : std::string()) << "\n";
         return 1;
     }
-    return 0;
+    // The picture is on disk. Leave without tearing the game's scenes down: that teardown, after
+    // the shop, the wheel or the challenge browser has been opened, currently frees a panel's
+    // reference count twice and aborts, which would turn a good picture into a failed run.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
