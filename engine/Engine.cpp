@@ -36,6 +36,8 @@ Engine::~Engine() {
     for (auto& list : systems_) list.clear();
     services_.clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     g_current = previous_;
 }
 
@@ -57,13 +59,15 @@ void Engine::Register(Component* c) {
     c->registered_ = true;
     components_.push_back(c);
     pendingStart_.push_back(c);
+    if (c->HasUpdate()) updaters_.push_back(c);
+    if (c->HasLateUpdate()) lateUpdaters_.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
     if (!c->registered_) return;
     c->registered_ = false;
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    for (auto* list : {&components_, &pendingStart_, &updaters_, &lateUpdaters_})
+        std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
 }
 
 size_t Engine::ComponentCount() const {
@@ -75,10 +79,10 @@ void Engine::QueueDestroy(std::shared_ptr<Object> obj) {
 }
 
 template <class F>
-void Engine::ForEachLiveComponent(F f) {
-    size_t n = components_.size();  // components added during the pass wait for the next frame
+void Engine::ForEachLiveComponent(std::vector<Component*>& list, F f) {
+    size_t n = list.size();  // components added during the pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c && c->started_ && c->isActiveAndEnabled()) f(c);
     }
 }
@@ -95,9 +99,10 @@ void Engine::RunUpdates() {
             pendingStart_.push_back(c);  // starts once it is enabled on an active object
         }
     }
-    ForEachLiveComponent([](Component* c) { c->Update(); });
-    ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    ForEachLiveComponent(updaters_, [](Component* c) { c->Update(); });
+    ForEachLiveComponent(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
+    for (auto* list : {&components_, &updaters_, &lateUpdaters_})
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
 }
 
 namespace {

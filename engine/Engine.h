@@ -99,7 +99,7 @@ public:
 private:
     void RunUpdates();
     template <class F>
-    void ForEachLiveComponent(F f);
+    void ForEachLiveComponent(std::vector<Component*>& list, F f);
 
     EngineOptions options_;
     Time::Clocks clocks_;
@@ -112,6 +112,7 @@ private:
     std::vector<std::shared_ptr<System>> systems_[static_cast<int>(Phase::Count)];
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<Component*> components_;
+    std::vector<Component*> updaters_, lateUpdaters_;  // the registered ones that override them
     std::vector<Component*> pendingStart_;
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     int targetFrameRate_ = 60;

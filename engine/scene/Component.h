@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/CloneMap.h"
@@ -49,6 +50,10 @@ public:
     // A copy with the same configuration (see ComponentOf) and, after the whole template has been
     // copied, a chance to point handles at the copies.
     virtual std::shared_ptr<Component> Clone() const = 0;
+    // Whether the class has an Update / LateUpdate of its own: the engine visits only those
+    // every frame (ComponentOf works it out at compile time).
+    virtual bool HasUpdate() const { return true; }
+    virtual bool HasLateUpdate() const { return true; }
     virtual void RemapReferences(const CloneMap& /*map*/) {}
 
     // Runs the routine up to its first wait now, then the engine resumes it each frame.
@@ -77,6 +82,20 @@ public:
     using Base::Base;
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+    // &Derived::Update names the nearest declaration up the classes: Component's own unless
+    // somebody overrides it. An Update hidden from here (not public) counts as overridden.
+    bool HasUpdate() const override {
+        if constexpr (requires { &Derived::Update; })
+            return !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>;
+        else
+            return true;
+    }
+    bool HasLateUpdate() const override {
+        if constexpr (requires { &Derived::LateUpdate; })
+            return !std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>;
+        else
+            return true;
     }
 };
 
