@@ -15,6 +15,7 @@
 #include "game/battle/templates/BattleShape.h"
 #include "game/battle/templates/BattleTemplates.h"
 #include "game/data/Utils.h"
+#include "game/foundation/AutoDeActiveAfterDelay.h"
 #include "game/foundation/SmartPool.h"
 #include "game/profile/DataController.h"
 #include "game/screens/UIBuilder.h"
@@ -25,11 +26,49 @@ using engine::GameObject;
 
 namespace {
 
+// The burst's own size on a scale-1 hit (the hero's, the giant boss's); occupants' hits are smaller.
+constexpr float kHitBurstScale = 1.4f;
+
 // Keeps the level's templates alive as long as the scene's controller lives.
 class TemplateKeeper : public engine::ComponentOf<TemplateKeeper> {
 public:
     std::shared_ptr<BattleTemplates> templates;
 };
+
+// The hit burst plays from its start each time the pool hands it out.
+class HitFlash : public engine::ComponentOf<HitFlash> {
+public:
+    engine::Handle<engine::Figure> figure;
+    void OnEnable() override {
+        if (engine::Figure* f = figure.Get(); f && f->data()) {
+            f->skeleton().SetToSetupPose();
+            f->state().SetAnimation(0, "hit", false);
+        }
+    }
+    void RemapReferences(const engine::CloneMap& map) override { map.Remap(figure); }
+};
+
+// The short hit effect: the "hit_fx" burst in front of whoever is struck. Whoever spawns it sets
+// the scale of the effect and of its first child alike, so the burst sits on the second child
+// and is scaled once; the first is an empty holder. It gives itself back to the pool after a
+// second, as the hero does with his, so one struck occupant does not keep it for good.
+std::shared_ptr<GameObject> BuildHitTemplate() {
+    const engine::FigureData* data = engine::FigureLibrary::Get("hit_fx");
+    if (!data) return nullptr;
+    auto root = GameObject::CreateDetached("HitFx");
+    GameObject::Create("Holder", root.get());
+    GameObject* burst = GameObject::Create("Burst", root.get());
+    burst->SetLocalScale(kHitBurstScale);
+    burst->localZ = -0.5f;  // in front of the figures and their numbers
+    auto* fig = burst->AddComponent<engine::Figure>();
+    fig->sortingOrder = 40;
+    fig->SetData(data);
+    fig->Initialize(true);
+    auto* flash = root->AddComponent<HitFlash>();
+    flash->figure = fig;
+    root->AddComponent<Corvane::Tools::AutoDeActiveAfterDelay>()->delay = 1.0f;
+    return root;
+}
 
 void FillFigureTables(Utils* u) {
     if (!u) return;
@@ -54,7 +93,14 @@ void FillFigureTables(Utils* u) {
 void BuildBattle(GameObject* root) {
     auto set = BattleTemplates::Build();
     if (!Utils::HasInstance() || !Utils::Instance()->hitTemplate) {
-        if (auto* u = Utils::Instance()) u->hitTemplate = set->hit;
+        if (auto* u = Utils::Instance()) {
+            if (auto hit = BuildHitTemplate()) {
+                set->owned.push_back(hit);
+                u->hitTemplate = hit.get();
+            } else {
+                u->hitTemplate = set->hit;
+            }
+        }
     }
     FillFigureTables(Utils::Instance());
 
