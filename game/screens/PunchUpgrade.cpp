@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/figure/FigureLibrary.h"
+#include "engine/figure/UIFigure.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/Button.h"
@@ -52,6 +54,18 @@ void Build(engine::GameObject* parent, UIController* ui) {
     costBg.Raycast(false);
     engine::ui::Node cost = b.Label("Cost", costBg, "FREE", 46).Stretch(8, 4, 8, 4).BestFit();
 
+    // The burst each upgrade plays over the fist; at rest the figure shows nothing. It runs on real
+    // time so that it plays whatever the game clock is doing behind the menu.
+    engine::ui::Node fx = b.Group("UpgradeFx", btn).Anchor({0.5f, 1}).Size(300, 300).Pos(0, -80);
+    auto* fxFigure = fx.Add<engine::UIFigure>();
+    fxFigure->unitScale = 150;
+    fxFigure->unscaledTime = true;
+    if (const engine::FigureData* d = engine::FigureLibrary::Get("upgrade")) {
+        fxFigure->SetData(d);
+        fxFigure->startAnimation = "idle";
+        fxFigure->Initialize(true);
+    }
+
     // The hint: a word and a bouncing arrow above the button.
     engine::ui::Node hint = b.Group("PunchTutorial", parent).Anchor({0, 0}).Pivot({0, 0}).Size(300, 220).Pos(60, 750);
     b.Label("Text", hint, "UPGRADE!", 58).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(340, 80)
@@ -68,6 +82,7 @@ void Build(engine::GameObject* parent, UIController* ui) {
         ui->txtPunchLevel = level.text();
         ui->txtPunchCost = cost.text();
         ui->punchTutorial = hint.go();
+        ui->skePunchUpgradeEffect = fxFigure;
     }
 }
 

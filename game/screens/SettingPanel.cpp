@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/config/Settings.h"
+#include "engine/figure/FigureLibrary.h"
 #include "engine/ui/Builder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -98,6 +99,7 @@ UISlider* BuildSwitch(engine::ui::Builder& b, engine::GameObject* parent, const 
     slider->knob = knob.go();
     slider->track = sw.image();
     slider->knobTravel = 58;
+    slider->UseFigure(engine::FigureLibrary::Get("switch"), 220);
     engine::Handle<UISlider> h(slider);
     sw.OnClick([h] {
         if (auto* s = h.Get()) s->Switch();

@@ -1,6 +1,13 @@
 #include "game/screens/UISlider.h"
 
+#include <string_view>
+
+#include "engine/figure/Animation.h"
+#include "engine/figure/FigureData.h"
+#include "engine/figure/FigureIcon.h"
+#include "engine/figure/UIFigure.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Builder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,6 +18,34 @@ void UISlider::AddStates(engine::Animator& a, float slideSeconds) {
     a.AddState("SlideOff", slideSeconds);
 }
 
+engine::UIFigure* UISlider::UseFigure(const engine::FigureData* data, float width) {
+    if (!data) return nullptr;
+    for (const char* state : kStates)
+        if (!data->FindAnimation(state)) return nullptr;
+    const engine::Rect extent = engine::FigureIcon::Bounds(*data, "default");
+    engine::ui::Builder b;
+    engine::ui::Node holder = b.Group("Figure", gameObject()).Anchor({0.5f, 0.5f}).Size(width, width / 2);
+    auto* fig = holder.Add<engine::UIFigure>();
+    fig->unitScale = extent.w > 0 ? width / extent.w : 100;
+    fig->unscaledTime = true;
+    // A switch flips the other way at once: no blend between the two poses.
+    fig->mixDuration = 0;
+    fig->SetData(data);
+    fig->Initialize(true);
+    figure = fig;
+    if (auto* a = anim.Get()) {
+        a->states.clear();
+        a->AddState("OnIdle", 0, true);
+        a->AddState("OffIdle", 0, true);
+        a->AddState("SlideOn", data->FindAnimation("SlideOn")->duration);
+        a->AddState("SlideOff", data->FindAnimation("SlideOff")->duration);
+    }
+    if (auto* k = knob.Get()) k->SetActive(false);
+    if (auto* t = track.Get()) t->color = t->color.WithAlpha(0);
+    PlayState(on ? "OnIdle" : "OffIdle");
+    return fig;
+}
+
 void UISlider::Start() {
     if (!anim) anim = GetComponent<engine::Animator>();
 }
@@ -19,6 +54,10 @@ void UISlider::PlayState(const char* state) {
     // The panel may set a switch in the very frame it first shows it, before Start has run.
     if (!anim) anim = GetComponent<engine::Animator>();
     if (auto* a = anim.Get()) a->Play(state);
+    if (auto* f = figure.Get()) {
+        const bool resting = std::string_view(state).ends_with("Idle");
+        f->state().SetAnimation(0, state, resting);
+    }
 }
 
 void UISlider::On(bool value) {
@@ -74,7 +113,7 @@ void UISlider::ShowLook() {
         if (auto* rt = k->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
         else k->SetLocalPosition({x, k->localPosition().y});
     }
-    if (auto* t = track.Get()) {
+    if (auto* t = track.Get(); t && !figure) {
         float a = t->color.a;
         t->color = engine::Color::Lerp(offColor, onColor, knob01_).WithAlpha(a);
     }
@@ -82,6 +121,7 @@ void UISlider::ShowLook() {
 
 void UISlider::RemapReferences(const engine::CloneMap& map) {
     map.Remap(anim);
+    map.Remap(figure);
     map.Remap(knob);
     map.Remap(track);
 }
