@@ -303,6 +303,10 @@ void Floor::CheckWin() {
     if (checkingIndex < n) return;
     if (auto* last = lastObject.Get())
         if (last->data.type == LevelObjectType::Treasure && gc->Target() == LevelTarget::FindTreasure) gc->CheckWin();
+    // In the chest and girl runs the last towers may all be taken while a report is on its way.
+    if ((gc->Target() == LevelTarget::RewardTreasure || gc->Target() == LevelTarget::SeduceGirl) &&
+        gc->currentTowerIndex >= static_cast<int>(gc->towers.size()) - 1)
+        gc->CheckWin();
     if (t && t->FloorCount() == 1 && gc->baseTower != t && !t->isChecked &&
         gc->IndexOfTower(t) != gc->currentTowerIndex && indexObject == -1)
         gc->NextTower();

@@ -369,6 +369,9 @@ void GameplayController::CheckWin() {
                     for (auto& f : tw->floors)
                         if (auto* fl = f.Get()) left += static_cast<int>(fl->objects.size());
             if (left == 0) win();
+            // Occupants still on the field: a later completion report decides. Keeping the
+            // check closed here would leave the run without an end.
+            else checkingWin = false;
             break;
         }
         default:

@@ -113,3 +113,17 @@ TEST_F(LevelFlowTest, PastTheLastLevelTheListReplaysFromPositionOne) {
         EXPECT_EQ(Hero()->HP(), c.base);
     }
 }
+
+// A win check that comes while a chest is still on the field (a drop made before the last coins
+// landed) must not end the run for good: the last chest's report wins it.
+TEST_F(LevelFlowTest, AnEarlyWinCheckInATreasureRunDoesNotStrandTheLevel) {
+    Build("[" + Level(31, 1, "[[\"62_10\"],[\"62_5,62_7\"]]") + "]", 1);
+    Play(1);
+    Drop(1, 1);
+    ASSERT_TRUE(RunUntil([&] { return gc->currentTowerIndex == 1 && gc->canDragPlayer; }));
+    gc->CheckWin();  // chests left: no win yet
+    EXPECT_TRUE(gc->LevelRunning());
+    Drop(2, 1);
+    ASSERT_TRUE(RunUntil([&] { return !gc->LevelRunning(); })) << "the run never ended";
+    EXPECT_TRUE(Won());
+}
