@@ -31,7 +31,8 @@ void Usage(std::ostream& out) {
            "       quillmarch-shots --list\n"
            "Opens the game in a window (use xvfb-run without a display), brings it into the state NAME and\n"
            "writes that frame. Without --data-dir the run plays on a new profile in a temporary folder\n"
-           "(level 4, 1350 gold, the wheel's free spin ready) that is removed afterwards.\n"
+           "(level 4, 1350 gold, the wheel's free spin ready) that is removed afterwards; with --data-dir it\n"
+           "plays on the profile found there and may change it as a player would.\n"
            "States:\n"
         << shots::ShotDirector::Names();
 }
