@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Offscreen.h"
+#include "backends/sdl/SoftwareCanvas.h"
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+SDL_Vertex V(float x, float y, SDL_Color c) { return SDL_Vertex{SDL_FPoint{x, y}, c, SDL_FPoint{0, 0}}; }
+
+// The canvas's picture as RGBA bytes, whatever its own format.
+std::vector<uint8_t> Rgba(sdl::SoftwareCanvas& c) {
+    SDL_Surface* s = c.surface();
+    std::vector<uint8_t> out(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, out.data(), s->w * 4);
+    return out;
+}
+
+// A picture with straight alpha, like a rendered text: a soft disc of colour.
+SDL_Surface* Blob(Uint32 format, SDL_Color c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 300, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* p = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            uint8_t* q = p + y * s->pitch + x * 4;
+            float d = std::hypot(static_cast<float>(x) - 20, static_cast<float>(y % 40) - 20);
+            q[0] = c.r, q[1] = c.g, q[2] = c.b;
+            q[3] = static_cast<uint8_t>(std::clamp(255.0f - d * 12, 0.0f, 255.0f));
+        }
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, format, 0);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// A tall picture of many bands: translucent triangles crossing band edges, clipped ones, a soft
+// picture blended over them, an opaque cover and a clear in a clip. Drawn once with everything
+// resolved at the end, once resolved after every step (as if each were drawn at once), and in
+// both byte orders: the four pictures are the same.
+TEST(SoftwareCanvas, BandsAndByteOrderLeaveThePictureAsDrawnOneByOne) {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_BGRA32)})
+        for (bool eachStep : {false, true}) {
+            SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << (eachStep ? " step by step" : ""));
+            sdl::SoftwareCanvas c;
+            c.SetFormat(format);
+            ASSERT_TRUE(c.Resize(160, 1400));
+            auto step = [&] {
+                if (eachStep) c.Resolve();
+            };
+            c.SetClip(nullptr);
+            c.Clear(SDL_Color{10, 20, 30, 255});
+            step();
+            for (int i = 0; i < 12; ++i) {
+                float y = 30.0f + 110.0f * static_cast<float>(i);
+                SDL_Color col{static_cast<Uint8>(40 + i * 15), 200, static_cast<Uint8>(250 - i * 15), 128};
+                c.FillTriangle(V(5, y, col), V(150, y + 37.5f, col), V(20, y + 260, SDL_Color{255, 0, 0, 0}));
+                step();
+            }
+            SDL_Rect clip{30, 333, 90, 500};
+            c.SetClip(&clip);
+            c.FillTriangle(V(0, 0, SDL_Color{255, 255, 255, 200}), V(160, 0, SDL_Color{0, 255, 0, 90}),
+                           V(80, 1400, SDL_Color{0, 0, 255, 255}));
+            step();
+            SDL_Surface* blob = Blob(sdl::SoftwareCanvas::ImageFormatFor(format), SDL_Color{250, 240, 10, 255});
+            c.BlendImage(blob, 50, 200, 255);
+            step();
+            c.SetClip(nullptr);
+            c.BlendImage(blob, 100, 900, 140);
+            SDL_FreeSurface(blob);  // the canvas keeps what it still has to draw
+            step();
+            c.FillTriangle(V(0, 700, SDL_Color{90, 0, 90, 255}), V(160, 700, SDL_Color{90, 0, 90, 255}),
+                           V(160, 1000, SDL_Color{90, 0, 90, 255}));
+            step();
+            SDL_Rect hole{0, 1200, 20, 100};
+            c.SetClip(&hole);
+            c.Clear(SDL_Color{255, 255, 255, 255});
+            step();
+            pictures.push_back(Rgba(c));
+        }
+    for (size_t i = 1; i < pictures.size(); ++i) EXPECT_TRUE(pictures[i] == pictures[0]) << "picture " << i;
+    // and the drawing is there: the cleared hole, the cover, a blended triangle
+    auto at = [&](int x, int y) { return &pictures[0][(static_cast<size_t>(y) * 160 + static_cast<size_t>(x)) * 4]; };
+    EXPECT_EQ(at(5, 1250)[0], 255);
+    EXPECT_EQ(at(150, 800)[0], 90);
+    EXPECT_EQ(at(150, 800)[1], 0);
+    EXPECT_GT(at(40, 60)[1], 90);
+}
+
+// A triangle alone covers its area, whichever bands of rows it lies in or crosses.
+TEST(SoftwareCanvas, TrianglesCoverTheirAreaAcrossBands) {
+    struct Case {
+        const char* name;
+        SDL_FPoint a, b, c;
+    };
+    const Case cases[] = {
+        {"tall", {10, 3.3f}, {150, 700}, {30, 1395}},
+        {"small", {40, 500}, {70, 505}, {45, 530}},
+        {"flat", {5, 250}, {155, 246}, {80, 251}},
+        {"beyond the bottom", {10, 1300}, {150, 1300}, {80, 1600}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        sdl::SoftwareCanvas c;
+        ASSERT_TRUE(c.Resize(160, 1400));
+        c.SetClip(nullptr);
+        c.Clear(SDL_Color{0, 0, 0, 255});
+        const SDL_Color w{255, 255, 255, 255};
+        c.FillTriangle(V(k.a.x, k.a.y, w), V(k.b.x, k.b.y, w), V(k.c.x, k.c.y, w));
+        auto px = Rgba(c);
+        long painted = 0;
+        for (size_t i = 0; i < px.size(); i += 4) painted += px[i] == 255;
+        float area = std::fabs((k.b.x - k.a.x) * (k.c.y - k.a.y) - (k.c.x - k.a.x) * (k.b.y - k.a.y)) * 0.5f;
+        if (k.c.y > 1400) area -= 0.5f * (70.0f * 200 / 300) * 2 * 200;  // the part below the canvas
+        float perimeter = std::hypot(k.b.x - k.a.x, k.b.y - k.a.y) + std::hypot(k.c.x - k.b.x, k.c.y - k.b.y) +
+                          std::hypot(k.a.x - k.c.x, k.a.y - k.c.y);
+        EXPECT_NEAR(static_cast<float>(painted), area, perimeter * 0.5f + 2);
+    }
+}
+
+// A small triangle at every height is whole, including the ones straddling two bands.
+TEST(SoftwareCanvas, SmallTrianglesAtEveryHeightAreWhole) {
+    sdl::SoftwareCanvas c;
+    ASSERT_TRUE(c.Resize(1080, 200));  // a phone's width: bands of a few dozen rows
+    const SDL_Color w{255, 255, 255, 255};
+    for (bool wideTop : {true, false})
+        for (int y = 0; y < 190; ++y) {
+            c.SetClip(nullptr);
+            c.Clear(SDL_Color{0, 0, 0, 255});
+            const float top = static_cast<float>(y) + 0.25f, bottom = top + 8;
+            if (wideTop) c.FillTriangle(V(2, top, w), V(60, top, w), V(2, bottom, w));  // 232 pixels of area
+            else c.FillTriangle(V(2, top, w), V(60, bottom, w), V(2, bottom, w));
+            auto px = Rgba(c);
+            long painted = 0;
+            for (size_t i = 0; i < px.size(); i += 4) painted += px[i] == 255;
+            ASSERT_NEAR(painted, 232, 34) << "at row " << y << (wideTop ? ", wide top" : ", wide bottom");
+        }
+}
+
+// Feathered edges fade the shape's own colour into what is behind: on every edge, straight or
+// slanted, horizontal or vertical, a rim pixel is a mix of the two colours and never darker.
+TEST(SdlRenderer, FeatheredEdgesMixTheShapeColourWithTheBackground) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> pts;
+    };
+    const std::vector<Case> cases = {
+        {"square", {{10.3f, 10.6f}, {50.2f, 10.6f}, {50.2f, 50.4f}, {10.3f, 50.4f}}},
+        {"diamond", {{30, 4}, {56, 30}, {30, 56}, {4, 30}}},
+        {"sliver", {{5, 20}, {55, 24}, {5, 26}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Offscreen o(60, 60);
+        o.r->BeginFrame(Color(0, 0, 1, 1));
+        o.r->FillPolygon(c.pts, Color(1, 0, 0, 1));
+        o.Finish();
+        int rim = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                Offscreen::Rgba p = o.At(x, y);
+                ASSERT_EQ(p.g, 0) << x << "," << y;
+                ASSERT_NEAR(p.r + p.b, 255, 2) << x << "," << y;
+                rim += p.r > 20 && p.r < 235;
+            }
+        EXPECT_GT(rim, 8);
+    }
+}
+
+// Shapes reaching into the view from outside it, or from outside a clip, are still drawn.
+TEST(SdlRenderer, ShapesPartlyOutOfViewAreDrawn) {
+    Offscreen o(60, 60);
+    o.r->BeginFrame(Color(0, 0, 0, 1));
+    o.r->FillCircle({-10, 30}, 20, Color(1, 0, 0, 1));  // centred left of the view
+    std::vector<Vec2> line = {{20, -3}, {40, -3}};
+    o.r->StrokePolyline(line, 12, Color(0, 1, 0, 1), false);  // runs above the view, half its width in it
+    o.r->PushClip({40, 40, 20, 20});
+    std::vector<Vec2> tri = {{35, 35}, {80, 35}, {35, 80}};
+    o.r->FillPolygon(tri, Color(0, 0, 1, 1));  // overlaps the clip
+    o.r->PopClip();
+    o.Finish();
+    EXPECT_EQ(o.At(3, 30).r, 255);
+    EXPECT_GT(o.At(30, 1).g, 100);
+    EXPECT_EQ(o.At(42, 42).b, 255);
+    EXPECT_EQ(o.At(30, 30).r + o.At(30, 30).g + o.At(30, 30).b, 0);
+}
+}  // namespace
