@@ -22,19 +22,34 @@ else
 fi
 # The menu picture of the README is made by the game's own --screenshot; only asked-for states here.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-failed=0
-for name in "${names[@]}"; do
-  height=960
+# Each picture runs in a window of its own on fixed 1/60 s frames, so several can run at once
+# and the pictures stay the same whatever the machine's load.
+shoot() {
+  local name=$1 height=960 log
   case "$name" in enemies) height=900 ;; heroes) height=840 ;; esac
   log=$(mktemp)
   if xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$SHOTS" --shot "$name" --out "$OUT/$name.png" --height "$height" >"$log" 2>&1 \
      && [ -s "$OUT/$name.png" ]; then
     echo "$OUT/$name.png ($(stat -c %s "$OUT/$name.png") bytes)"
+    rm -f "$log"
   else
-    echo "FAILED: $name" >&2
-    grep -E "shots|error|Error" "$log" | tail -5 >&2 || true
-    failed=1
+    { echo "FAILED: $name"; grep -E "shots|error|Error" "$log" | tail -5; } >&2
+    rm -f "$log"
+    return 1
   fi
-  rm -f "$log"
+}
+failed=0
+running=0
+for name in "${names[@]}"; do
+  shoot "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "${JOBS:-4}" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
 done
 exit $failed
