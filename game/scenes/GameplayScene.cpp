@@ -27,7 +27,7 @@ using engine::GameObject;
 namespace {
 
 // The burst's own size on a scale-1 hit (the hero's, the giant boss's); occupants' hits are smaller.
-constexpr float kHitBurstScale = 1.4f;
+constexpr float kHitBurstScale = 1.25f;
 
 // Keeps the level's templates alive as long as the scene's controller lives.
 class TemplateKeeper : public engine::ComponentOf<TemplateKeeper> {

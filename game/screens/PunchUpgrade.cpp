@@ -56,7 +56,7 @@ void Build(engine::GameObject* parent, UIController* ui) {
 
     // The burst each upgrade plays over the fist; at rest the figure shows nothing. It runs on real
     // time so that it plays whatever the game clock is doing behind the menu.
-    engine::ui::Node fx = b.Group("UpgradeFx", btn).Anchor({0.5f, 1}).Size(300, 300).Pos(0, -80);
+    engine::ui::Node fx = b.Group("UpgradeFx", btn).Anchor({0.5f, 1}).Size(300, 300).Pos(0, -18);
     auto* fxFigure = fx.Add<engine::UIFigure>();
     fxFigure->unitScale = 150;
     fxFigure->unscaledTime = true;
