@@ -27,12 +27,13 @@
 namespace {
 
 void Usage(std::ostream& out) {
-    out << "usage: quillmarch-shots --shot NAME --out FILE.png [--data-dir DIR] [--height PIXELS]\n"
+    out << "usage: quillmarch-shots --shot NAME --out FILE.png [--data-dir DIR] [--height PIXELS] [--clean-exit]\n"
            "       quillmarch-shots --list\n"
            "Opens the game in a window (use xvfb-run without a display), brings it into the state NAME and\n"
            "writes that frame. Without --data-dir the run plays on a new profile in a temporary folder\n"
            "(level 4, 1350 gold, the wheel's free spin ready) that is removed afterwards; with --data-dir it\n"
-           "plays on the profile found there and may change it as a player would.\n"
+           "plays on the profile found there and may change it as a player would. --clean-exit tears the\n"
+           "game down before leaving, as the game itself does, instead of leaving at once.\n"
            "States:\n"
         << shots::ShotDirector::Names();
 }
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string shot, out, dataDir;
     int height = 960;
+    bool cleanExit = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
         } else if (a == "--list") {
             std::cout << shots::ShotDirector::Names();
             return 0;
+        } else if (a == "--clean-exit") {
+            cleanExit = true;
         } else if (a == "--shot") {
             if (!value(shot)) return 2;
         } else if (a == "--out") {
@@ -184,6 +188,7 @@ int main(int argc, char** argv) {
     // The picture is on disk. Leave without tearing the game's scenes down: that teardown, after
     // the shop, the wheel or the challenge browser has been opened, currently frees a panel's
     // reference count twice and aborts, which would turn a good picture into a failed run.
+    if (cleanExit) return 0;
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(0);
