@@ -214,10 +214,12 @@ inline void BlendSpan(uint8_t* row, int n, int r, int g, int b, int a) {
     }
 }
 
-// ceil for the span ends; std::ceil is a library call without SSE4.1.
+// ceil for the span ends (std::ceil is a library call without SSE4.1), for values the callers
+// keep within [-2, 2^20]: ceil(v) = K - floor(K - v), and K - v is positive, so floor is a
+// plain truncation. Exact in double, with a single conversion on the row's critical path.
 inline int FastCeil(float v) {
-    int i = static_cast<int>(v);
-    return i + (v > static_cast<float>(i) ? 1 : 0);
+    constexpr double K = 1 << 20;
+    return static_cast<int>(K) - static_cast<int>(K - static_cast<double>(v));
 }
 }  // namespace
 
