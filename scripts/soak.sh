@@ -12,7 +12,8 @@
 #   SOAK_RSS_SLACK_KB  allowed growth of resident memory after the warm-up (default 8192)
 #   SOAK_OBJECT_SLACK  allowed growth of live scene objects after the warm-up (default 64)
 #   SOAK_DOCUMENTS     a --documents folder to play instead of the default levels
-#   SOAK_OUT           folder for the logs (default a temporary one, removed on success)
+#   SOAK_OUT           folder for the logs and every level line (levels-<mode>.jsonl; default a
+#                      temporary one, removed on success)
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
@@ -122,9 +123,9 @@ for mode in $MODES; do
   # level is the one the game has at that moment, not the one left at the end.
   "$BIN" --headless --autoplay --seed 11 --ads "$mode" --levels "$LEVELS" --data-dir "$data" "${docs[@]}" \
       2>"$OUT/stderr-$mode.log" \
-    | python3 -c "$CHECK" "$data/prefs.json" "$LEVELS" "$WARMUP" \
+    | tee "$OUT/levels-$mode.jsonl" | python3 -c "$CHECK" "$data/prefs.json" "$LEVELS" "$WARMUP" \
         "${SOAK_RSS_SLACK_KB:-8192}" "${SOAK_OBJECT_SLACK:-64}" >"$OUT/report-$mode.txt"
-  codes=("${PIPESTATUS[@]}")
+  codes=("${PIPESTATUS[0]}" "${PIPESTATUS[2]}")
   end=$(date +%s%N)
   printf '== ads %s: %s ms wall\n' "$mode" "$(( (end - start) / 1000000 ))"
   cat "$OUT/report-$mode.txt"
