@@ -141,6 +141,11 @@ void SoftwareCanvas::Resolve() {
                     Fill(t.v[0], t.v[1], t.v[2]);
                     break;
                 }
+                case Op::Column: {
+                    const Tri& t = tris_[op.index];
+                    FillColumn(t.v[0], t.v[1], t.v[2].position.y);
+                    break;
+                }
                 case Op::Image:
                     DrawImage(images_[op.index]);
                     break;
@@ -158,9 +163,35 @@ void SoftwareCanvas::Resolve() {
 
 void SoftwareCanvas::FillTriangles(std::span<const SDL_Vertex> v, std::span<const int> idx) {
     const size_t n = v.size();
+    auto same = [](const SDL_Color& p, const SDL_Color& q) { return std::memcmp(&p, &q, sizeof(SDL_Color)) == 0; };
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         size_t a = static_cast<size_t>(idx[i]), b = static_cast<size_t>(idx[i + 1]), c = static_cast<size_t>(idx[i + 2]);
-        if (a < n && b < n && c < n) FillTriangle(v[a], v[b], v[c]);
+        if (!(a < n && b < n && c < n)) continue;
+        // Two triangles (a b c)(a c d) making an upright rectangle coloured across only: one
+        // strip, each row the same few pixels, instead of two slivers set up row by row.
+        if (surface_ && i + 5 < idx.size() && static_cast<size_t>(idx[i + 3]) == a && static_cast<size_t>(idx[i + 4]) == c) {
+            const size_t d = static_cast<size_t>(idx[i + 5]);
+            if (d < n) {
+                const SDL_Vertex &A = v[a], &B = v[b], &C = v[c], &D = v[d];
+                if (A.position.x == B.position.x && C.position.x == D.position.x && A.position.y == D.position.y &&
+                    B.position.y == C.position.y && A.position.x != C.position.x && A.position.y != B.position.y &&
+                    same(A.color, B.color) && same(C.color, D.color) && std::fabs(C.position.x - A.position.x) <= 4.0f &&
+                    std::isfinite(A.position.y) && std::isfinite(B.position.y)) {
+                    const float lo = std::min(A.position.y, B.position.y), hi = std::max(A.position.y, B.position.y);
+                    SDL_Vertex bottom = A;
+                    bottom.position.y = B.position.y;
+                    tris_.push_back(Tri{{A, C, bottom}});
+                    if (swapRB_)
+                        for (SDL_Vertex& q : tris_.back().v) std::swap(q.color.r, q.color.b);
+                    const int y0 = static_cast<int>(std::max(lo, -4.0f)) - 1;
+                    const int y1 = static_cast<int>(std::min(hi, static_cast<float>(surface_->h) + 4.0f)) + 2;
+                    Record(Op::Column, static_cast<uint32_t>(tris_.size() - 1), y0, y1);
+                    i += 3;
+                    continue;
+                }
+            }
+        }
+        FillTriangle(v[a], v[b], v[c]);
     }
 }
 
@@ -273,6 +304,38 @@ void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, co
     const int y0 = static_cast<int>(std::max(lo, -4.0f)) - 1;
     const int y1 = static_cast<int>(std::min(hi, static_cast<float>(surface_->h) + 4.0f)) + 2;
     Record(Op::Triangle, static_cast<uint32_t>(tris_.size() - 1), y0, y1);
+}
+
+void SoftwareCanvas::FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float bottom) {
+    if (!surface_ || cx1_ <= cx0_ || cy1_ <= cy0_) return;
+    const float xa = a.position.x, xc = c.position.x;
+    const float ty = std::min(a.position.y, bottom), by = std::max(a.position.y, bottom);
+    const float xl = std::min(xa, xc), xr = std::max(xa, xc);
+    if (xr < static_cast<float>(cx0_) - 1.0f || xl > static_cast<float>(cx1_) + 1.0f) return;
+    const int px0 = std::max(cx0_, FastCeil(std::max(xl, -2.0f) - 0.5f));
+    const int px1 = std::min(cx1_, FastCeil(std::min(xr, static_cast<float>(cx1_) + 2.0f) - 0.5f));
+    const int ry0 = std::max(cy0_, static_cast<int>(std::ceil(ty - 0.5f)));
+    const int ry1 = std::min(cy1_, static_cast<int>(std::ceil(by - 0.5f)));
+    if (px0 >= px1 || ry0 >= ry1) return;
+    // Each column's colour, as the triangles' planes give it (the plane runs across only).
+    constexpr int kMax = 8;
+    int cols = std::min(px1 - px0, kMax);
+    uint8_t col[kMax][4];
+    const uint8_t ca[4] = {a.color.r, a.color.g, a.color.b, a.color.a}, cc[4] = {c.color.r, c.color.g, c.color.b, c.color.a};
+    for (int k = 0; k < 4; ++k) {
+        const float d = (static_cast<float>(cc[k]) - static_cast<float>(ca[k])) / (xc - xa);
+        for (int i = 0; i < cols; ++i) {
+            const float fx = static_cast<float>(px0 + i) + 0.5f - xa;
+            col[i][k] = static_cast<uint8_t>(Clamp255((static_cast<int>((static_cast<float>(ca[k]) + d * fx) * 65536.0f) + 32768) >> 16));
+        }
+    }
+    const int pitch = surface_->pitch;
+    uint8_t* base = static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(px0) * 4;
+    for (int y = ry0; y < ry1; ++y) {
+        uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
+        for (int i = 0; i < cols; ++i, row += 4) Blend(row, col[i][0], col[i][1], col[i][2], col[i][3]);
+    }
+    return;
 }
 
 void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {

@@ -69,7 +69,7 @@ public:
 
 private:
     struct Op {
-        enum Kind : uint8_t { Triangle, Image, Clear } kind;
+        enum Kind : uint8_t { Triangle, Column, Image, Clear } kind;
         uint32_t clip;   // into clips_
         uint32_t index;  // into tris_ or images_, or the clear colour as a pixel
     };
@@ -86,6 +86,9 @@ private:
     };
     void Record(Op::Kind kind, uint32_t index, int y0, int y1);
     void Fill(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    // An upright strip whose colour changes only across it (a vertical edge's fringe); the
+    // triangle holds its two sides' top points and, in the third, its bottom.
+    void FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float bottom);
     void DrawImage(const ImageOp& op);
     void DropRecorded();
     void Release();

@@ -141,6 +141,46 @@ TEST(SoftwareCanvas, SmallTrianglesAtEveryHeightAreWhole) {
         }
 }
 
+// Two triangles making an upright strip coloured across (a vertical edge's fringe) are drawn
+// as one strip: the pixels are those of the two triangles drawn one after the other.
+TEST(SoftwareCanvas, UprightStripsDrawAsTheirTwoTriangles) {
+    struct Case {
+        const char* name;
+        float xIn, xOut, yTop, yBottom;
+        SDL_Color in, out;
+    };
+    const Case cases[] = {
+        {"left fringe", 20.25f, 19.25f, 3.7f, 180.2f, {200, 30, 40, 255}, {200, 30, 40, 0}},
+        {"right fringe, upwards", 40.6f, 41.6f, 150.5f, 10.5f, {10, 220, 90, 180}, {10, 220, 90, 0}},
+        {"stroke core", 60.5f, 63.5f, 20, 120, {0, 0, 255, 255}, {0, 0, 255, 255}},
+        {"two colours", 80.1f, 83.9f, 0, 199, {255, 0, 0, 255}, {0, 0, 255, 90}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const SDL_Vertex verts[4] = {V(k.xIn, k.yTop, k.in), V(k.xIn, k.yBottom, k.in), V(k.xOut, k.yBottom, k.out),
+                                     V(k.xOut, k.yTop, k.out)};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        std::vector<uint8_t> pictures[2];
+        for (int way = 0; way < 2; ++way) {
+            sdl::SoftwareCanvas c;
+            ASSERT_TRUE(c.Resize(100, 200));
+            c.SetClip(nullptr);
+            c.Clear(SDL_Color{30, 30, 30, 255});
+            if (way == 0) {
+                c.FillTriangles(verts, idx);
+            } else {
+                c.FillTriangle(verts[0], verts[1], verts[2]);
+                c.FillTriangle(verts[0], verts[2], verts[3]);
+            }
+            pictures[way] = Rgba(c);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+        long changed = 0;
+        for (size_t i = 0; i < pictures[0].size(); i += 4) changed += pictures[0][i] != 30 || pictures[0][i + 2] != 30;
+        EXPECT_GT(changed, 100);
+    }
+}
+
 // Feathered edges fade the shape's own colour into what is behind: on every edge, straight or
 // slanted, horizontal or vertical, a rim pixel is a mix of the two colours and never darker.
 TEST(SdlRenderer, FeatheredEdgesMixTheShapeColourWithTheBackground) {
