@@ -107,6 +107,8 @@ void ShotDirector::Fail(const std::string& why) {
     engine::Engine::Current().RequestQuit();
 }
 
+// Callers pass named values: g++ 12 may destroy class-type temporaries of a co_await
+// expression twice (a lambda holding a handle released the panel one reference too many).
 engine::Routine ShotDirector::Await(std::function<bool()> pred, float seconds, std::string what) {
     const double until = engine::Engine::Current().clocks().realtime + seconds;
     while (!pred()) {
@@ -119,13 +121,13 @@ engine::Routine ShotDirector::Await(std::function<bool()> pred, float seconds, s
 }
 
 engine::Routine ShotDirector::WaitForMenu() {
-    co_await Await(
-        [] {
-            if (!UIController::HasInstance() || !GameplayController::HasInstance()) return false;
-            UIController* ui = UIController::Instance();
-            return ui->mainMenu && ui->mainMenu->activeInHierarchy() && !GameplayController::Instance()->LevelRunning();
-        },
-        30, "the main menu");
+    std::function<bool()> menuUp = [] {
+        if (!UIController::HasInstance() || !GameplayController::HasInstance()) return false;
+        UIController* ui = UIController::Instance();
+        return ui->mainMenu && ui->mainMenu->activeInHierarchy() && !GameplayController::Instance()->LevelRunning();
+    };
+    std::string what = "the main menu";
+    co_await Await(menuUp, 30, what);
     // The menu's own entrance (title, buttons, the hero) settles first.
     if (!failed_) co_await engine::WaitForSecondsRealtime(1.5f);
 }
@@ -184,12 +186,19 @@ engine::Routine ShotDirector::WaitForLevelReady() {
         return gc->levelBuilt && gc->canDragPlayer && gc->player.Get();
     };
     // A level that opens with the starting-weapon offer waits for an answer: no, thanks.
-    co_await Await([&] { return ready() || Open(ui->baseItemPanel); }, 40, "the level to start");
+    {
+        std::function<bool()> until1 = [&] { return ready() || Open(ui->baseItemPanel); };
+        std::string what1 = "the level to start";
+        co_await Await(until1, 40, what1);
+    }
     if (!failed_ && !ready() && Open(ui->baseItemPanel)) {
         co_await engine::WaitForSecondsRealtime(1.0f);
         co_await Press("BtnClose", ui->baseItemPanel->gameObject());
     }
-    if (!failed_) co_await Await(ready, 40, "the level to hand the hero to the player");
+    if (!failed_) {
+        std::string what = "the level to hand the hero to the player";
+        co_await Await(ready, 40, what);
+    }
     // The view comes to rest on the hero's tower.
     if (!failed_) co_await engine::WaitForSecondsRealtime(1.2f);
 }
@@ -259,9 +268,14 @@ engine::Routine ShotDirector::Run() {
         co_await Snap(0);
     } else if (shot == "shop" || shot == "wheel" || shot == "challenges") {
         const char* button = shot == "shop" ? "BtnShop" : shot == "wheel" ? "BtnLuckyWheel" : "BtnChallenge";
-        engine::Handle<Panel> panel = shot == "shop" ? ui->shopPanel : shot == "wheel" ? ui->luckyWheelPanel : ui->challengePanel;
+        engine::Handle<Panel> panel;
+        if (shot == "shop") panel = ui->shopPanel;
+        else if (shot == "wheel") panel = ui->luckyWheelPanel;
+        else panel = ui->challengePanel;
         co_await Press(button, ui->mainMenu.Get());
-        co_await Await([panel] { return Open(panel); }, 5, std::string("the panel behind ") + button);
+        std::function<bool()> panelOpen = [panel] { return Open(panel); };
+        std::string what = std::string("the panel behind ") + button;
+        co_await Await(panelOpen, 5, what);
         co_await Snap(1.2f);
         if (Panel* p = panel.Get()) p->OnClose();
         co_await engine::WaitForSecondsRealtime(0.5f);
@@ -288,12 +302,20 @@ engine::Routine ShotDirector::Run() {
     } else if (shot == "boss-duel") {
         co_await StartLevelOf(LevelTarget::DefeatGiantBoss, 1);
         botOn_ = true;
-        co_await Await([gc] { return gc->fightingBoss; }, 120, "the boss duel");
+        {
+            std::function<bool()> until2 = [gc] { return gc->fightingBoss; };
+            std::string what2 = "the boss duel";
+            co_await Await(until2, 120, what2);
+        }
         co_await Snap(2.0f);
     } else if (shot == "win") {
         co_await StartLevelOf(LevelTarget::KillAllEnemies, 2);
         botOn_ = true;
-        co_await Await([ui] { return Open(ui->winPanel); }, 120, "the win screen");
+        {
+            std::function<bool()> until3 = [ui] { return Open(ui->winPanel); };
+            std::string what3 = "the win screen";
+            co_await Await(until3, 120, what3);
+        }
         botOn_ = false;
         co_await Snap(1.6f);
     } else if (shot == "lose") {
@@ -315,7 +337,11 @@ engine::Routine ShotDirector::Run() {
             co_return;
         }
         co_await DragHero(1, deadly, true);
-        co_await Await([ui] { return Open(ui->losePanel); }, 30, "the lose screen");
+        {
+            std::function<bool()> until4 = [ui] { return Open(ui->losePanel); };
+            std::string what4 = "the lose screen";
+            co_await Await(until4, 30, what4);
+        }
         co_await Snap(1.6f);
     } else {
         Fail("unknown state");
