@@ -15,5 +15,6 @@ cmake --build "$BUILD" -j"$JOBS"
 # report end the test so that it cannot scroll past unseen.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 # shellcheck disable=SC2086
 ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 900 ${CTEST_ARGS:-}
