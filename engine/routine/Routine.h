@@ -19,6 +19,8 @@ namespace engine {
 //   StartCoroutine(Fly());
 //
 // A wait never ends in the frame it began. Routines belong to the component that started them.
+// Pass named values, not class-type temporaries (lambdas in std::function, strings), to a routine
+// you co_await: g++ 12 can destroy such a temporary twice.
 class Routine {
 public:
     enum class WaitKind { None, Frame, GameTime, RealTime, Until };
