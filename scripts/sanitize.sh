@@ -17,4 +17,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_erro
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 # shellcheck disable=SC2086
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 900 ${CTEST_ARGS:-}
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 900 -E '^script_sdl_window$' ${CTEST_ARGS:-}
+# The window test loads the X server's GL driver, which leaks from a module it unloads again, so
+# no suppression can name it: that one test runs with every check but the leak check.
+if [ -z "${CTEST_ARGS:-}" ]; then
+  ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+    ctest --test-dir "$BUILD" --output-on-failure --timeout 900 -R '^script_sdl_window$'
+fi
