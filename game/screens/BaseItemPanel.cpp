@@ -1,4 +1,5 @@
 #include "game/screens/BaseItemPanel.h"
+#include "game/screens/PanelStyle.h"
 
 #include <fmt/format.h>
 
@@ -112,7 +113,7 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = Color::Hex(0x1b1b2f);
+const Color kDark = kPanelDark;
 const Color kGold = Color::Hex(0xffd23f);
 
 // One offer: a card with the weapon, its bonus and the video mark; the whole card is the button.
@@ -133,9 +134,7 @@ void Offer(Builder& b, GameObject* parent, const std::string& name, float x, con
 }  // namespace
 
 BaseItemPanel* BaseItemPanel::Build(GameObject* parent) {
-    Builder b;
-    b.style.textOutline = 6;
-    b.style.outlineColor = kDark;
+    Builder b = PanelBuilder();
     Node root = b.Panel("BaseItemPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
     auto* panel = root.Add<BaseItemPanel>();
     engine::Handle<BaseItemPanel> self(panel);

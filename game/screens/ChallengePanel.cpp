@@ -1,4 +1,5 @@
 #include "game/screens/ChallengePanel.h"
+#include "game/screens/PanelStyle.h"
 
 #include <algorithm>
 
@@ -154,14 +155,12 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = Color::Hex(0x1b1b2f);
+const Color kDark = kPanelDark;
 const Color kGold = Color::Hex(0xffd23f);
 }  // namespace
 
 ChallengePanel* ChallengePanel::Build(GameObject* parent) {
-    Builder b;
-    b.style.textOutline = 6;
-    b.style.outlineColor = kDark;
+    Builder b = PanelBuilder();
     Node root = b.Panel("ChallengePanel", parent).Sprite(ArtNames::kDim);
     auto* panel = root.Add<ChallengePanel>();
     engine::Handle<ChallengePanel> self(panel);

@@ -1,4 +1,5 @@
 #include "game/screens/LosePanel.h"
+#include "game/screens/PanelStyle.h"
 
 #include "engine/figure/UIFigure.h"
 #include "engine/ui/Builder.h"
@@ -122,13 +123,11 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = Color::Hex(0x1b1b2f);
+const Color kDark = kPanelDark;
 }  // namespace
 
 LosePanel* LosePanel::Build(GameObject* parent) {
-    Builder b;
-    b.style.textOutline = 6;
-    b.style.outlineColor = kDark;
+    Builder b = PanelBuilder();
     Node root = b.Panel("LosePanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
     auto* panel = root.Add<LosePanel>();
     engine::Handle<LosePanel> self(panel);

@@ -1,4 +1,5 @@
 #include "game/screens/LuckyWheelPanel.h"
+#include "game/screens/PanelStyle.h"
 
 #include <algorithm>
 #include <charconv>
@@ -309,16 +310,14 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = Color::Hex(0x1b1b2f);
+const Color kDark = kPanelDark;
 const Color kGold = Color::Hex(0xffd23f);
 constexpr float kWheelSize = 720;
 constexpr float kSlotRadius = 232;
 }  // namespace
 
 LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
-    Builder b;
-    b.style.textOutline = 6;
-    b.style.outlineColor = kDark;
+    Builder b = PanelBuilder();
     Node root = b.Panel("LuckyWheelPanel", parent).Sprite(ArtNames::kDim);
     auto* panel = root.Add<LuckyWheelPanel>();
     engine::Handle<LuckyWheelPanel> self(panel);

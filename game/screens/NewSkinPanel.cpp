@@ -1,4 +1,5 @@
 #include "game/screens/NewSkinPanel.h"
+#include "game/screens/PanelStyle.h"
 
 #include <algorithm>
 
@@ -74,13 +75,11 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = Color::Hex(0x1b1b2f);
+const Color kDark = kPanelDark;
 }  // namespace
 
 NewSkinPanel* NewSkinPanel::Build(GameObject* parent) {
-    Builder b;
-    b.style.textOutline = 6;
-    b.style.outlineColor = kDark;
+    Builder b = PanelBuilder();
     Node root = b.Panel("NewSkinPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.75f});
     auto* panel = root.Add<NewSkinPanel>();
     engine::Handle<NewSkinPanel> self(panel);

@@ -1,4 +1,5 @@
 #include "game/screens/ShopPanel.h"
+#include "game/screens/PanelStyle.h"
 
 #include <algorithm>
 
@@ -249,7 +250,7 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = Color::Hex(0x1b1b2f);
+const Color kDark = kPanelDark;
 const Color kGold = Color::Hex(0xffd23f);
 
 Node HiddenLabelButton(Builder& b, const std::string& name, GameObject* parent, const char* sprite) {
@@ -306,9 +307,7 @@ ShopTabBtn* BuildTab(Builder& b, GameObject* parent, const std::string& name, co
 }  // namespace
 
 ShopPanel* ShopPanel::Build(GameObject* parent) {
-    Builder b;
-    b.style.textOutline = 6;
-    b.style.outlineColor = kDark;
+    Builder b = PanelBuilder();
     Node root = b.Panel("ShopPanel", parent).Sprite(ArtNames::kDim);
     auto* panel = root.Add<ShopPanel>();
     engine::Handle<ShopPanel> self(panel);

@@ -1,4 +1,5 @@
 #include "game/screens/UIBuilder.h"
+#include "game/screens/PanelStyle.h"
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
@@ -39,7 +40,7 @@ using engine::ui::Node;
 
 namespace {
 
-const Color kDark = Color::Hex(0x1b1b2f);
+const Color kDark = kPanelDark;
 const Color kGold = Color::Hex(0xffd23f);
 
 // The view of the level: camera, scene width and controller on one object.
@@ -236,9 +237,7 @@ void BuildTemplates(Builder& b, GameObject* canvas) {
 }  // namespace
 
 void BuildPresentation(GameObject* sceneRoot) {
-    Builder b;
-    b.style.textOutline = 6;
-    b.style.outlineColor = kDark;
+    Builder b = PanelBuilder();
     Node canvas = b.Canvas("Canvas", sceneRoot);
     BuildCamera(canvas.go()->GetComponent<engine::CanvasScaler>());
     BuildSound(sceneRoot);

@@ -1,4 +1,5 @@
 #include "game/screens/WinPanel.h"
+#include "game/screens/PanelStyle.h"
 
 #include <cmath>
 #include <limits>
@@ -289,15 +290,13 @@ using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
 
-const Color kDark = Color::Hex(0x1b1b2f);
+const Color kDark = kPanelDark;
 const Color kGold = Color::Hex(0xffd23f);
 
 }  // namespace
 
 WinPanel* WinPanel::Build(GameObject* parent) {
-    Builder b;
-    b.style.textOutline = 6;
-    b.style.outlineColor = kDark;
+    Builder b = PanelBuilder();
     Node root = b.Panel("WinPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
     auto* panel = root.Add<WinPanel>();
     engine::Handle<WinPanel> self(panel);
