@@ -386,11 +386,14 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
     }
     Rigidbody2D* rb = nullptr;
     for (GameObject* g = go; g && !rb; g = g->parent())
-        for (auto* r : g->GetComponents<Rigidbody2D>())
+        for (auto& comp : g->components()) {
+            if (comp->IsDestroyed() || !GameObject::IsA<Rigidbody2D>(comp.get())) continue;
+            auto* r = static_cast<Rigidbody2D*>(comp.get());
             if (r->isActiveAndEnabled() && r->body_) {
                 rb = r;
                 break;
             }
+        }
     GameObject* frameObj = rb ? rb->gameObject() : go;
     Vec2 fp = frameObj->position();
     float fr = frameObj->rotation();

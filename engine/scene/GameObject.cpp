@@ -197,6 +197,7 @@ void GameObject::AddToOwner(std::shared_ptr<GameObject> self, GameObject* newPar
         scene_ = newScene;
         if (newScene) newScene->roots_.push_back(std::move(self));
     }
+    TransformChanged();  // new parent, new world matrix
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -225,7 +226,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};
-        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y};
+        SetLocalScale(Vec2{ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y});
     }
     RefreshActivation();
 }
@@ -262,24 +263,31 @@ GameObject* GameObject::Find(const std::string& path) const {
     return nullptr;
 }
 
+void GameObject::MarkWorldDirty() {
+    worldDirty_ = true;
+    for (auto& ch : children_) ch->TransformChanged();
+}
+
 Affine GameObject::WorldMatrix() const {
-    Affine m = LocalMatrix();
-    for (const GameObject* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-    return m;
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
 }
 Vec2 GameObject::position() const {
     Affine m = WorldMatrix();
     return {m.tx, m.ty};
 }
 void GameObject::SetPosition(Vec2 world) {
-    localPosition_ = parent_ ? parent_->WorldMatrix().Inverse().Apply(world) : world;
+    SetLocalPosition(parent_ ? parent_->WorldMatrix().Inverse().Apply(world) : world);
 }
 float GameObject::rotation() const {
     float r = localRotation_;
     for (const GameObject* p = parent_; p; p = p->parent_) r += p->localRotation_;
     return r;
 }
-void GameObject::SetRotation(float worldDeg) { localRotation_ = worldDeg - (parent_ ? parent_->rotation() : 0.0f); }
+void GameObject::SetRotation(float worldDeg) { SetLocalRotation(worldDeg - (parent_ ? parent_->rotation() : 0.0f)); }
 Vec2 GameObject::lossyScale() const {
     Vec2 s = localScale_;
     for (const GameObject* p = parent_; p; p = p->parent_) s = Vec2::Scale(s, p->localScale_);

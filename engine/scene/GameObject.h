@@ -3,12 +3,12 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/TypeVerdicts.h"
 
 namespace engine {
 
@@ -66,12 +66,21 @@ public:
 
     // --- transform (local values, and world values derived through the parents)
     Vec2 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec2 p) {
+        localPosition_ = p;
+        TransformChanged();
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float deg) { localRotation_ = deg; }
+    void SetLocalRotation(float deg) {
+        localRotation_ = deg;
+        TransformChanged();
+    }
     Vec2 localScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s}; }
+    void SetLocalScale(Vec2 s) {
+        localScale_ = s;
+        TransformChanged();
+    }
+    void SetLocalScale(float s) { SetLocalScale(Vec2{s, s}); }
     float localZ = 0;  // depth hint for the renderer (smaller draws later, like a camera's z)
 
     Vec2 position() const;
@@ -83,7 +92,7 @@ public:
     Affine WorldMatrix() const;
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
-    void Translate(Vec2 d) { localPosition_ += d; }
+    void Translate(Vec2 d) { SetLocalPosition(localPosition_ + d); }
 
     // --- components
     template <class T, class... Args>
@@ -96,14 +105,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (!c->IsDestroyed() && IsA<T>(c.get())) return dynamic_cast<T*>(c.get());
+            if (!c->IsDestroyed() && IsA<T>(c.get())) return As<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (!c->IsDestroyed() && IsA<T>(c.get())) out.push_back(dynamic_cast<T*>(c.get()));
+            if (!c->IsDestroyed() && IsA<T>(c.get())) out.push_back(As<T>(c.get()));
         return out;
     }
     // Whether c is a T. A dynamic_cast that fails walks the class tree comparing type names, and
@@ -111,13 +120,19 @@ public:
     // answer is kept per concrete class. Main thread only, like the whole scene.
     template <class T>
     static bool IsA(const Component* c) {
-        static std::unordered_map<const std::type_info*, bool> known;
+        static TypeVerdicts known;
         const std::type_info* concrete = &typeid(*c);
-        auto it = known.find(concrete);
-        if (it != known.end()) return it->second;
+        if (int v = known.Find(concrete); v >= 0) return v == 1;
         bool is = dynamic_cast<const T*>(c) != nullptr;
-        known.emplace(concrete, is);
+        known.Add(concrete, is);
         return is;
+    }
+    // The cast once IsA said yes: a plain pointer adjustment for component classes, the full
+    // dynamic_cast only for interfaces that sit beside Component.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -157,6 +172,12 @@ private:
     void RefreshActivation();
     void SetActivation(bool active);
     void MarkDestroyed();
+    // The world matrix is kept until this object or one above it moves. A dirty object's whole
+    // subtree is dirty, so marking stops at the first object already marked.
+    void TransformChanged() {
+        if (!worldDirty_) MarkWorldDirty();
+    }
+    void MarkWorldDirty();
     std::shared_ptr<GameObject> DetachFromOwner();
     void AddToOwner(std::shared_ptr<GameObject> self, GameObject* newParent, Scene* newScene, int index = -1);
     static std::shared_ptr<GameObject> CopyTree(const GameObject* original, CloneMap& map,
@@ -172,6 +193,8 @@ private:
     Vec2 localPosition_{};
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
+    mutable Affine world_{};
+    mutable bool worldDirty_ = true;
 };
 
 template <class T>

@@ -72,7 +72,7 @@ void DataController::LoadData() {
             Save();
             return;
         }
-        lastSaved_ = data.ToJson();
+        lastSaved_ = data;
         return;
     }
     engine::Log::Errorf("stored profile: {}; starting a new profile", JsonFields::Join(problems));
@@ -84,12 +84,13 @@ void DataController::LoadData() {
 void DataController::Save() {
     std::string text = data.ToJson();
     engine::Engine::Current().store().SetString(kStoreKey, text);
-    lastSaved_ = std::move(text);
+    lastSaved_ = data;
 }
 
 void DataController::LateUpdate() {
     // Progress, gold and purchases must survive a crash or a kill, not only a clean exit.
-    if (loaded_ && data.ToJson() != lastSaved_) Save();
+    // Comparing fields instead of serialising every frame: the document is only made to be written.
+    if (loaded_ && !data.SameStored(lastSaved_)) Save();
 }
 
 void DataController::OnApplicationPause(bool paused) {

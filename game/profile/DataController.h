@@ -54,5 +54,5 @@ public:
 private:
     void KeepUnreadable(const std::string& text);
     bool loaded_ = false;
-    std::string lastSaved_;
+    PlayerData lastSaved_;  // what the store holds
 };

@@ -1,5 +1,8 @@
 #include "game/profile/PlayerData.h"
 
+#include <bit>
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +33,14 @@ void PlayerData::SetEquippedItemByCategory(ItemType category, const std::string&
 
 void PlayerData::UnequipItemByCategory(ItemType category) {
     if (auto* e = FindCategory(category)) e->id = DefaultId(category);
+}
+
+bool PlayerData::SameStored(const PlayerData& o) const {
+    return level == o.level && gold == o.gold && items == o.items && equippedItems == o.equippedItems &&
+           punchLevel == o.punchLevel && punchTutorial == o.punchTutorial && music == o.music && sound == o.sound &&
+           vibrations == o.vibrations &&
+           std::bit_cast<uint64_t>(luckyWheelTimestamp) == std::bit_cast<uint64_t>(o.luckyWheelTimestamp) &&
+           dayWeaponAds == o.dayWeaponAds && countWeaponAds == o.countWeaponAds;
 }
 
 std::string PlayerData::ToJson() const {

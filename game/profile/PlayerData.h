@@ -34,6 +34,10 @@ public:
     // is made for it.
     void UnequipItemByCategory(ItemType category);
 
+    // Whether the two would be stored as the same document; the timestamp is compared bit for
+    // bit so that a value that is not equal to itself (NaN) still counts as unchanged.
+    bool SameStored(const PlayerData& o) const;
+
     // The stored form: one compact JSON object, members in field order.
     std::string ToJson() const;
     // Reads a stored document over a new profile: absent members keep their new-profile values,

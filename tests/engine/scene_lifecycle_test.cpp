@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,46 @@ TEST_F(EngineTest, WorldTransformFollowsParentsAndSurvivesReparenting) {
     EXPECT_NEAR(b->lossyScale().x, 2, 1e-4);
     b->SetParent(b, true);  // refused, no crash
     EXPECT_EQ(b->parent(), c);
+}
+
+// World matrices are kept between changes: every way of moving an object or one above it must
+// reach the leaf's kept matrix, which is checked against the product of the local matrices.
+TEST_F(EngineTest, KeptWorldMatrixFollowsEveryChangeAbove) {
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid", root);
+    auto* leaf = GameObject::Create("leaf", mid);
+    auto* other = GameObject::Create("other");
+    leaf->SetLocalPosition({1, 2});
+    other->SetLocalPosition({-5, 3});
+    other->SetLocalRotation(30);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"root local position", [&] { root->SetLocalPosition({4, -1}); }},
+        {"root rotation", [&] { root->SetLocalRotation(45); }},
+        {"root uniform scale", [&] { root->SetLocalScale(3); }},
+        {"mid scale", [&] { mid->SetLocalScale(Vec2{0.5f, 2}); }},
+        {"mid translate", [&] { mid->Translate({2, 2}); }},
+        {"mid world position", [&] { mid->SetPosition({7, 7}); }},
+        {"mid world rotation", [&] { mid->SetRotation(-20); }},
+        {"mid to another parent, world kept", [&] { mid->SetParent(other, true); }},
+        {"mid to another parent, local kept", [&] { mid->SetParent(root, false); }},
+        {"mid to the scene root", [&] { mid->SetParent(nullptr, true); }},
+        {"leaf itself", [&] { leaf->SetLocalRotation(10); }},
+    };
+    for (const Case& c : cases) {
+        (void)leaf->WorldMatrix();  // keep a matrix from before the change
+        c.change();
+        Affine expected = leaf->LocalMatrix();
+        for (GameObject* p = leaf->parent(); p; p = p->parent()) expected = p->LocalMatrix() * expected;
+        Affine kept = leaf->WorldMatrix();
+        EXPECT_NEAR(kept.a, expected.a, 1e-4) << c.what;
+        EXPECT_NEAR(kept.b, expected.b, 1e-4) << c.what;
+        EXPECT_NEAR(kept.tx, expected.tx, 1e-3) << c.what;
+        EXPECT_NEAR(kept.ty, expected.ty, 1e-3) << c.what;
+    }
 }
 
 TEST_F(EngineTest, SceneLoadKeepsPersistentObjectsAndWaitsForActivation) {

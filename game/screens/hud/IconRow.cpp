@@ -25,9 +25,11 @@ void IconRow::Layout() {
     float x = -(total + gap * static_cast<float>(items.size() - 1)) / 2;
     for (auto* rt : items) {
         float w = rt->sizeDelta().x;
-        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rt->SetPivot({0.5f, 0.5f});
-        rt->SetAnchoredPosition({x + w / 2, 0});
+        // Runs every frame: each setter lays the element out again, so only what moved is set.
+        const engine::Vec2 centre{0.5f, 0.5f}, at{x + w / 2, 0};
+        if (rt->anchorMin != centre || rt->anchorMax != centre) rt->SetAnchors(centre, centre);
+        if (rt->pivot != centre) rt->SetPivot(centre);
+        if (rt->anchoredPosition() != at) rt->SetAnchoredPosition(at);
         x += w + gap;
     }
 }

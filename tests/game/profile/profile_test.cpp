@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "backends/headless/HeadlessDevice.h"
@@ -252,6 +254,37 @@ TEST_F(ProfileFixture, AChangeReachesTheFileAtTheEndOfItsFrameAndOnlyOnce) {
     ASSERT_TRUE(PlayerData::FromJson(StoredProfile(dir), disk, problems));
     EXPECT_EQ(disk.gold, 20);
     EXPECT_EQ(disk.items, std::vector<std::string>{"2003"});
+}
+
+// The per-frame save decides "changed" by comparing fields, not documents: a member that the
+// comparison forgot would be lost at a kill. Every member's change must count as a change.
+TEST(PlayerDataJson, EveryStoredMemberCountsAsAChange) {
+    const std::vector<std::pair<const char*, std::function<void(PlayerData&)>>> changes = {
+        {"level", [](PlayerData& p) { p.level = 3; }},
+        {"gold", [](PlayerData& p) { p.gold = 7; }},
+        {"items", [](PlayerData& p) { p.items.push_back("1201"); }},
+        {"equippedItems", [](PlayerData& p) { p.SetEquippedItemByCategory(ItemType::Weapon, "1201"); }},
+        {"punchLevel", [](PlayerData& p) { p.punchLevel = 2; }},
+        {"punchTutorial", [](PlayerData& p) { p.punchTutorial = !p.punchTutorial; }},
+        {"music", [](PlayerData& p) { p.music = !p.music; }},
+        {"sound", [](PlayerData& p) { p.sound = !p.sound; }},
+        {"vibrations", [](PlayerData& p) { p.vibrations = !p.vibrations; }},
+        {"luckyWheelTimestamp", [](PlayerData& p) { p.luckyWheelTimestamp = 1234.5; }},
+        {"dayWeaponAds", [](PlayerData& p) { p.dayWeaponAds = 9; }},
+        {"countWeaponAds", [](PlayerData& p) { p.countWeaponAds = 1; }},
+    };
+    const PlayerData base;
+    auto members = nlohmann::json::parse(base.ToJson());
+    EXPECT_EQ(members.size(), changes.size()) << "a stored member has no case here";
+    for (const auto& [what, change] : changes) {
+        PlayerData p;
+        change(p);
+        ASSERT_NE(p.ToJson(), base.ToJson()) << what;
+        EXPECT_FALSE(p.SameStored(base)) << what;
+    }
+    PlayerData odd;
+    odd.luckyWheelTimestamp = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(odd.SameStored(odd)) << "a NaN would be written again every frame";
 }
 
 TEST_F(ProfileFixture, BackgroundAndQuitSave) {
