@@ -52,12 +52,13 @@ void BM_ProfileChangeCheck(benchmark::State& state) {
     for (int i = 0; i < 12; ++i) p.items.push_back(std::to_string(1100 + i));
     p.GetEquippedItemByCategory(ItemType::Weapon);
     p.GetEquippedItemByCategory(ItemType::Skin);
-    const std::string saved = p.ToJson();
+    const PlayerData saved = p;
     for (auto _ : state) {
-        bool changed = p.ToJson() != saved;
+        bool changed = !p.SameStored(saved);
         benchmark::DoNotOptimize(changed);
+        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ProfileChangeCheck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProfileChangeCheck)->Unit(benchmark::kNanosecond);
 
 }  // namespace
