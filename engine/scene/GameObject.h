@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/TypeVerdicts.h"
+#include "engine/scene/TypeMemo.h"
 
 namespace engine {
 
@@ -120,11 +120,11 @@ public:
     // answer is kept per concrete class. Main thread only, like the whole scene.
     template <class T>
     static bool IsA(const Component* c) {
-        static TypeVerdicts known;
+        static TypeMemo known;
         const std::type_info* concrete = &typeid(*c);
-        if (int v = known.Find(concrete); v >= 0) return v == 1;
+        if (const uint32_t* v = known.Find(concrete)) return *v != 0;
         bool is = dynamic_cast<const T*>(c) != nullptr;
-        known.Add(concrete, is);
+        known.Add(concrete, is ? 1 : 0);
         return is;
     }
     // The cast once IsA said yes: a plain pointer adjustment for component classes, the full

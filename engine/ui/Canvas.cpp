@@ -28,10 +28,9 @@ BlockingHandler g_blocker;
 enum : unsigned { kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kButton = 16, kDrawable = 32, kGraphic = 64 };
 
 unsigned KindOf(Component* c) {
-    static thread_local std::vector<std::pair<const std::type_info*, unsigned>> known;
+    static TypeMemo known;  // main thread only, like the whole scene
     const std::type_info* t = &typeid(*c);
-    for (auto& [type, kind] : known)
-        if (type == t) return kind;
+    if (const uint32_t* kind = known.Find(t)) return *kind;
     unsigned k = 0;
     if (dynamic_cast<RectTransform*>(c)) k |= kRect;
     if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
@@ -40,7 +39,7 @@ unsigned KindOf(Component* c) {
     if (dynamic_cast<Button*>(c)) k |= kButton;
     if (dynamic_cast<Drawable*>(c)) k |= kDrawable;
     if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
-    known.push_back({t, k});
+    known.Add(t, k);
     return k;
 }
 
