@@ -68,14 +68,21 @@ void DrawLevel(sdl::SdlRenderer& r, int frame, float towerSpacing) {
     r.EndFrame();
 }
 
-void RunFrames(benchmark::State& state, float towerSpacing) {
+// Nothing but the clear: what every frame costs before anything is drawn (the clear, the copy
+// to the output, the present).
+void DrawNothing(sdl::SdlRenderer& r, int, float) {
+    r.BeginFrame(engine::Color(0.4f, 0.7f, 0.95f, 1));
+    r.EndFrame();
+}
+
+void RunFrames(benchmark::State& state, float towerSpacing, void (*draw)(sdl::SdlRenderer&, int, float) = DrawLevel) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
     {
         sdl::SdlRenderer r(sw);
         std::vector<double> ms;
         int frame = 0;
-        for (int i = 0; i < 5; ++i) DrawLevel(r, frame++, towerSpacing);  // fonts and glyphs in place
+        for (int i = 0; i < 5; ++i) draw(r, frame++, towerSpacing);  // fonts and glyphs in place
         // CPU time of this thread: the machine's other work does not count against the frame.
         auto cpuMs = [] {
             timespec t{};
@@ -84,7 +91,7 @@ void RunFrames(benchmark::State& state, float towerSpacing) {
         };
         for (auto _ : state) {
             double t0 = cpuMs();
-            DrawLevel(r, frame++, towerSpacing);
+            draw(r, frame++, towerSpacing);
             SDL_RenderPresent(sw);
             ms.push_back(cpuMs() - t0);
         }
@@ -93,6 +100,7 @@ void RunFrames(benchmark::State& state, float towerSpacing) {
             state.counters["median_ms"] = ms[ms.size() / 2];
             state.counters["worst_ms"] = ms.back();
             state.counters["triangles"] = r.lastFrame().triangles;
+            state.counters["pieces"] = r.lastFrame().pieces;
             state.counters["texts"] = r.lastFrame().textDraws;
         }
     }
@@ -104,7 +112,9 @@ void RunFrames(benchmark::State& state, float towerSpacing) {
 void BM_SoftwareFrame_Level7Towers(benchmark::State& state) { RunFrames(state, 420); }
 // Everything crowded into view: every tower's floors are rasterised.
 void BM_SoftwareFrame_Level7TowersAllVisible(benchmark::State& state) { RunFrames(state, 140); }
+void BM_SoftwareFrame_Empty(benchmark::State& state) { RunFrames(state, 0, DrawNothing); }
 }  // namespace
 
 BENCHMARK(BM_SoftwareFrame_Level7Towers)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_SoftwareFrame_Level7TowersAllVisible)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SoftwareFrame_Empty)->Unit(benchmark::kMillisecond)->Iterations(200);

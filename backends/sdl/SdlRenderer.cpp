@@ -33,6 +33,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath, Mo
     SDL_RendererInfo info;
     bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     canvasMode_ = mode == Mode::Canvas || (mode == Mode::Auto && software);
+    batch_.usePieces = canvasMode_;
     if (canvasMode_) {
         // The picture in the window's own format is copied to the screen as it is; in another
         // format SDL converts every pixel of every frame.
@@ -128,9 +129,10 @@ void SdlRenderer::EndFrame() {
 void SdlRenderer::Flush() {
     if (batch_.Empty()) return;
     current_.triangles += static_cast<int>(batch_.indices.size() / 3);
+    current_.pieces += static_cast<int>(batch_.pieces.size());
     ++current_.geometryCalls;
     if (canvasMode_) {
-        canvas_.FillTriangles(batch_.vertices, batch_.indices);
+        canvas_.FillBatch(batch_);
     } else {
         SDL_RenderGeometry(renderer_, nullptr, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
                            batch_.indices.data(), static_cast<int>(batch_.indices.size()));

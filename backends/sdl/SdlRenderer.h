@@ -60,6 +60,7 @@ public:
         int geometryCalls = 0;
         int textDraws = 0;
         int triangles = 0;
+        int pieces = 0;  // convex pieces the software canvas fills in one pass (none on a GPU)
     };
     Stats lastFrame() const { return last_; }
     // Frames finished so far, and the seconds the last one spent between BeginFrame and EndFrame.

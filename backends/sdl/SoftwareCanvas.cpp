@@ -93,6 +93,11 @@ void SoftwareCanvas::Record(Op::Kind kind, uint32_t index, int y0, int y1) {
         if (kind == Op::Image) SDL_FreeSurface(images_[index].image);
         if (kind == Op::Image) images_.pop_back();
         if (kind == Op::Triangle) tris_.pop_back();
+        if (kind == Op::Piece) {
+            piecePoints_.resize(pieces_.back().firstPoint);
+            ramps_.resize(pieces_.back().firstRamp);
+            pieces_.pop_back();
+        }
         return;
     }
     if (bands_.empty() || bandsHeight_ != h || bandsPitch_ != surface_->pitch) {
@@ -113,6 +118,9 @@ void SoftwareCanvas::DropRecorded() {
     images_.clear();
     ops_.clear();
     tris_.clear();
+    pieces_.clear();
+    piecePoints_.clear();
+    ramps_.clear();
     clips_.clear();
     clipRecorded_ = false;
     for (auto& b : bands_) b.clear();
@@ -149,10 +157,16 @@ void SoftwareCanvas::Resolve() {
                 case Op::Image:
                     DrawImage(images_[op.index]);
                     break;
+                case Op::Piece:
+                    DrawPiece(pieces_[op.index]);
+                    break;
                 case Op::Clear: {
-                    SDL_Rect r{cx0_, cy0_, cx1_ - cx0_, cy1_ - cy0_};
-                    SDL_SetClipRect(surface_, nullptr);
-                    SDL_FillRect(surface_, &r, op.index);
+                    // Not SDL_FillRect: it writes around the cache, and the band is drawn over next.
+                    uint8_t* px = static_cast<uint8_t*>(surface_->pixels);
+                    for (int y = cy0_; y < cy1_; ++y) {
+                        uint32_t* w = reinterpret_cast<uint32_t*>(px + static_cast<ptrdiff_t>(y) * surface_->pitch) + cx0_;
+                        std::fill(w, w + (cx1_ - cx0_), op.index);
+                    }
                     break;
                 }
             }
@@ -304,6 +318,178 @@ void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, co
     const int y0 = static_cast<int>(std::max(lo, -4.0f)) - 1;
     const int y1 = static_cast<int>(std::min(hi, static_cast<float>(surface_->h) + 4.0f)) + 2;
     Record(Op::Triangle, static_cast<uint32_t>(tris_.size() - 1), y0, y1);
+}
+
+void SoftwareCanvas::FillBatch(const Tessellator& t) {
+    const std::span<const int> idx(t.indices);
+    size_t done = 0;
+    for (const Tessellator::Piece& p : t.pieces) {
+        const size_t at = std::min(p.indexAt, idx.size());
+        if (at > done) FillTriangles(t.vertices, idx.subspan(done, at - done));
+        done = std::max(done, at);
+        if (size_t{p.firstPoint} + p.points > t.piecePoints.size() || size_t{p.firstRamp} + p.ramps > t.pieceRamps.size())
+            continue;
+        FillPiece(std::span<const SDL_FPoint>(t.piecePoints).subspan(p.firstPoint, p.points),
+                  std::span<const Tessellator::Ramp>(t.pieceRamps).subspan(p.firstRamp, p.ramps), p.color);
+    }
+    if (done < idx.size()) FillTriangles(t.vertices, idx.subspan(done));
+}
+
+void SoftwareCanvas::FillPiece(std::span<const SDL_FPoint> region, std::span<const Tessellator::Ramp> ramps, SDL_Color color) {
+    if (!surface_ || region.size() < 3 || color.a == 0) return;
+    float lo = INFINITY, hi = -INFINITY;
+    for (const SDL_FPoint& p : region) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+    }
+    for (const Tessellator::Ramp& r : ramps)
+        if (!std::isfinite(r.a) || !std::isfinite(r.b) || !std::isfinite(r.c) || std::isnan(r.y0) || std::isnan(r.y1)) return;
+    if (!(hi > lo)) return;
+    PieceRec rec{static_cast<uint32_t>(piecePoints_.size()), static_cast<uint32_t>(region.size()),
+                 static_cast<uint32_t>(ramps_.size()), static_cast<uint32_t>(ramps.size()), {color.r, color.g, color.b, color.a}};
+    if (swapRB_) std::swap(rec.rgba[0], rec.rgba[2]);
+    piecePoints_.insert(piecePoints_.end(), region.begin(), region.end());
+    for (const Tessellator::Ramp& r : ramps) {
+        RampRec q{r.a, r.b, r.c, r.y0, r.y1, 0, 0};
+        if (std::fabs(r.a) > 1e-6f) {
+            q.s0 = (1.0f - r.c) / r.a;
+            q.s1 = -r.b / r.a;
+        }
+        ramps_.push_back(q);
+    }
+    std::sort(ramps_.begin() + rec.firstRamp, ramps_.end(), [](const RampRec& x, const RampRec& y) { return x.y0 < y.y0; });
+    pieces_.push_back(rec);
+    const int y0 = static_cast<int>(std::max(lo, -4.0f)) - 1;
+    const int y1 = static_cast<int>(std::min(hi, static_cast<float>(surface_->h) + 4.0f)) + 2;
+    Record(Op::Piece, static_cast<uint32_t>(pieces_.size() - 1), y0, y1);
+}
+
+void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
+    if (!surface_ || cx1_ <= cx0_ || cy1_ <= cy0_) return;
+    const SDL_FPoint* P = piecePoints_.data() + pc.firstPoint;
+    const int n = static_cast<int>(pc.points);
+    int top = 0;
+    float by = P[0].y;
+    for (int i = 1; i < n; ++i) {
+        if (P[i].y < P[top].y) top = i;
+        by = std::max(by, P[i].y);
+    }
+    const float ty = P[top].y;
+    const int ry0 = std::max(cy0_, static_cast<int>(std::ceil(ty - 0.5f)));
+    const int ry1 = std::min(cy1_, static_cast<int>(std::ceil(by - 0.5f)));
+    if (ry0 >= ry1) return;
+
+    // The two sides, each walked down from the top point: edge (i, j) holds the rows whose
+    // centres lie from i's height up to (not including) j's, x stepped from i as a triangle does.
+    struct Side {
+        int i, j, step;
+        float slope;
+    };
+    auto next = [n](int i, int step) { return (i + step + n) % n; };
+    auto setSlope = [P](Side& s) {
+        const SDL_FPoint a = P[s.i], b = P[s.j];
+        s.slope = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f;
+    };
+    auto advance = [&](Side& s, float sy) {
+        bool moved = false;
+        for (int guard = 0; P[s.j].y <= sy && guard < n; ++guard) {
+            s.i = s.j;
+            s.j = next(s.j, s.step);
+            moved = true;
+        }
+        if (moved) setSlope(s);
+    };
+    Side A{top, next(top, 1), 1, 0}, B{top, next(top, -1), -1, 0};
+    setSlope(A);
+    setSlope(B);
+
+    const RampRec* R = ramps_.data() + pc.firstRamp;
+    const uint32_t nr = pc.ramps;
+    constexpr uint32_t kAllActive = 4;  // so few: each is tried on every row
+    uint32_t cursor = 0;
+    active_.clear();
+    if (nr <= kAllActive)
+        for (uint32_t k = 0; k < nr; ++k) active_.push_back(k);
+
+    const int r = pc.rgba[0], g = pc.rgba[1], b = pc.rgba[2], a = pc.rgba[3];
+    const uint32_t word = Word(r, g, b);
+    const float fa = static_cast<float>(a);
+    const int pitch = surface_->pitch;
+    uint8_t* base = static_cast<uint8_t*>(surface_->pixels);
+
+    for (int y = ry0; y < ry1; ++y) {
+        const float sy = static_cast<float>(y) + 0.5f;
+        advance(A, sy);
+        advance(B, sy);
+        const float xa = P[A.i].x + A.slope * (sy - P[A.i].y);
+        const float xb = P[B.i].x + B.slope * (sy - P[B.i].y);
+        const float xl = std::min(xa, xb), xr = std::max(xa, xb);
+        if (nr > kAllActive) {
+            while (cursor < nr && R[cursor].y0 <= sy) {
+                if (R[cursor].y1 >= sy) active_.push_back(cursor);
+                ++cursor;
+            }
+            active_.erase(std::remove_if(active_.begin(), active_.end(), [&](uint32_t k) { return R[k].y1 < sy; }),
+                          active_.end());
+        }
+        if (xr < static_cast<float>(cx0_) - 1.0f || xl > static_cast<float>(cx1_) + 1.0f) continue;
+        const int px0 = std::max(cx0_, FastCeil(std::max(xl, -2.0f) - 0.5f));
+        const int px1 = std::min(cx1_, FastCeil(std::min(xr, static_cast<float>(cx1_) + 2.0f) - 0.5f));
+        if (px0 >= px1) continue;
+        uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
+
+        // The pixels every ramp covers fully: a plain fill, no coverage per pixel.
+        // Per active ramp on this row: coverage = ka * x + kb.
+        const int na = static_cast<int>(active_.size());
+        if (rowRamps_.size() < active_.size() * 2) rowRamps_.resize(active_.size() * 2);
+        float* ka = rowRamps_.data();
+        float* kb = ka + na;
+        float sl = -INFINITY, sr = INFINITY;
+        const float xm = 0.5f * (xl + xr);
+        for (int k = 0; k < na; ++k) {
+            const RampRec& q = R[active_[static_cast<size_t>(k)]];
+            ka[k] = q.a;
+            kb[k] = q.b * sy + q.c;
+            if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
+            else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
+            else if (q.a * xm + kb[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
+        }
+        const float lo = static_cast<float>(px0) - 1.0f, hi = static_cast<float>(px1) + 1.0f;
+        int sp0 = FastCeil(std::clamp(sl, lo, hi) - 0.5f + 1e-3f);
+        int sp1 = FastCeil(std::clamp(sr, lo, hi) - 0.5f - 1e-3f);
+        sp0 = std::max(sp0, px0);
+        sp1 = std::min(sp1, px1);
+        const bool solid = sp0 < sp1;
+        if (!solid) sp0 = sp1 = px1;
+
+        // Coverage pixel by pixel: the least ramp. Left of the full pixels only the ramps rising
+        // to the right can be the least (the others are already above 1), and the other way
+        // round on the right.
+        auto fringe = [&](int x0, int x1, int side) {
+            for (int x = x0; x < x1; ++x) {
+                const float cx = static_cast<float>(x) + 0.5f;
+                float v = INFINITY;
+                for (int k = 0; k < na; ++k)
+                    if (side == 0 || (side < 0 ? ka[k] >= 0 : ka[k] <= 0)) v = std::min(v, ka[k] * cx + kb[k]);
+                if (!(v > 0)) continue;
+                const int al = v >= 1.0f ? a : static_cast<int>(v * fa + 0.5f);
+                Blend(row + static_cast<ptrdiff_t>(x) * 4, r, g, b, al);
+            }
+        };
+        if (!solid) {
+            fringe(px0, px1, 0);
+            continue;
+        }
+        fringe(px0, sp0, -1);
+        if (a == 255) {
+            uint32_t* w = reinterpret_cast<uint32_t*>(row) + sp0;
+            std::fill(w, w + (sp1 - sp0), word);
+        } else {
+            BlendSpan(row + static_cast<ptrdiff_t>(sp0) * 4, sp1 - sp0, r, g, b, a);
+        }
+        fringe(sp1, px1, 1);
+    }
 }
 
 void SoftwareCanvas::FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float bottom) {

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "backends/sdl/Tessellator.h"
+
 namespace sdl {
 
 // The picture the renderer draws into when SDL has only its software renderer. SDL's own
@@ -57,6 +59,12 @@ public:
     void SetClip(const SDL_Rect* clip);
     void FillTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
     void FillTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    // A convex region (either winding) in one colour, its alpha at each pixel scaled by the least
+    // of the ramps there (between 0 and 1). Sampled like triangles, so a region covers exactly
+    // the pixels of triangles filling it, and pieces sharing an edge never overlap.
+    void FillPiece(std::span<const SDL_FPoint> region, std::span<const Tessellator::Ramp> ramps, SDL_Color color);
+    // A tessellator's triangles and pieces, in the order they were made.
+    void FillBatch(const Tessellator& batch);
     // Blends a picture with straight alpha (a rendered text) with its top left at (x, y), its
     // alpha scaled by alphaMod, as SDL's blended blit does. A picture in ImageFormat() blends
     // without SDL's generic per-pixel conversion; other formats go through SDL_BlitSurface.
@@ -69,7 +77,7 @@ public:
 
 private:
     struct Op {
-        enum Kind : uint8_t { Triangle, Column, Image, Clear } kind;
+        enum Kind : uint8_t { Triangle, Column, Image, Clear, Piece } kind;
         uint32_t clip;   // into clips_
         uint32_t index;  // into tris_ or images_, or the clear colour as a pixel
     };
@@ -84,12 +92,21 @@ private:
     struct ClipRect {
         int x0, y0, x1, y1;
     };
+    struct RampRec {
+        float a, b, c, y0, y1;
+        float s0, s1;  // where the ramp reaches 1 on row y: x = s0 + s1 * y (a not 0)
+    };
+    struct PieceRec {
+        uint32_t firstPoint, points, firstRamp, ramps;
+        uint8_t rgba[4];  // in the surface's byte order
+    };
     void Record(Op::Kind kind, uint32_t index, int y0, int y1);
     void Fill(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     // An upright strip whose colour changes only across it (a vertical edge's fringe); the
     // triangle holds its two sides' top points and, in the third, its bottom.
     void FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float bottom);
     void DrawImage(const ImageOp& op);
+    void DrawPiece(const PieceRec& piece);
     void DropRecorded();
     void Release();
 
@@ -97,6 +114,11 @@ private:
     std::vector<Tri> tris_;
     std::vector<ImageOp> images_;
     std::vector<ClipRect> clips_;
+    std::vector<PieceRec> pieces_;
+    std::vector<SDL_FPoint> piecePoints_;
+    std::vector<RampRec> ramps_;  // each piece's sorted by the first row they matter on
+    std::vector<uint32_t> active_;  // ramps of the piece being drawn that matter on this row
+    std::vector<float> rowRamps_;
     std::vector<std::vector<uint32_t>> bands_;
     ClipRect clip_{0, 0, 0, 0};  // for what is recorded next
     bool clipRecorded_ = false;

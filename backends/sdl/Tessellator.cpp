@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sdl {
 using engine::Color;
@@ -36,17 +37,35 @@ Vec2 EdgeNormal(Vec2 a, Vec2 b, bool ccw) {
 
 // The offset of a corner whose two edges have unit normals n0 and n1: moving the corner by it
 // moves both edges by one unit.
-Vec2 Miter(Vec2 n0, Vec2 n1) {
+// exact: false when the corner is so sharp that the offset is limited (the moved edges then no
+// longer pass through the offset corner).
+Vec2 Miter(Vec2 n0, Vec2 n1, bool* exact = nullptr) {
     float denom = 1.0f + Vec2::Dot(n0, n1);
     Vec2 m;
+    bool ok = true;
     if (denom < 1e-3f) {
         m = n0;  // the outline turns back on itself: push along one side
+        ok = false;
     } else {
         m = (n0 + n1) / denom;
     }
     float len = m.Length();
-    if (len > kMiterLimit) m = m * (kMiterLimit / len);
+    if (len > kMiterLimit) {
+        m = m * (kMiterLimit / len);
+        ok = false;
+    }
+    if (exact) *exact = ok;
     return m;
+}
+
+SDL_FPoint Pt(Vec2 v) { return SDL_FPoint{v.x, v.y}; }
+
+// Coverage 1 at distance `full` from the line through p with unit normal n (on the side away
+// from n), 0 at distance `none` (none < full, measured the same way), linear across.
+Tessellator::Ramp RampAcross(Vec2 p, Vec2 n, float none, float full) {
+    // coverage(q) = (d(q) - none) / (full - none), with d(q) = -n . (q - p)
+    const float k = 1.0f / (full - none);
+    return Tessellator::Ramp{-n.x * k, -n.y * k, (Vec2::Dot(n, p) - none) * k, -INFINITY, INFINITY};
 }
 
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
@@ -198,11 +217,10 @@ void Tessellator::FillPolygon(std::span<const Vec2> points, std::span<const Colo
     bool allClear = std::all_of(colours_.begin(), colours_.end(), [](SDL_Color c) { return c.a == 0; });
     if (allClear) return;
 
-    auto tris = Triangulate(scratch_);
-    if (tris.empty()) return;
-
     const int first = static_cast<int>(vertices.size());
     if (feather <= 0) {
+        auto tris = Triangulate(scratch_);
+        if (tris.empty()) return;
         for (size_t i = 0; i < n; ++i) AddVertex(scratch_[i], colours_[i]);
         for (int t : tris) indices.push_back(first + t);
         return;
@@ -210,10 +228,18 @@ void Tessellator::FillPolygon(std::span<const Vec2> points, std::span<const Colo
     // The inside is pulled in by half the fringe, the fringe reaches half of it outwards, so the
     // shape keeps its size on screen.
     scratch2_.resize(n);
+    exact_.assign(n, true);
     for (size_t i = 0; i < n; ++i) {
         Vec2 prev = scratch_[(i + n - 1) % n], cur = scratch_[i], next = scratch_[(i + 1) % n];
-        scratch2_[i] = Miter(EdgeNormal(prev, cur, ccw), EdgeNormal(cur, next, ccw));
+        bool exact = true;
+        scratch2_[i] = Miter(EdgeNormal(prev, cur, ccw), EdgeNormal(cur, next, ccw), &exact);
+        exact_[i] = exact;
     }
+    const bool oneColour = std::all_of(colours_.begin(), colours_.end(),
+                                       [&](SDL_Color c) { return std::memcmp(&c, &colours_[0], sizeof c) == 0; });
+    if (usePieces && oneColour && AddConvexPiece(colours_[0], ccw)) return;
+    auto tris = Triangulate(scratch_);
+    if (tris.empty()) return;
     const float half = feather * 0.5f;
     for (size_t i = 0; i < n; ++i) AddVertex(scratch_[i] - scratch2_[i] * half, colours_[i]);
     for (int t : tris) indices.push_back(first + t);
@@ -221,9 +247,12 @@ void Tessellator::FillPolygon(std::span<const Vec2> points, std::span<const Colo
 }
 
 // Adds the outer ring of a polygon whose inner ring starts at firstIndex.
-void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color> cols, int firstIndex, bool) {
+void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color> cols, int firstIndex, bool ccw) {
     const size_t n = pts.size();
     const float half = feather * 0.5f;
+    // Each edge's strip has one colour fading outwards when the shape has one colour.
+    const bool quads = usePieces && exact_.size() == n &&
+                       std::all_of(cols.begin(), cols.end(), [&](SDL_Color c) { return std::memcmp(&c, &cols[0], sizeof c) == 0; });
     const int outer = static_cast<int>(vertices.size());
     for (size_t i = 0; i < n; ++i) {
         SDL_Color c = cols[i];
@@ -235,6 +264,14 @@ void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color
         const size_t jj = static_cast<size_t>(j);
         float len = (pts[jj] - pts[i]).Length();
         int pieces = maxPiece > 0 ? static_cast<int>(std::ceil(len / maxPiece)) : 1;
+        if (pieces <= 1 && quads && exact_[i] && exact_[jj]) {
+            const SDL_FPoint q[4] = {vertices[static_cast<size_t>(firstIndex + ii)].position,
+                                     vertices[static_cast<size_t>(firstIndex + j)].position,
+                                     vertices[static_cast<size_t>(outer + j)].position,
+                                     vertices[static_cast<size_t>(outer + ii)].position};
+            const Ramp ramp[1] = {RampAcross(pts[i], EdgeNormal(pts[i], pts[jj], ccw), -half, half)};
+            if (AddQuadPiece(q, ramp, cols[i])) continue;
+        }
         if (pieces <= 1) {
             indices.insert(indices.end(), {firstIndex + ii, firstIndex + j, outer + j, firstIndex + ii, outer + j, outer + ii});
             continue;
@@ -266,6 +303,58 @@ void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color
             prevOut = out;
         }
     }
+}
+
+bool Tessellator::AddConvexPiece(SDL_Color color, bool ccw) {
+    const size_t n = scratch_.size();
+    const float sign = ccw ? 1.0f : -1.0f;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = scratch_[i], b = scratch_[(i + 1) % n], c = scratch_[(i + 2) % n];
+        if (Cross(b - a, c - b) * sign < -1e-6f) return false;  // not convex
+        if (!exact_[i]) return false;
+    }
+    const float half = feather * 0.5f;
+    // The pulled-in outline must keep every edge's direction (a shape thinner than the fringe
+    // turns it inside out, and its triangles then cover what a single coverage cannot say).
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        Vec2 in0 = scratch_[i] - scratch2_[i] * half, in1 = scratch_[j] - scratch2_[j] * half;
+        if (!(Vec2::Dot(in1 - in0, scratch_[j] - scratch_[i]) > 0)) return false;
+    }
+    // The piece is the outer outline; inside it the coverage is the least of the edges' ramps:
+    // in each edge's strip of fringe that edge's ramp is the least, inside all of them it is 1.
+    const uint32_t firstPoint = static_cast<uint32_t>(piecePoints.size()), firstRamp = static_cast<uint32_t>(pieceRamps.size());
+    for (size_t i = 0; i < n; ++i) piecePoints.push_back(Pt(scratch_[i] + scratch2_[i] * half));
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        Ramp r = RampAcross(scratch_[i], EdgeNormal(scratch_[i], scratch_[j], ccw), -half, half);
+        // The rows of the edge's strip (its four corners), with a margin for rounding.
+        const float ys[4] = {scratch_[i].y - scratch2_[i].y * half, scratch_[i].y + scratch2_[i].y * half,
+                             scratch_[j].y - scratch2_[j].y * half, scratch_[j].y + scratch2_[j].y * half};
+        r.y0 = std::min({ys[0], ys[1], ys[2], ys[3]}) - 0.5f;
+        r.y1 = std::max({ys[0], ys[1], ys[2], ys[3]}) + 0.5f;
+        pieceRamps.push_back(r);
+    }
+    pieces.push_back(Piece{indices.size(), firstPoint, static_cast<uint32_t>(n), firstRamp, static_cast<uint32_t>(n), color});
+    return true;
+}
+
+bool Tessellator::AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> ramps, SDL_Color color) {
+    // Strictly convex, either winding; anything else (a strip folded over at a sharp turn) stays
+    // triangles.
+    float sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint a = q[i], b = q[(i + 1) % 4], c = q[(i + 2) % 4];
+        const float cr = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (!std::isfinite(cr) || std::fabs(cr) < 1e-6f) return false;
+        if (sign == 0) sign = cr > 0 ? 1.0f : -1.0f;
+        else if (cr * sign < 0) return false;
+    }
+    const uint32_t firstPoint = static_cast<uint32_t>(piecePoints.size()), firstRamp = static_cast<uint32_t>(pieceRamps.size());
+    piecePoints.insert(piecePoints.end(), q, q + 4);
+    pieceRamps.insert(pieceRamps.end(), ramps.begin(), ramps.end());
+    pieces.push_back(Piece{indices.size(), firstPoint, 4, firstRamp, static_cast<uint32_t>(ramps.size()), color});
+    return true;
 }
 
 void Tessellator::StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
@@ -300,12 +389,15 @@ void Tessellator::StrokePolyline(std::span<const Vec2> points, float width, Colo
 
     // Left-hand normals (as if the line ran counter-clockwise round a shape).
     const int first = static_cast<int>(vertices.size());
+    exact_.assign(n, true);
     for (size_t i = 0; i < n; ++i) {
         Vec2 m;
         bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
         Vec2 cur = scratch_[i];
         if (hasPrev && hasNext) {
-            m = Miter(EdgeNormal(scratch_[(i + n - 1) % n], cur, true), EdgeNormal(cur, scratch_[(i + 1) % n], true));
+            bool exact = true;
+            m = Miter(EdgeNormal(scratch_[(i + n - 1) % n], cur, true), EdgeNormal(cur, scratch_[(i + 1) % n], true), &exact);
+            exact_[i] = exact;
         } else if (hasNext) {
             m = EdgeNormal(cur, scratch_[i + 1], true);
         } else {
@@ -319,6 +411,15 @@ void Tessellator::StrokePolyline(std::span<const Vec2> points, float width, Colo
     const size_t segs = closed ? n : n - 1;
     for (size_t s = 0; s < segs; ++s) {
         int a = first + static_cast<int>(s * 4), b = first + static_cast<int>(((s + 1) % n) * 4);
+        const size_t sa = s, sb = (s + 1) % n;
+        if (usePieces && exact_[sa] && exact_[sb]) {
+            // The segment's three strips as one piece: covered across the core, fading to either side.
+            const auto at = [&](int k) { return vertices[static_cast<size_t>(k)].position; };
+            const SDL_FPoint q[4] = {at(a), at(b), at(b + 3), at(a + 3)};
+            const Vec2 nrm = EdgeNormal(scratch_[sa], scratch_[sb], true);
+            const Ramp ramps[2] = {RampAcross(scratch_[sa], nrm, -edge, -core), RampAcross(scratch_[sa], nrm * -1.0f, -edge, -core)};
+            if (AddQuadPiece(q, std::span<const Ramp>(ramps, f > 0 ? 2 : 0), solid)) continue;
+        }
         for (int k = 0; k < 3; ++k) {
             if (f <= 0 && k != 1) continue;
             indices.insert(indices.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});

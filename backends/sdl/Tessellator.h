@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -16,14 +17,45 @@ public:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
+    // Coverage that falls off linearly across a feathered edge: a * x + b * y + c at a pixel's
+    // centre, used between 0 and 1. It can be the least of its piece's ramps only on the rows
+    // y0 to y1; elsewhere another ramp is smaller or the pixel is fully covered.
+    struct Ramp {
+        float a, b, c;
+        float y0, y1;
+    };
+    // A convex region of one colour whose coverage at a pixel is the least of its ramps (none:
+    // covered throughout). It is drawn after the triangles up to index indexAt and before the
+    // rest. Each piece covers the same pixels, with the same coverage, as the triangles it
+    // stands for; a software rasteriser fills it row by row in one pass instead of setting up
+    // the inside and every thin triangle of its fringe separately.
+    struct Piece {
+        size_t indexAt;
+        uint32_t firstPoint, points;
+        uint32_t firstRamp, ramps;
+        SDL_Color color;
+    };
+    std::vector<Piece> pieces;
+    std::vector<SDL_FPoint> piecePoints;
+    std::vector<Ramp> pieceRamps;
+    // Convex one-colour shapes, the fringes of other one-colour shapes and the segments of
+    // strokes become pieces instead of triangles (for the software canvas; a GPU wants triangles).
+    bool usePieces = false;
+
     float feather = 1.0f;  // width of the fringe in pixels; 0 for hard edges
     // Fringes and strokes are cut into pieces no longer than this (pixels; 0: never). SDL's
     // software renderer blends each triangle through a scratch surface the size of its bounding
     // box, so a long diagonal sliver would cost as much as a filled square.
     float maxPiece = 0;
 
-    void Clear() { vertices.clear(); indices.clear(); }
-    bool Empty() const { return indices.empty(); }
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        pieces.clear();
+        piecePoints.clear();
+        pieceRamps.clear();
+    }
+    bool Empty() const { return indices.empty() && pieces.empty(); }
 
     // Simple polygon (convex or not, either winding). Fewer than three points, or a polygon of
     // no area, adds nothing.
@@ -46,6 +78,12 @@ public:
 private:
     int AddVertex(engine::Vec2 p, SDL_Color c);
     void AddFringe(std::span<const engine::Vec2> pts, std::span<const SDL_Color> cols, int firstIndex, bool ccw);
+    // A convex shape of one colour, miters (scratch2_) all exact, whose pulled-in outline keeps
+    // every edge's direction: one piece. False (nothing added) otherwise.
+    bool AddConvexPiece(SDL_Color color, bool ccw);
+    // The quad a b c d (in order) as a piece, when it is convex; false otherwise.
+    bool AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> ramps, SDL_Color color);
+    std::vector<bool> exact_;  // the miter at each point of scratch_ is not limited
     std::vector<engine::Vec2> scratch_;
     std::vector<engine::Vec2> scratch2_;
     std::vector<SDL_Color> colours_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "Offscreen.h"
@@ -227,5 +228,107 @@ TEST(SdlRenderer, ShapesPartlyOutOfViewAreDrawn) {
     EXPECT_GT(o.At(30, 1).g, 100);
     EXPECT_EQ(o.At(42, 42).b, 255);
     EXPECT_EQ(o.At(30, 30).r + o.At(30, 30).g + o.At(30, 30).b, 0);
+}
+}  // namespace
+
+namespace {
+// What a GPU is given (triangles only) and what the software canvas draws (pieces where it can)
+// are the same picture within 1/255 per channel: for convex and concave fills, small and large,
+// opaque and translucent, strokes open and closed, thin and wide, sharp corners, across bands
+// and cut by a clip, over a background that shows any difference in blending.
+TEST(SoftwareCanvas, PiecesDrawWhatTheirTrianglesDraw) {
+    struct Case {
+        const char* name;
+        std::function<void(sdl::Tessellator&)> draw;
+        bool pieces;  // some of it is drawn as pieces
+    };
+    const Color red(0.9f, 0.1f, 0.2f, 1), glass(0.2f, 0.8f, 1.0f, 0.45f), ink(0.1f, 0.05f, 0.2f, 1);
+    auto poly = [](std::vector<Vec2> p, Color c) { return [p, c](sdl::Tessellator& t) { t.FillPolygon(p, c); }; };
+    auto stroke = [](std::vector<Vec2> p, float w, Color c, bool closed) {
+        return [p, w, c, closed](sdl::Tessellator& t) { t.StrokePolyline(p, w, c, closed); };
+    };
+    auto star = [](Vec2 c, float r0, float r1, int n) {
+        std::vector<Vec2> p;
+        for (int i = 0; i < 2 * n; ++i) {
+            float r = i % 2 ? r1 : r0, a = engine::kPi * static_cast<float>(i) / static_cast<float>(n);
+            p.push_back({c.x + r * std::sin(a), c.y - r * std::cos(a)});
+        }
+        return p;
+    };
+    auto roundRect = [](float x, float y, float w, float h, float r) {
+        std::vector<Vec2> p;
+        const Vec2 centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= 6; ++i) {
+                float a = engine::kPi * 0.5f * (static_cast<float>(k) - 1 + static_cast<float>(i) / 6.0f);
+                p.push_back({centres[k].x + r * std::cos(a), centres[k].y + r * std::sin(a)});
+            }
+        return p;
+    };
+    const std::vector<Case> cases = {
+        {"big circle across a band edge", [&](sdl::Tessellator& t) { t.FillCircle({80.3f, 300.6f}, 75.2f, red); }, true},
+        {"translucent circle", [&](sdl::Tessellator& t) { t.FillCircle({60.5f, 120.25f}, 40.7f, glass); }, true},
+        {"small circles", [&](sdl::Tessellator& t) {
+             for (int i = 0; i < 12; ++i)
+                 t.FillCircle({10.3f + 12.1f * static_cast<float>(i), 500.7f + 0.37f * static_cast<float>(i)},
+                              0.6f + 0.45f * static_cast<float>(i), i % 2 ? glass : red);
+         }, true},
+        {"rectangle on half pixels", poly({{10.5f, 20.5f}, {150.5f, 20.5f}, {150.5f, 60.5f}, {10.5f, 60.5f}}, red), true},
+        {"turned square", poly({{80, 600}, {140.2f, 640.7f}, {99.5f, 701.1f}, {39.3f, 660.4f}}, glass), true},
+        {"sliver thinner than the fringe", poly({{5, 800}, {155, 800.4f}, {155, 801.3f}, {5, 800.9f}}, red), true},
+        {"needle", poly({{5, 850}, {155, 862}, {5, 866}}, red), true},
+        {"star", [&](sdl::Tessellator& t) { t.FillPolygon(star({80.4f, 960.6f}, 70, 45, 5), glass); }, true},
+        {"L shape", poly({{150, 1050}, {40, 1050}, {40, 1150.5f}, {10.5f, 1150.5f}, {10.5f, 1010}, {150, 1010}}, red), true},
+        {"round box", [&](sdl::Tessellator& t) { t.FillPolygon(roundRect(20.2f, 1200.7f, 120, 70, 18), red); }, true},
+        {"outline of a round box", [&](sdl::Tessellator& t) {
+             t.StrokePolyline(roundRect(20.2f, 1200.7f, 120, 70, 18), 6.5f, ink, true);
+         }, true},
+        {"zigzag", stroke({{10.1f, 200.3f}, {50.2f, 260.5f}, {90.7f, 190.2f}, {130.4f, 270.1f}, {150.6f, 210.2f}}, 3.5f, ink, false), true},
+        {"sharp zigzag", stroke({{10.2f, 400.4f}, {150.3f, 410.1f}, {10.6f, 420.7f}, {60.1f, 445.3f}, {110.3f, 441.3f}}, 9, glass, false), true},
+        {"hairline", stroke({{5, 720.3f}, {155, 760.8f}}, 0.6f, ink, false), true},
+        {"translucent closed hexagon", [&](sdl::Tessellator& t) {
+             std::vector<Vec2> h;
+             for (int i = 0; i < 6; ++i)
+                 h.push_back({80 + 50 * std::cos(static_cast<float>(i)), 1330 + 45 * std::sin(static_cast<float>(i))});
+             t.StrokePolyline(h, 11, glass, true);
+         }, true},
+    };
+    const SDL_Rect clips[2] = {{0, 0, 160, 1400}, {23, 0, 97, 1333}};
+    for (const Case& k : cases)
+        for (const SDL_Rect& clip : clips) {
+            SCOPED_TRACE(testing::Message() << k.name << (clip.x ? ", clipped" : ""));
+            std::vector<uint8_t> pictures[2];
+            size_t pieces = 0;
+            for (int way = 0; way < 2; ++way) {
+                sdl::Tessellator t;
+                t.usePieces = way == 1;
+                k.draw(t);
+                pieces += t.pieces.size();
+                sdl::SoftwareCanvas c;
+                ASSERT_TRUE(c.Resize(160, 1400));
+                auto* px = static_cast<uint8_t*>(c.surface()->pixels);
+                for (int y = 0; y < 1400; ++y)  // stripes of colour and grey, both ways
+                    for (int x = 0; x < 160; ++x) {
+                        uint8_t* p = px + y * c.surface()->pitch + x * 4;
+                        p[0] = static_cast<uint8_t>(x * 7 + y), p[1] = static_cast<uint8_t>(y * 3), p[2] = static_cast<uint8_t>(200 - x);
+                        p[3] = 255;
+                    }
+                c.SetClip(&clip);
+                if (way == 0) c.FillTriangles(t.vertices, t.indices);
+                else c.FillBatch(t);
+                pictures[way] = Rgba(c);
+            }
+            EXPECT_EQ(pieces > 0, k.pieces);
+            int worst = 0, wx = 0, wy = 0;
+            long drawn = 0;
+            for (size_t i = 0; i < pictures[0].size(); ++i) {
+                const int d = std::abs(pictures[0][i] - pictures[1][i]);
+                if (d > worst) worst = d, wx = static_cast<int>(i / 4 % 160), wy = static_cast<int>(i / 4 / 160);
+                const int y = static_cast<int>(i / 4 / 160);
+                drawn += i % 4 == 1 && pictures[0][i] != static_cast<uint8_t>(y * 3);
+            }
+            EXPECT_LE(worst, 1) << "at " << wx << "," << wy;
+            EXPECT_GT(drawn, 20);
+        }
 }
 }  // namespace
