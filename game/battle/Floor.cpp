@@ -1,6 +1,7 @@
 #include "game/battle/Floor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/figure/Figure.h"
@@ -12,6 +13,8 @@
 #include "game/battle/ObjectGame.h"
 #include "game/battle/Player.h"
 #include "game/battle/Tower.h"
+#include "game/battle/templates/BattleLabel.h"
+#include "game/battle/templates/BattleTemplates.h"
 #include "game/foundation/SmartPool.h"
 #include "game/services/AdsController.h"
 
@@ -60,13 +63,20 @@ void Floor::Clear() {
     isBaseFloor = false;
 }
 
-ObjectGame* Floor::SpawnObject(const ObjectData& entry, int spot, bool isAds) {
+ObjectGame* Floor::SpawnObject(const ObjectData& entry, int spot, bool isAds, bool crowded) {
     ObjectGame* tmpl = objectTemplate.Get();
     if (!tmpl || spot < 0 || spot >= static_cast<int>(spawnpoints.size()) || !spawnpoints[spot]) return nullptr;
     ObjectGame* obj = tmpl->Init(entry, spawnpoints[spot].Get(), isAds);
     if (!obj) return nullptr;
     obj->gameObject()->SetLocalPosition({0, 0});
     obj->gameObject()->localZ = -0.1f;
+    // Occupants stand a little smaller than the hero, smaller still when two or three share the
+    // room: they and he fit it, and their numbers keep a row below his.
+    obj->gameObject()->SetLocalScale(crowded ? BattleTemplates::kOccupantScale : BattleTemplates::kLoneOccupantScale);
+    if (auto* label = obj->txtQty.Get()) {
+        label->lift = 0;
+        label->ClearLane();
+    }
     return obj;
 }
 
@@ -86,17 +96,26 @@ Floor* Floor::Init(const FloorData& d, Tower* parent) {
     }
     f->tower = parent;
     f->indexObject = static_cast<int>(f->data.objects.size()) - 1;
+    f->ArrangeSpots(static_cast<int>(f->data.objects.size()));
     GameplayController* gc = GC();
     int i = 0;
     for (auto it = f->data.objects.rbegin(); it != f->data.objects.rend(); ++it, ++i) {
         bool weapon = IsWeaponKind(it->type);
         bool ads = weapon && gc && gc->isShowWeaponAds;
-        if (ObjectGame* obj = f->SpawnObject(*it, i, ads)) f->objects.emplace_back(obj);
+        if (ObjectGame* obj = f->SpawnObject(*it, i, ads, f->data.objects.size() > 1)) f->objects.emplace_back(obj);
     }
     if (static_cast<int>(f->objects.size()) != static_cast<int>(f->data.objects.size())) {
         engine::Log::Error("floor could not create all of its occupants");
         f->indexObject = static_cast<int>(f->objects.size()) - 1;
     }
+    // Three in a row: the middle number goes up to the hero's row, so the three numbers share
+    // the room's width two and one instead of three abreast. A trap's number stays by its
+    // spikes, in a row of its own below the others.
+    if (f->objects.size() == 3)
+        if (ObjectGame* mid = f->objects[1].Get(); mid && mid->data.type != LevelObjectType::Trap)
+            if (auto* label = mid->txtQty.Get())
+                label->lift = (BattleTemplates::kHeroLabelY - BattleTemplates::kOccupantLabelY *
+                               BattleTemplates::kOccupantScale) / BattleTemplates::kOccupantScale;
     return f;
 }
 
@@ -105,6 +124,7 @@ Floor* Floor::InitPlayer(int baseHp, Tower* parent) {
     if (!go) return nullptr;
     auto* f = go->GetComponent<Floor>();
     f->Clear();
+    f->ArrangeSpots(0);
     Player* tmpl = f->playerTemplate.Get();
     Player* hero = tmpl ? tmpl->Init(baseHp, f->playerSpawnpoint.Get()) : nullptr;
     f->player = hero;
@@ -121,6 +141,7 @@ Floor* Floor::InitBlank(Tower* parent, bool showAds) {
     auto* f = go->GetComponent<Floor>();
     f->tower = parent;
     f->Clear();
+    f->ArrangeSpots(0);
     if (showAds)
         if (auto* n = f->nativeAds.Get()) n->SetActive(true);
     return f;
@@ -131,7 +152,7 @@ void Floor::InitObject(const ObjectData& d, bool isAds) {
     int m = indexObject;
     indexObject = m + 1;
     int spot = static_cast<int>(spawnpoints.size()) - m - 2;
-    if (ObjectGame* obj = SpawnObject(d, spot, isAds)) {
+    if (ObjectGame* obj = SpawnObject(d, spot, isAds, false)) {
         objects.emplace_back(obj);
     } else {
         engine::Log::Error("hidden item could not be placed on the floor");
@@ -385,4 +406,63 @@ void Floor::RemapReferences(const engine::CloneMap& map) {
     map.Remap(player);
     map.Remap(nativeAds);
     map.Remap(lastObject);
+}
+
+// --- the room's layout
+
+void Floor::ArrangeSpots(int count) {
+    // x of spots 0, 1, 2 (spot 0 rightmost, met last); the hero's own spot is at the left wall.
+    // Spots 2 and 1 are also where the hero stands once one or no occupant is left.
+    static constexpr float kXs[4][3] = {
+        {1.4f, 0.55f, -0.3f},   // base and blank floors (a hidden item comes to spot 2)
+        {1.1f, 0.0f, -1.0f},    // one occupant, well apart from the hero who comes in
+        {1.5f, 0.25f, -1.0f},   // two
+        {1.6f, 0.55f, -0.5f},   // three
+    };
+    const auto& xs = kXs[std::clamp(count, 0, 3)];
+    for (size_t i = 0; i < spawnpoints.size() && i < 3; ++i)
+        if (GameObject* s = spawnpoints[i].Get()) s->SetLocalPosition({xs[i], s->localPosition().y});
+}
+
+void Floor::LayoutLabels() {
+    struct Item {
+        BattleLabel* label;
+        float x, y0, y1;  // room units
+        float ux;         // room units per label unit along x (negative when mirrored)
+    };
+    Item items[8];
+    int n = 0;
+    GameObject* me = gameObject();
+    const engine::Affine toRoom = me->WorldMatrix().Inverse();
+    auto add = [&](BattleLabel* l) {
+        if (!l || l->text.empty() || n == 8 || !l->gameObject()->activeInHierarchy()) return;
+        const engine::Affine a = toRoom * l->gameObject()->WorldMatrix();
+        if (!(std::fabs(a.a) > 1e-6f)) return;
+        const engine::Vec2 c = a.Apply({0, l->lift});
+        const float half = l->size * std::fabs(a.d) / 2;
+        items[n++] = {l, c.x, c.y - half, c.y + half, a.a};
+    };
+    for (auto& spot : spawnpoints)
+        if (GameObject* s = spot.Get())
+            for (auto& child : s->children())
+                if (auto* o = child->GetComponent<ObjectGame>()) add(o->txtQty.Get());
+    if (Player* hero = player.Get(); hero && !hero->isDragging && hero->gameObject()->IsChildOf(me))
+        add(hero->txtHp.Get());
+
+    constexpr float kInner = BattleTemplates::kRoomHalfWidth - 0.05f;
+    constexpr float kGap = 0.12f;
+    for (int i = 0; i < n; ++i) {
+        float lo = -kInner, hi = kInner;
+        for (int j = 0; j < n; ++j) {
+            if (j == i) continue;
+            // Numbers in rows of their own do not share a lane.
+            if (items[j].y1 <= items[i].y0 || items[j].y0 >= items[i].y1) continue;
+            const float mid = (items[i].x + items[j].x) / 2;
+            if (items[j].x < items[i].x || (items[j].x == items[i].x && j < i)) lo = std::max(lo, mid + kGap / 2);
+            else hi = std::min(hi, mid - kGap / 2);
+        }
+        Item& it = items[i];
+        it.label->fitLeft = (lo - it.x) / it.ux;
+        it.label->fitRight = (hi - it.x) / it.ux;
+    }
 }

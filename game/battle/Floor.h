@@ -74,14 +74,21 @@ public:
     void OnPointerEnter(const engine::PointerEvent&) override;
     void OnPointerExit(const engine::PointerEvent&) override;
     void OnSpawn() override;
+    void LateUpdate() override { LayoutLabels(); }
     void RemapReferences(const engine::CloneMap& map) override;
 
     // The combat rule: the next occupant meets the hero.
     void HandleObjects();
 
+    // Gives every number on the floor (its occupants', the hero's while he stands here) a lane
+    // of its own inside the room, so neighbours never run into each other or into the walls.
+    void LayoutLabels();
+    // Spreads the occupant spots across the room for a floor of `count` occupants.
+    void ArrangeSpots(int count);
+
 private:
     void Clear();
-    ObjectGame* SpawnObject(const ObjectData& entry, int spot, bool isAds);
+    ObjectGame* SpawnObject(const ObjectData& entry, int spot, bool isAds, bool crowded);
     void ApplyWeapon(engine::Handle<ObjectGame> obj);
     void SkipWeapon(engine::Handle<ObjectGame> obj);
 };

@@ -401,6 +401,8 @@ void Player::OnPointerUp(const engine::PointerEvent&) {
 }
 
 void Player::Update() {
+    // The floor he stands on gives his number its lane (after this); anywhere else it has none.
+    if (auto* label = txtHp.Get()) label->ClearLane();
     if (!isDragging) return;
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;

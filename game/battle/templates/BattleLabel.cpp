@@ -1,20 +1,46 @@
 #include "game/battle/templates/BattleLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
 
 void BattleLabel::Draw(engine::RenderContext& ctx) {
+    lastDrawn = {};
     if (text.empty()) return;
     engine::Affine m = ctx.view * gameObject()->WorldMatrix();
-    float px = size * m.ScaleY();
-    if (px < 1) return;
+    const float unit = m.ScaleY();
+    float px = size * unit;
+    if (!(px >= 1)) return;
     engine::TextStyle style;
     style.size = px;
     style.color = color.WithAlpha(color.a * ctx.alpha);
-    style.outline = outline * m.ScaleY();
+    style.outline = outline * unit;
     style.outlineColor = outlineColor.WithAlpha(outlineColor.a * ctx.alpha);
     style.align = engine::TextAlign::Center;
     style.bold = true;
-    ctx.renderer.DrawText(text, m.Apply({0, 0}), style);
+
+    engine::Vec2 at = m.Apply({0, lift});
+    engine::Vec2 box = ctx.renderer.MeasureText(text, style);
+    float lo = -INFINITY, hi = INFINITY;
+    if (std::isfinite(fitLeft)) lo = m.Apply({fitLeft, lift}).x;
+    if (std::isfinite(fitRight)) hi = m.Apply({fitRight, lift}).x;
+    if (lo > hi) std::swap(lo, hi);  // a mirrored parent
+    const float lane = hi - lo;
+    if (std::isfinite(lane) && box.x > lane && box.x > 0) {
+        // Smaller until it fits: one proportional step, then pixel by pixel for the font's rounding.
+        const float full = px;
+        px = std::max(1.0f, px * lane / box.x);
+        for (int i = 0; i < 64; ++i) {
+            style.size = px;
+            style.outline = outline * unit * px / full;
+            box = ctx.renderer.MeasureText(text, style);
+            if (box.x <= lane || px <= 4) break;
+            px = std::max(4.0f, px - 1);
+        }
+    }
+    if (at.x - box.x / 2 < lo) at.x = lo + box.x / 2;
+    if (at.x + box.x / 2 > hi) at.x = hi - box.x / 2;
+    ctx.renderer.DrawText(text, at, style);
+    lastDrawn = {at.x - box.x / 2, at.y - box.y / 2, box.x, box.y};
 }

@@ -123,7 +123,7 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         auto* occ = occRoot->AddComponent<ObjectGame>();
         GameObject* fig = Child(occRoot.get(), "Figure");
         occ->ske = AddFigure(fig, "enemy_goblin", 10);
-        GameObject* label = Child(occRoot.get(), "Qty", {0, 2.846f}, -0.1f);
+        GameObject* label = Child(occRoot.get(), "Qty", {0, kOccupantLabelY}, -0.1f);
         occ->txtQty = Label(label, 1.0f, 30);
         GameObject* sprite = Child(occRoot.get(), "Sprite");
         occ->sr = Shape(sprite, {1, 1}, Color::Hex(0xffffff), 9);
@@ -141,8 +141,8 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         auto* p = heroRoot->AddComponent<Player>();
         GameObject* fig = Child(heroRoot.get(), "Figure");
         p->skeleton = AddFigure(fig, "hero_none", 20);
-        GameObject* label = Child(heroRoot.get(), "Hp", {0, 3.1f}, -0.1f);
-        p->txtHp = Label(label, 1.2f, 32);
+        GameObject* label = Child(heroRoot.get(), "Hp", {0, kHeroLabelY}, -0.1f);
+        p->txtHp = Label(label, 1.0f, 32);
         // The hero is picked up by this box, and must not push: a trigger on a kinematic body of
         // his own, so it neither becomes part of the floor he stands on nor shoves the floors he
         // passes (or, scaled up for the duel, the tower he stands in front of).
@@ -211,7 +211,7 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         auto* r = roofRoot->AddComponent<Floor>();
         r->isRoof = true;
         auto* s = Shape(roofRoot.get(), {1, 1}, kRoofRed, 0);
-        const float w = kFloorWidth / 2 + 0.4f;
+        const float w = kRoofHalfWidth;
         const float base = -kFloorHeight / 2;
         s->points = {{-w, base}, {w, base}, {0.6f, base + 2.6f}, {0, base + 3.0f}, {-0.6f, base + 2.6f}};
         GameObject* flag = Child(roofRoot.get(), "Flag", {0, base + 3.0f});

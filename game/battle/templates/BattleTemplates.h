@@ -30,6 +30,19 @@ public:
     // Floor look: slot height and width of a floor.
     static constexpr float kFloorWidth = 5.0f;
     static constexpr float kFloorHeight = 4.32f;
+    // The room inside a floor's walls.
+    static constexpr float kRoomHalfWidth = (kFloorWidth - 0.7f) / 2;
+    // Occupants' size beside the hero, and the height of the numbers above the feet (the
+    // occupant's in its own units, the hero's at his full size).
+    static constexpr float kOccupantScale = 0.72f;
+    static constexpr float kLoneOccupantScale = 0.85f;
+    static constexpr float kOccupantLabelY = 2.846f;
+    static constexpr float kHeroLabelY = 2.95f;
+    // A tower's reach below its bottom slot's centre (the foot) and above its roof's slot
+    // centre (the roof's peak and flag).
+    static constexpr float kFootDepth = kFloorHeight / 2 + 0.7f;
+    static constexpr float kRoofRise = -kFloorHeight / 2 + 4.2f;
+    static constexpr float kRoofHalfWidth = kFloorWidth / 2 + 0.4f;
     // Floors and roofs fall this many times faster than free fall: about 0.4 s through a slot.
     static constexpr float kStackGravityScale = 6.0f;
 };
