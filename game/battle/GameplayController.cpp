@@ -2,12 +2,15 @@
 
 #include "game/services/GameTrace.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/figure/Figure.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "game/battle/BattleFx.h"
@@ -17,12 +20,14 @@
 #include "game/battle/Floor.h"
 #include "game/battle/Player.h"
 #include "game/battle/Tower.h"
+#include "game/battle/templates/BattleTemplates.h"
 #include "game/data/DataLoader.h"
 #include "game/data/Utils.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
 #include "game/screens/UIController.h"
+#include "game/screens/hud/HudLayout.h"
 #include "game/services/AdsController.h"
 #include "game/services/ServicesController.h"
 
@@ -170,6 +175,13 @@ engine::Routine GameplayController::GenerateSequence() {
         co_return;
     }
 
+    // A tower never grows past the tallest enemy tower: the hero's tower gains a floor for each
+    // one taken but the last, which he stands on when it becomes his.
+    int tallest = 1;
+    for (int i = 0; i < enemyTowers; ++i)
+        tallest = std::max(tallest, static_cast<int>(parsed[static_cast<size_t>(i)].floors.size()));
+    FitToView(tallest);
+
     if (bossLevel) {
         int hp = 0;
         const TowerData& last = parsed.back();
@@ -279,6 +291,52 @@ void GameplayController::OnFlyOverDone() {
     if (level == 0 && playMode == PlayMode::Normal && !towers.empty() && towers[0]->FloorCount() > 0 &&
         towers[0]->floors[0] && towers[0]->floors[0]->player)
         ShowTut1();
+}
+
+void GameplayController::FitToView(int floors) {
+    GameObject* go = gameObject();
+    if (sceneTowerDistance_ < 0) sceneTowerDistance_ = towerDistance;
+    towerDistance = sceneTowerDistance_;
+    // A shake still running would carry the old place back at its end.
+    StopCoroutine(shakeRoutine_);
+    engine::Tweens::Kill(go, false);
+    float scale = 1, y = 0;
+    engine::Camera* cam = engine::Camera::main();
+    Tower* tmpl = towerTemplate.Get();
+    UIController* ui = UIController::Instance();
+    const engine::Vec2 screen = engine::Screen::size();
+    if (cam && tmpl && ui && screen.x > 0 && screen.y > 0) {
+        const engine::Rect view = cam->PixelRect(screen);
+        const float ppu = cam->PixelsPerUnit(screen);
+        const HudLayout::Reserve hud = HudLayout::Of(*ui);
+        if (ppu > 0 && view.h > 0 && hud.valid) {
+            const float halfH = view.h / ppu / 2;
+            // The view rises and falls with the banner (the camera's height): the roof must clear
+            // the HUD with the view at its lower height, the foot stand on the bottom at the higher.
+            const float hudDepth = (hud.top - view.y) / ppu;
+            const float top = CameraController::kPosYBanner + halfH - hudDepth - 0.25f;
+            const float bottom = CameraController::kPosY - halfH + 0.1f;
+            const float low = tmpl->startPosY - BattleTemplates::kFootDepth;
+            const float high = tmpl->SlotY(std::max(1, floors)) + BattleTemplates::kRoofRise;
+            const float tall = high - low;
+            if (tall > 0 && top > bottom) scale = std::min(scale, (top - bottom) / tall);
+            // Across: the view is centred between the two towers in play. The one under attack
+            // must end left of the button column (room), the next one must stay out of the view
+            // (edge), or its numbers would stand under the buttons. With half a floor's width w,
+            // half a roof's r and a distance d between towers: scale (d/2 + w) <= room and
+            // scale (3d/2 - r) >= edge, which some d meets while scale <= (3 room - edge) / (r + 3w).
+            const float w = BattleTemplates::kFloorWidth / 2;
+            const float r = BattleTemplates::kRoofHalfWidth;
+            const float room = (hud.right - (view.x + view.w / 2)) / ppu - 0.2f;
+            const float edge = view.w / ppu / 2 + 0.1f;
+            if (room > 0) scale = std::min(scale, (3 * room - edge) / (r + 3 * w));
+            scale = std::max(scale, 0.2f);
+            towerDistance = std::max(sceneTowerDistance_, (edge / scale + r) / 1.5f);
+            y = bottom - scale * low;
+        }
+    }
+    go->SetLocalScale(scale);
+    go->SetLocalPosition({0, y});
 }
 
 // --- tearing down

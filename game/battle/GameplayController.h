@@ -101,6 +101,11 @@ public:
     // True once the generation sequence has finished building (the fly-over may still run).
     bool levelBuilt = false;
 
+    // Sizes and places the whole level (this object's transform) so that its tallest tower, roof
+    // included, stands between the bottom of the view and the HUD, and the two towers in play
+    // stay left of the HUD's button column. `floors`: the most floors a tower of it will hold.
+    void FitToView(int floors);
+
     void Update() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -113,6 +118,9 @@ private:
     // from position 1 in a loop.
     static int ListPosition(int level, int count);
     LevelData current_;
+    // The tower distance the scene set: the least one; a level whose view is shrunk spaces its
+    // towers wider (FitToView).
+    float sceneTowerDistance_ = -1;
     int challengeLevel_ = 0;
     int generation_ = 0;
     engine::RoutineHandle generateRoutine_;

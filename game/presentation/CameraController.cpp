@@ -24,7 +24,7 @@ GameObject* HeroObject() {
 
 float CameraController::camPosY() const {
     auto* ads = AdsController::HasInstance() ? AdsController::Instance() : nullptr;
-    return ads && ads->isBannerShown ? 1.5f : 3.0f;
+    return ads && ads->isBannerShown ? kPosYBanner : kPosY;
 }
 
 float CameraController::CanvasMatchFor(float screenWidth, float screenHeight) {

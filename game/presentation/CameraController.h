@@ -26,6 +26,8 @@ public:
 
     // Every camera target sits at this height: lower while a banner covers the bottom.
     float camPosY() const;
+    static constexpr float kPosY = 3.0f;
+    static constexpr float kPosYBanner = 1.5f;
 
     void Awake() override;
     void Start() override;

@@ -74,7 +74,7 @@ TEST_F(TowerStackTest, AMiddleFloorTakenLetsTheUpperOnesFallIntoTheFreedSlots) {
     // The hero came down with the floor he stands on.
     EXPECT_EQ(Hero()->currentFloor.Get(), third);
     EXPECT_TRUE(Hero()->gameObject()->IsChildOf(third->gameObject()));
-    EXPECT_NEAR(Hero()->gameObject()->position().y - third->gameObject()->position().y,
+    EXPECT_NEAR(third->gameObject()->InverseTransformPoint(Hero()->gameObject()->position()).y,
                 third->spawnpoints[1]->localPosition().y, 0.05f);
 
     // The floor taken became a floor of the hero's tower: in the slot above his, under the roof.
