@@ -143,10 +143,12 @@ def build(kind):
     f.slot("leg_f", "leg_f", "leg")
     f.slot("foot_f", "foot_f", "foot")
     f.slot("body", "body", "body")
+    # The weapon goes between the body and the head: the hand still holds it in front of the
+    # shirt, and the back blade of a two-sided axe passes behind the face instead of over it.
+    f.slot("weapon", "weapon", "weapon")
     f.slot("head", "head", "head")
     f.slot("eyes", "head", "eyes")
     f.slot("mouth", "head", "smile")
-    f.slot("weapon", "weapon", "weapon")
     f.slot("arm_f", "arm_f", "arm")
     f.slot("hand_f", "hand_f", "hand")
     f.slot("fx", "fx")
