@@ -80,6 +80,7 @@ void RunFrames(benchmark::State& state, float towerSpacing, void (*draw)(sdl::Sd
     SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
     {
         sdl::SdlRenderer r(sw);
+        r.SetOutputSurface(surface);  // as a window's surface is found
         std::vector<double> ms;
         int frame = 0;
         for (int i = 0; i < 5; ++i) draw(r, frame++, towerSpacing);  // fonts and glyphs in place

@@ -34,6 +34,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath, Mo
     bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     canvasMode_ = mode == Mode::Canvas || (mode == Mode::Auto && software);
     batch_.usePieces = canvasMode_;
+    // Only SDL's own software renderer draws into the window's surface; any other must not have
+    // it asked for.
+    windowSurface_ = canvasMode_ && software && SDL_RenderGetWindow(renderer_) && info.name &&
+                     std::strcmp(info.name, "software") == 0;
     if (canvasMode_) {
         // The picture in the window's own format is copied to the screen as it is; in another
         // format SDL converts every pixel of every frame.
@@ -89,7 +93,11 @@ void SdlRenderer::BeginFrame(Color clear) {
             SDL_UnlockTexture(canvasTexture_);
             canvasLocked_ = false;
         }
-        if (canvasLocked_ || LockCanvas(w, h)) {
+        SDL_Surface* output = canvasLocked_ ? nullptr : OutputSurface();
+        if (output && AttachToOutput(output)) {
+            ClearOutsideViewport();
+            SDL_RenderFlush(renderer_);  // the bars are drawn now, the canvas draws beside them
+        } else if (canvasLocked_ || LockCanvas(w, h)) {
             ClearOutsideViewport();  // the canvas covers the rest
         } else {
             SDL_RenderClear(renderer_);
@@ -182,7 +190,28 @@ bool SdlRenderer::LockCanvas(int w, int h) {
     return true;
 }
 
+SDL_Surface* SdlRenderer::OutputSurface() const {
+    if (outputSurface_) return outputSurface_;
+    if (!windowSurface_) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool SdlRenderer::AttachToOutput(SDL_Surface* out) {
+    const SDL_Rect& v = viewport_;
+    if (!out->pixels || SDL_MUSTLOCK(out) || !SoftwareCanvas::Supports(out->format->format)) return false;
+    if (v.x < 0 || v.y < 0 || v.w <= 0 || v.h <= 0 || v.x + v.w > out->w || v.y + v.h > out->h) return false;
+    uint8_t* pixels = static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(v.y) * out->pitch + static_cast<ptrdiff_t>(v.x) * 4;
+    canvasDirect_ = canvas_.Attach(pixels, out->pitch, v.w, v.h, out->format->format);
+    return canvasDirect_;
+}
+
 void SdlRenderer::PresentCanvas() {
+    if (canvasDirect_) {
+        canvas_.Detach();  // everything drawn is now in the output
+        canvasDirect_ = false;
+        return;
+    }
     if (canvasLocked_) {
         canvas_.Detach();
         SDL_UnlockTexture(canvasTexture_);

@@ -24,6 +24,11 @@ public:
     // The SDL renderer stays the caller's. fontPath empty: the default font is looked up.
     explicit SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath = {}, Mode mode = Mode::Auto);
     bool usesCanvas() const { return canvasMode_; }
+    // The surface SDL's software renderer draws into, when it was made for one
+    // (SDL_CreateSoftwareRenderer): the canvas then draws straight into it instead of into a
+    // texture copied there at the end of the frame. A window's surface is found without this.
+    // The surface must outlive the renderer, or be unset (null) before it goes.
+    void SetOutputSurface(SDL_Surface* output) { outputSurface_ = output; }
     ~SdlRenderer() override;
 
     // The part of the output the game draws into; the rest is the letterbox.
@@ -71,6 +76,8 @@ private:
     void ApplyClip();
     void ClearOutsideViewport();
     bool LockCanvas(int width, int height);
+    SDL_Surface* OutputSurface() const;
+    bool AttachToOutput(SDL_Surface* output);
     void PresentCanvas();
     bool Clipped() const { return clipEmpty_; }
     // The points' bounds, grown by margin, miss the clip (or the viewport): nothing of the
@@ -84,6 +91,9 @@ private:
     SDL_Texture* canvasTexture_ = nullptr;
     int canvasTexW_ = 0, canvasTexH_ = 0;
     bool canvasLocked_ = false;  // the canvas draws straight into the streaming texture
+    bool canvasDirect_ = false;  // the canvas draws straight into the renderer's output surface
+    bool windowSurface_ = false;  // SDL's software renderer on a window: its surface is the output
+    SDL_Surface* outputSurface_ = nullptr;
     SDL_Rect viewport_{0, 0, 0, 0};
     Tessellator batch_;
     TextCache text_;

@@ -283,22 +283,31 @@ TEST(SdlRenderer, DrawsInsideTheViewport) {
     EXPECT_EQ(view[2], 255);
 }
 
-// Both ways of drawing (SDL geometry and the software canvas) put the frame in the viewport of
-// the whole output, with the letterbox bars around it.
+// Every way of drawing (SDL geometry, the software canvas through a texture, the canvas straight
+// into the output) puts the frame in the viewport of the whole output, with the letterbox bars
+// around it, and the picture can be read back after the frame.
 TEST(SdlRenderer, BothModesShowTheFrameInsideTheBars) {
-    for (auto mode : {sdl::SdlRenderer::Mode::Geometry, sdl::SdlRenderer::Mode::Canvas}) {
-        SCOPED_TRACE(mode == sdl::SdlRenderer::Mode::Canvas ? "canvas" : "geometry");
+    for (int way = 0; way < 3; ++way) {
+        const auto mode = way == 0 ? sdl::SdlRenderer::Mode::Geometry : sdl::SdlRenderer::Mode::Canvas;
+        SCOPED_TRACE(way == 0 ? "geometry" : way == 1 ? "canvas" : "canvas into the output");
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
         {
             sdl::SdlRenderer r(sw, {}, mode);
             EXPECT_EQ(r.usesCanvas(), mode == sdl::SdlRenderer::Mode::Canvas);
+            if (way == 2) r.SetOutputSurface(surface);
             r.SetViewport(SDL_Rect{25, 0, 50, 100});
             r.BeginFrame(kRed);
             r.FillRect({0, 0, 10, 10}, kWhite);
             std::vector<Vec2> tri = {{10, 40}, {40, 40}, {25, 70}};
             r.FillPolygon(tri, Color(0, 0, 1, 1));
             r.EndFrame();
+            std::vector<uint8_t> view;
+            int w = 0, h = 0;
+            ASSERT_TRUE(r.ReadPixels(view, w, h));
+            ASSERT_EQ(w, 50);
+            EXPECT_EQ(view[(50 * 50 + 25) * 4 + 2], 255);  // the triangle, in the viewport's own pixels
+            EXPECT_EQ(view[(90 * 50 + 35) * 4 + 0], 255);
             SDL_RenderPresent(sw);
         }
         auto at = [&](int x, int y) {
