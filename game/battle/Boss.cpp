@@ -36,6 +36,9 @@ Boss* Boss::Init(int hp, engine::GameObject* parent) {
     engine::GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent);
     Boss* b = go ? go->GetComponent<Boss>() : nullptr;
     if (!b) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     b->data = ObjectData(LevelObjectType::BigBoss, hp);
     b->flying = false;
     b->died = false;

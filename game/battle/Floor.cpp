@@ -83,6 +83,9 @@ ObjectGame* Floor::SpawnObject(const ObjectData& entry, int spot, bool isAds, bo
 Floor* Floor::Init(const FloorData& d, Tower* parent) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent ? parent->gameObject() : nullptr);
     if (!go) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     auto* f = go->GetComponent<Floor>();
     f->Clear();
     f->data = d;
@@ -108,10 +111,10 @@ Floor* Floor::Init(const FloorData& d, Tower* parent) {
         engine::Log::Error("floor could not create all of its occupants");
         f->indexObject = static_cast<int>(f->objects.size()) - 1;
     }
-    // Three in a row: the middle number goes up to the hero's row, so the three numbers share
-    // the room's width two and one instead of three abreast. A trap's number stays by its
-    // spikes, in a row of its own below the others.
-    if (f->objects.size() == 3)
+    // Two or three in a row: the number of spot 1 goes up to the hero's row, so the numbers
+    // share the room's width one or two a row instead of all abreast. A trap's number stays by
+    // its spikes, in a row of its own below the others.
+    if (f->objects.size() >= 2)
         if (ObjectGame* mid = f->objects[1].Get(); mid && mid->data.type != LevelObjectType::Trap)
             if (auto* label = mid->txtQty.Get())
                 label->lift = (BattleTemplates::kHeroLabelY - BattleTemplates::kOccupantLabelY *
@@ -122,6 +125,9 @@ Floor* Floor::Init(const FloorData& d, Tower* parent) {
 Floor* Floor::InitPlayer(int baseHp, Tower* parent) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent ? parent->gameObject() : nullptr);
     if (!go) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     auto* f = go->GetComponent<Floor>();
     f->Clear();
     f->ArrangeSpots(0);
@@ -138,6 +144,9 @@ Floor* Floor::InitPlayer(int baseHp, Tower* parent) {
 Floor* Floor::InitBlank(Tower* parent, bool showAds) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent ? parent->gameObject() : nullptr);
     if (!go) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     auto* f = go->GetComponent<Floor>();
     f->tower = parent;
     f->Clear();

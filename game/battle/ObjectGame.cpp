@@ -40,6 +40,9 @@ std::string ObjectGame::LabelFor(LevelObjectType type, int qty) {
 ObjectGame* ObjectGame::Init(const ObjectData& d, GameObject* parent, bool ads) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent);
     if (!go) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     auto* obj = go->GetComponent<ObjectGame>();
     if (!obj) return nullptr;
     obj->data = d;

@@ -68,6 +68,9 @@ void Player::OnSpawn() {
 Player* Player::Init(int baseHp, GameObject* parent) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent);
     if (!go) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     go->SetActive(true);
     auto* p = go->GetComponent<Player>();
     p->SetHP(baseHp);

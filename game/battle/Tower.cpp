@@ -56,6 +56,9 @@ void Tower::AddRoof(int count) {
     if (!tmpl) return;
     GameObject* go = SmartPool::Instance()->Spawn(tmpl->gameObject(), gameObject());
     if (!go) return;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     go->SetLocalPosition({0, FreeSlotY(count)});
     go->localZ = -0.1f;
     roof = go->GetComponent<Floor>();
@@ -65,6 +68,9 @@ void Tower::AddRoof(int count) {
 Tower* Tower::Init(const TowerData& data, GameObject* parent) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent);
     if (!go) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     auto* t = go->GetComponent<Tower>();
     t->Clear();
     Floor* tmpl = t->floorTemplate.Get();
@@ -82,6 +88,9 @@ Tower* Tower::Init(const TowerData& data, GameObject* parent) {
 Tower* Tower::InitPlayer(int baseHp, GameObject* parent) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent);
     if (!go) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     auto* t = go->GetComponent<Tower>();
     t->Clear();
     if (Floor* tmpl = t->floorTemplate.Get()) {
@@ -97,6 +106,9 @@ Tower* Tower::InitPlayer(int baseHp, GameObject* parent) {
 Tower* Tower::InitBlankTower(GameObject* parent) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent);
     if (!go) return nullptr;
+    // The pool keeps a copy's size in the world from its last parent: here it is a
+    // plain part of this level, whatever scale the level stands at.
+    go->SetLocalScale(1.0f);
     auto* t = go->GetComponent<Tower>();
     t->Clear();
     if (auto* trig = t->trigger.Get()) trig->SetEnabled(true);
