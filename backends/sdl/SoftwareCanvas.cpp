@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sdl {
 
@@ -213,27 +216,38 @@ namespace {
 // x / 255 for x in 0 .. 255*255, without a division.
 inline int Div255(int x) { return (x + 1 + (x >> 8)) >> 8; }
 
-inline void Blend(uint8_t* p, int r, int g, int b, int a) {
-    if (a >= 255) {
-        p[0] = static_cast<uint8_t>(r);
-        p[1] = static_cast<uint8_t>(g);
-        p[2] = static_cast<uint8_t>(b);
-        p[3] = 255;
-        return;
-    }
-    if (a <= 0) return;
-    const int ia = 255 - a;
-    p[0] = static_cast<uint8_t>(Div255(r * a + p[0] * ia));
-    p[1] = static_cast<uint8_t>(Div255(g * a + p[1] * ia));
-    p[2] = static_cast<uint8_t>(Div255(b * a + p[2] * ia));
-    p[3] = static_cast<uint8_t>(a + Div255(p[3] * ia));
-}
-
 inline uint32_t Word(int r, int g, int b) {
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
     return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16) | 0xff000000u;
 #else
     return (static_cast<uint32_t>(r) << 24) | (static_cast<uint32_t>(g) << 16) | (static_cast<uint32_t>(b) << 8) | 0xffu;
+#endif
+}
+
+// Straight-alpha "over" of one pixel, the rounding of Div255 in every channel; the colour
+// channels two per multiply.
+inline void Blend(uint8_t* p, int r, int g, int b, int a) {
+    if (a >= 255) {
+        const uint32_t w = Word(r, g, b);
+        std::memcpy(p, &w, 4);
+        return;
+    }
+    if (a <= 0) return;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    uint32_t d;
+    std::memcpy(&d, p, 4);
+    const uint32_t ia = static_cast<uint32_t>(255 - a), ua = static_cast<uint32_t>(a);
+    const uint32_t rb = (static_cast<uint32_t>(r) | (static_cast<uint32_t>(b) << 16)) * ua + (d & 0x00ff00ffu) * ia;
+    const uint32_t ga = static_cast<uint32_t>(g) * ua + ((d >> 8) & 0x00ff00ffu) * ia;  // alpha: its own part only
+    auto div255 = [](uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
+    const uint32_t out = (div255(rb) | (div255(ga) << 8)) + (ua << 24);
+    std::memcpy(p, &out, 4);
+#else
+    const int ia = 255 - a;
+    p[0] = static_cast<uint8_t>(Div255(r * a + p[0] * ia));
+    p[1] = static_cast<uint8_t>(Div255(g * a + p[1] * ia));
+    p[2] = static_cast<uint8_t>(Div255(b * a + p[2] * ia));
+    p[3] = static_cast<uint8_t>(a + Div255(p[3] * ia));
 #endif
 }
 
@@ -246,8 +260,25 @@ inline void BlendSpan(uint8_t* row, int n, int r, int g, int b, int a) {
     const uint32_t srb = (static_cast<uint32_t>(r) | (static_cast<uint32_t>(b) << 16)) * ua;
     const uint32_t sga = (static_cast<uint32_t>(g) | (255u << 16)) * ua;
     auto div255 = [](uint32_t x) { return ((x + 0x00800080u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
+    int i = 0;
+#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+    // Four pixels at a time, every channel in a 16-bit lane, the same rounding as below.
+    auto lane = [](uint32_t v) { return static_cast<short>(static_cast<uint16_t>(v)); };
+    const __m128i src = _mm_setr_epi16(lane(r * ua), lane(g * ua), lane(b * ua), lane(255 * ua), lane(r * ua), lane(g * ua),
+                                       lane(b * ua), lane(255 * ua));
+    const __m128i inv = _mm_set1_epi16(lane(ia)), half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    auto blend8 = [&](__m128i c) {  // c: two pixels' channels
+        c = _mm_add_epi16(_mm_mullo_epi16(c, inv), src);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c, _mm_srli_epi16(c, 8)), half), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i* q = reinterpret_cast<__m128i*>(row + static_cast<ptrdiff_t>(i) * 4);
+        const __m128i d = _mm_loadu_si128(q);
+        _mm_storeu_si128(q, _mm_packus_epi16(blend8(_mm_unpacklo_epi8(d, zero)), blend8(_mm_unpackhi_epi8(d, zero))));
+    }
+#endif
     uint32_t* w = reinterpret_cast<uint32_t*>(row);
-    for (int i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         uint32_t d = w[i];
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
         uint32_t rb = d & 0x00ff00ffu, ga = (d >> 8) & 0x00ff00ffu;
@@ -440,17 +471,22 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
 
         // The pixels every ramp covers fully: a plain fill, no coverage per pixel.
-        // Per active ramp on this row: coverage = ka * x + kb.
+        // Per active ramp on this row: coverage = ka * x + kb; all of them, then those rising to
+        // the right, then those falling.
         const int na = static_cast<int>(active_.size());
-        if (rowRamps_.size() < active_.size() * 2) rowRamps_.resize(active_.size() * 2);
+        if (rowRamps_.size() < active_.size() * 6) rowRamps_.resize(active_.size() * 6);
         float* ka = rowRamps_.data();
         float* kb = ka + na;
+        float *la = kb + na, *lb = la + na, *ra = lb + na, *rb = ra + na;
+        int nl = 0, nrr = 0;
         float sl = -INFINITY, sr = INFINITY;
         const float xm = 0.5f * (xl + xr);
         for (int k = 0; k < na; ++k) {
             const RampRec& q = R[active_[static_cast<size_t>(k)]];
             ka[k] = q.a;
             kb[k] = q.b * sy + q.c;
+            if (q.a >= 0) la[nl] = ka[k], lb[nl++] = kb[k];
+            if (q.a <= 0) ra[nrr] = ka[k], rb[nrr++] = kb[k];
             if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
             else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
             else if (q.a * xm + kb[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
@@ -461,34 +497,32 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         sp0 = std::max(sp0, px0);
         sp1 = std::min(sp1, px1);
         const bool solid = sp0 < sp1;
-        if (!solid) sp0 = sp1 = px1;
 
         // Coverage pixel by pixel: the least ramp. Left of the full pixels only the ramps rising
         // to the right can be the least (the others are already above 1), and the other way
         // round on the right.
-        auto fringe = [&](int x0, int x1, int side) {
+        auto fringe = [&](int x0, int x1, const float* fa0, const float* fb0, int m) {
             for (int x = x0; x < x1; ++x) {
                 const float cx = static_cast<float>(x) + 0.5f;
-                float v = INFINITY;
-                for (int k = 0; k < na; ++k)
-                    if (side == 0 || (side < 0 ? ka[k] >= 0 : ka[k] <= 0)) v = std::min(v, ka[k] * cx + kb[k]);
+                float v = m > 0 ? fa0[0] * cx + fb0[0] : 1.0f;
+                for (int k = 1; k < m; ++k) v = std::min(v, fa0[k] * cx + fb0[k]);
                 if (!(v > 0)) continue;
                 const int al = v >= 1.0f ? a : static_cast<int>(v * fa + 0.5f);
                 Blend(row + static_cast<ptrdiff_t>(x) * 4, r, g, b, al);
             }
         };
         if (!solid) {
-            fringe(px0, px1, 0);
+            fringe(px0, px1, ka, kb, na);
             continue;
         }
-        fringe(px0, sp0, -1);
+        fringe(px0, sp0, la, lb, nl);
         if (a == 255) {
             uint32_t* w = reinterpret_cast<uint32_t*>(row) + sp0;
             std::fill(w, w + (sp1 - sp0), word);
         } else {
             BlendSpan(row + static_cast<ptrdiff_t>(sp0) * 4, sp1 - sp0, r, g, b, a);
         }
-        fringe(sp1, px1, 1);
+        fringe(sp1, px1, ra, rb, nrr);
     }
 }
 
