@@ -23,6 +23,12 @@ using engine::Handle;
 
 namespace {
 GameplayController* GC() { return GameplayController::Instance(); }
+
+int CodePoints(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
 }  // namespace
 
 void Floor::OnSpawn() {
@@ -111,14 +117,20 @@ Floor* Floor::Init(const FloorData& d, Tower* parent) {
         engine::Log::Error("floor could not create all of its occupants");
         f->indexObject = static_cast<int>(f->objects.size()) - 1;
     }
-    // Two or three in a row: the number of spot 1 goes up to the hero's row, so the numbers
-    // share the room's width one or two a row instead of all abreast. A trap's number stays by
-    // its spikes, in a row of its own below the others.
+    // Two or three in a row: when spot 1's number would share its row with a neighbour's (a
+    // trap's number sits low by its spikes, every other one higher up), it goes up to the hero's
+    // row, so the numbers share the room's width one or two a row instead of all abreast.
     if (f->objects.size() >= 2)
-        if (ObjectGame* mid = f->objects[1].Get(); mid && mid->data.type != LevelObjectType::Trap)
-            if (auto* label = mid->txtQty.Get())
-                label->lift = (BattleTemplates::kHeroLabelY - BattleTemplates::kOccupantLabelY *
-                               BattleTemplates::kOccupantScale) / BattleTemplates::kOccupantScale;
+        if (ObjectGame* mid = f->objects[1].Get()) {
+            const bool lowRow = mid->data.type == LevelObjectType::Trap;
+            bool shared = false;
+            for (size_t i = 0; i < f->objects.size(); ++i)
+                if (ObjectGame* o = f->objects[i].Get(); o && i != 1)
+                    shared = shared || (o->data.type == LevelObjectType::Trap) == lowRow;
+            if (auto* label = mid->txtQty.Get(); label && shared)
+                label->lift = (BattleTemplates::kHeroLabelY / BattleTemplates::kOccupantScale) -
+                              label->gameObject()->localPosition().y;
+        }
     return f;
 }
 
@@ -458,20 +470,53 @@ void Floor::LayoutLabels() {
     if (Player* hero = player.Get(); hero && !hero->isDragging && hero->gameObject()->IsChildOf(me))
         add(hero->txtHp.Get());
 
+    // Numbers whose heights overlap (directly or through a neighbour) share one row; each row
+    // shares the room's width among its numbers in proportion to how long they are, each lane
+    // still reaching a little past its own occupant towards the next one.
     constexpr float kInner = BattleTemplates::kRoomHalfWidth - 0.05f;
     constexpr float kGap = 0.12f;
-    for (int i = 0; i < n; ++i) {
-        float lo = -kInner, hi = kInner;
-        for (int j = 0; j < n; ++j) {
-            if (j == i) continue;
-            // Numbers in rows of their own do not share a lane.
-            if (items[j].y1 <= items[i].y0 || items[j].y0 >= items[i].y1) continue;
-            const float mid = (items[i].x + items[j].x) / 2;
-            if (items[j].x < items[i].x || (items[j].x == items[i].x && j < i)) lo = std::max(lo, mid + kGap / 2);
-            else hi = std::min(hi, mid - kGap / 2);
+    constexpr float kReach = 0.35f;
+    int row[8];
+    for (int i = 0; i < n; ++i) row[i] = i;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < n; ++k)
+                if (row[i] != row[k] && items[k].y1 > items[i].y0 && items[k].y0 < items[i].y1) {
+                    const int from = std::max(row[i], row[k]), to = std::min(row[i], row[k]);
+                    for (int m = 0; m < n; ++m)
+                        if (row[m] == from) row[m] = to;
+                    merged = true;
+                }
+    }
+    for (int r = 0; r < n; ++r) {
+        int members[8], m = 0;
+        for (int i = 0; i < n; ++i)
+            if (row[i] == r) members[m++] = i;
+        if (m == 0) continue;
+        for (int k = 1; k < m; ++k)  // left to right (at most a handful)
+            for (int q = k; q > 0 && items[members[q]].x < items[members[q - 1]].x; --q) std::swap(members[q], members[q - 1]);
+        float weight[8], total = 0;
+        for (int k = 0; k < m; ++k) {
+            const Item& it = items[members[k]];
+            weight[k] = static_cast<float>(CodePoints(it.label->text)) * (it.y1 - it.y0) + 0.2f;
+            total += weight[k];
         }
-        Item& it = items[i];
-        it.label->fitLeft = (lo - it.x) / it.ux;
-        it.label->fitRight = (hi - it.x) / it.ux;
+        float lo = -kInner, acc = 0;
+        for (int k = 0; k < m; ++k) {
+            Item& it = items[members[k]];
+            acc += weight[k];
+            float hi = kInner;
+            if (k + 1 < m) {
+                const float nextX = items[members[k + 1]].x;
+                float split = -kInner + 2 * kInner * acc / total;
+                const float least = it.x + kReach, most = nextX - kReach;
+                split = least <= most ? std::clamp(split, least, most) : (it.x + nextX) / 2;
+                hi = std::max(split - kGap / 2, lo);
+            }
+            it.label->fitLeft = (lo - it.x) / it.ux;
+            it.label->fitRight = (hi - it.x) / it.ux;
+            lo = hi + kGap;
+        }
     }
 }

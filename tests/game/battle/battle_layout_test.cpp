@@ -231,9 +231,9 @@ TEST_F(LayoutFixture, FloorNumbersStandApartInsideTheirRoom) {
                         EXPECT_FALSE(Overlap(a, labels[j]->lastDrawn))
                             << "\"" << labels[i]->text << "\" " << Str(a) << " runs into \"" << labels[j]->text << "\" "
                             << Str(labels[j]->lastDrawn);
-                    // Made smaller to fit, but not out of sight: the longest numbers of crowded rooms
-                    // stand at about a tenth of the room's height, the usual ones much larger.
-                    EXPECT_GE(a.h, inside.h / 10) << "\"" << labels[i]->text << "\" is set too small";
+                    // Made smaller to fit, but still read at a glance: even the seven-digit numbers
+                    // of crowded rooms stand at a seventh of the room's height or more.
+                    EXPECT_GE(a.h, inside.h / 7) << "\"" << labels[i]->text << "\" is set too small";
                     ++checked;
                 }
             }
