@@ -171,6 +171,51 @@ struct LayoutFixture : ::testing::Test {
         return false;
     }
 
+    // The numbers of one floor: drawn, inside the room, apart, not tiny. Returns how many.
+    int CheckFloorNumbers(Floor* f) {
+        GameObject* room = ChildNamed(f->gameObject(), "Room");
+        EXPECT_NE(room, nullptr);
+        if (!room) return 0;
+        const Rect inside = ShapeOnScreen(*room->GetComponent<BattleShape>());
+        std::vector<const BattleLabel*> labels;
+        for (auto& spot : f->spawnpoints)
+            for (auto& ch : spot->children())
+                if (auto* o = ch->GetComponent<ObjectGame>(); o && o->txtQty && !o->txtQty->text.empty())
+                    labels.push_back(o->txtQty.Get());
+        if (Player* hero = gc->player.Get();
+            hero && !hero->txtHp->text.empty() && hero->gameObject()->IsChildOf(f->gameObject()))
+            labels.push_back(hero->txtHp.Get());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const Rect a = labels[i]->lastDrawn;
+            EXPECT_GT(a.w, 0) << "\"" << labels[i]->text << "\" was not drawn";
+            EXPECT_TRUE(Inside(a, inside)) << "\"" << labels[i]->text << "\" " << Str(a) << " reaches past the room "
+                                           << Str(inside);
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(Overlap(a, labels[j]->lastDrawn))
+                    << "\"" << labels[i]->text << "\" " << Str(a) << " runs into \"" << labels[j]->text << "\" "
+                    << Str(labels[j]->lastDrawn);
+            // Made smaller to fit, but still read at a glance: even the seven-digit numbers
+            // of crowded rooms stand at a seventh of the room's height or more.
+            EXPECT_GE(a.h, inside.h / 7) << "\"" << labels[i]->text << "\" is set too small";
+        }
+        return static_cast<int>(labels.size());
+    }
+
+    // Presses the hero, drags him over the floor and lets go, as a finger would.
+    void DropOn(Floor* target) {
+        engine::Camera* cam = engine::Camera::main();
+        const Vec2 heroAt = cam->WorldToScreenPoint(gc->player->gameObject()->TransformPoint({0, 1.2f}));
+        const Vec2 floorAt = cam->WorldToScreenPoint(target->gameObject()->position());
+        systems.input->FeedPointerDown(heroAt);
+        Step();
+        for (int i = 1; i <= 5; ++i) {
+            systems.input->FeedPointerMove(heroAt + (floorAt - heroAt) * (static_cast<float>(i) / 5));
+            Step();
+        }
+        systems.input->FeedPointerUp(floorAt);
+        Step();
+    }
+
     std::vector<Tower*> Towers() const {
         std::vector<Tower*> out;
         for (auto& t : gc->towers)
@@ -208,38 +253,35 @@ TEST_F(LayoutFixture, FloorNumbersStandApartInsideTheirRoom) {
         SCOPED_TRACE(c.Name());
         ASSERT_TRUE(Open(c.mode, c.level));
         for (Tower* t : Towers())
-            for (auto& fh : t->floors) {
-                Floor* f = fh.Get();
-                if (!f) continue;
-                GameObject* room = ChildNamed(f->gameObject(), "Room");
-                ASSERT_NE(room, nullptr);
-                const Rect inside = ShapeOnScreen(*room->GetComponent<BattleShape>());
-                std::vector<const BattleLabel*> labels;
-                for (auto& spot : f->spawnpoints)
-                    for (auto& ch : spot->children())
-                        if (auto* o = ch->GetComponent<ObjectGame>(); o && o->txtQty && !o->txtQty->text.empty())
-                            labels.push_back(o->txtQty.Get());
-                if (Player* hero = gc->player.Get();
-                    hero && !hero->txtHp->text.empty() && hero->gameObject()->IsChildOf(f->gameObject()))
-                    labels.push_back(hero->txtHp.Get());
-                for (size_t i = 0; i < labels.size(); ++i) {
-                    const Rect a = labels[i]->lastDrawn;
-                    ASSERT_GT(a.w, 0) << "\"" << labels[i]->text << "\" was not drawn";
-                    EXPECT_TRUE(Inside(a, inside)) << "\"" << labels[i]->text << "\" " << Str(a) << " reaches past the room "
-                                                   << Str(inside);
-                    for (size_t j = i + 1; j < labels.size(); ++j)
-                        EXPECT_FALSE(Overlap(a, labels[j]->lastDrawn))
-                            << "\"" << labels[i]->text << "\" " << Str(a) << " runs into \"" << labels[j]->text << "\" "
-                            << Str(labels[j]->lastDrawn);
-                    // Made smaller to fit, but still read at a glance: even the seven-digit numbers
-                    // of crowded rooms stand at a seventh of the room's height or more.
-                    EXPECT_GE(a.h, inside.h / 7) << "\"" << labels[i]->text << "\" is set too small";
-                    ++checked;
-                }
-            }
+            for (auto& fh : t->floors)
+                if (Floor* f = fh.Get()) checked += CheckFloorNumbers(f);
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(checked, 500) << "the levels' numbers were not found";
+}
+
+// The hero dropped into the most crowded room of the first enemy tower: with his number among
+// theirs, every number there still stands apart inside the room.
+TEST_F(LayoutFixture, NumbersStayApartWithTheHeroInTheRoom) {
+    int rooms = 0;
+    for (const Case& c : AllLevels()) {
+        SCOPED_TRACE(c.Name());
+        ASSERT_TRUE(Open(c.mode, c.level));
+        Tower* first = gc->towers.size() > 1 ? gc->towers[1].Get() : nullptr;
+        ASSERT_NE(first, nullptr);
+        Floor* crowded = nullptr;
+        for (auto& fh : first->floors)
+            if (Floor* f = fh.Get(); f && !f->Locking() && (!crowded || f->objects.size() > crowded->objects.size()))
+                crowded = f;
+        if (!crowded || crowded->objects.size() < 2) continue;
+        DropOn(crowded);
+        Step(2);
+        ASSERT_TRUE(gc->player && gc->player->gameObject()->IsChildOf(crowded->gameObject())) << "the drop missed";
+        CheckFloorNumbers(crowded);
+        ++rooms;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(rooms, 20);
 }
 
 // What the player sees when the level hands him the hero, with and without a banner at the
