@@ -99,6 +99,7 @@ void SoftwareCanvas::Record(Op::Kind kind, uint32_t index, int y0, int y1) {
         if (kind == Op::Piece) {
             piecePoints_.resize(pieces_.back().firstPoint);
             ramps_.resize(pieces_.back().firstRamp);
+            if (pieces_.back().gradient != kNone) gradients_.pop_back();
             pieces_.pop_back();
         }
         return;
@@ -124,6 +125,7 @@ void SoftwareCanvas::DropRecorded() {
     pieces_.clear();
     piecePoints_.clear();
     ramps_.clear();
+    gradients_.clear();
     clips_.clear();
     clipRecorded_ = false;
     for (auto& b : bands_) b.clear();
@@ -361,13 +363,20 @@ void SoftwareCanvas::FillBatch(const Tessellator& t) {
         if (size_t{p.firstPoint} + p.points > t.piecePoints.size() || size_t{p.firstRamp} + p.ramps > t.pieceRamps.size())
             continue;
         FillPiece(std::span<const SDL_FPoint>(t.piecePoints).subspan(p.firstPoint, p.points),
-                  std::span<const Tessellator::Ramp>(t.pieceRamps).subspan(p.firstRamp, p.ramps), p.color);
+                  std::span<const Tessellator::Ramp>(t.pieceRamps).subspan(p.firstRamp, p.ramps), p.color,
+                  p.graded ? &p.gradient : nullptr);
     }
     if (done < idx.size()) FillTriangles(t.vertices, idx.subspan(done));
 }
 
-void SoftwareCanvas::FillPiece(std::span<const SDL_FPoint> region, std::span<const Tessellator::Ramp> ramps, SDL_Color color) {
-    if (!surface_ || region.size() < 3 || color.a == 0) return;
+void SoftwareCanvas::FillPiece(std::span<const SDL_FPoint> region, std::span<const Tessellator::Ramp> ramps, SDL_Color color,
+                               const Tessellator::Gradient* gradient) {
+    if (!surface_ || region.size() < 3 || (!gradient && color.a == 0)) return;
+    if (gradient) {
+        if (!std::isfinite(gradient->y)) return;
+        for (int k = 0; k < 4; ++k)
+            if (!std::isfinite(gradient->at[k]) || !std::isfinite(gradient->perRow[k])) return;
+    }
     float lo = INFINITY, hi = -INFINITY;
     for (const SDL_FPoint& p : region) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
@@ -378,8 +387,16 @@ void SoftwareCanvas::FillPiece(std::span<const SDL_FPoint> region, std::span<con
         if (!std::isfinite(r.a) || !std::isfinite(r.b) || !std::isfinite(r.c) || std::isnan(r.y0) || std::isnan(r.y1)) return;
     if (!(hi > lo)) return;
     PieceRec rec{static_cast<uint32_t>(piecePoints_.size()), static_cast<uint32_t>(region.size()),
-                 static_cast<uint32_t>(ramps_.size()), static_cast<uint32_t>(ramps.size()), {color.r, color.g, color.b, color.a}};
+                 static_cast<uint32_t>(ramps_.size()), static_cast<uint32_t>(ramps.size()),
+                 gradient ? static_cast<uint32_t>(gradients_.size()) : kNone, {color.r, color.g, color.b, color.a}};
     if (swapRB_) std::swap(rec.rgba[0], rec.rgba[2]);
+    if (gradient) {
+        gradients_.push_back(*gradient);
+        if (swapRB_) {
+            std::swap(gradients_.back().at[0], gradients_.back().at[2]);
+            std::swap(gradients_.back().perRow[0], gradients_.back().perRow[2]);
+        }
+    }
     piecePoints_.insert(piecePoints_.end(), region.begin(), region.end());
     for (const Tessellator::Ramp& r : ramps) {
         RampRec q{r.a, r.b, r.c, r.y0, r.y1, 0, 0};
@@ -443,9 +460,10 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
     if (nr <= kAllActive)
         for (uint32_t k = 0; k < nr; ++k) active_.push_back(k);
 
-    const int r = pc.rgba[0], g = pc.rgba[1], b = pc.rgba[2], a = pc.rgba[3];
-    const uint32_t word = Word(r, g, b);
-    const float fa = static_cast<float>(a);
+    int r = pc.rgba[0], g = pc.rgba[1], b = pc.rgba[2], a = pc.rgba[3];
+    uint32_t word = Word(r, g, b);
+    float fa = static_cast<float>(a);
+    const Tessellator::Gradient* grad = pc.gradient != kNone ? &gradients_[pc.gradient] : nullptr;
     const int pitch = surface_->pitch;
     uint8_t* base = static_cast<uint8_t*>(surface_->pixels);
 
@@ -469,6 +487,15 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         const int px1 = std::min(cx1_, FastCeil(std::min(xr, static_cast<float>(cx1_) + 2.0f) - 0.5f));
         if (px0 >= px1) continue;
         uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
+        if (grad) {  // this row's colour
+            int c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = Clamp255(static_cast<int>(grad->at[k] + grad->perRow[k] * (sy - grad->y) + 0.5f));
+            r = c[0], g = c[1], b = c[2], a = c[3];
+            if (a == 0) continue;
+            word = Word(r, g, b);
+            fa = static_cast<float>(a);
+        }
 
         // The pixels every ramp covers fully: a plain fill, no coverage per pixel.
         // Per active ramp on this row: coverage = ka * x + kb; all of them, then those rising to

@@ -62,7 +62,9 @@ public:
     // A convex region (either winding) in one colour, its alpha at each pixel scaled by the least
     // of the ramps there (between 0 and 1). Sampled like triangles, so a region covers exactly
     // the pixels of triangles filling it, and pieces sharing an edge never overlap.
-    void FillPiece(std::span<const SDL_FPoint> region, std::span<const Tessellator::Ramp> ramps, SDL_Color color);
+    // With a gradient the colour is the gradient's on each row instead.
+    void FillPiece(std::span<const SDL_FPoint> region, std::span<const Tessellator::Ramp> ramps, SDL_Color color,
+                   const Tessellator::Gradient* gradient = nullptr);
     // A tessellator's triangles and pieces, in the order they were made.
     void FillBatch(const Tessellator& batch);
     // Blends a picture with straight alpha (a rendered text) with its top left at (x, y), its
@@ -98,8 +100,10 @@ private:
     };
     struct PieceRec {
         uint32_t firstPoint, points, firstRamp, ramps;
-        uint8_t rgba[4];  // in the surface's byte order
+        uint32_t gradient;  // into gradients_, or kNone
+        uint8_t rgba[4];    // in the surface's byte order, as the gradient's channels are
     };
+    static constexpr uint32_t kNone = ~0u;
     void Record(Op::Kind kind, uint32_t index, int y0, int y1);
     void Fill(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     // An upright strip whose colour changes only across it (a vertical edge's fringe); the
@@ -117,6 +121,7 @@ private:
     std::vector<PieceRec> pieces_;
     std::vector<SDL_FPoint> piecePoints_;
     std::vector<RampRec> ramps_;  // each piece's sorted by the first row they matter on
+    std::vector<Tessellator::Gradient> gradients_;
     std::vector<uint32_t> active_;  // ramps of the piece being drawn that matter on this row
     std::vector<float> rowRamps_;
     std::vector<std::vector<uint32_t>> bands_;

@@ -197,17 +197,21 @@ void Tessellator::FillPolygon(std::span<const Vec2> points, std::span<const Colo
     // Clean the outline, keeping each kept point's colour.
     scratch_.clear();
     colours_.clear();
+    exactColours_.clear();
     const bool perPoint = colors.size() == points.size();
     for (size_t i = 0; i < points.size(); ++i) {
         Vec2 p = points[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
         if (!scratch_.empty() && (scratch_.back() - p).SqrLength() < 1e-8f) continue;
         scratch_.push_back(p);
-        colours_.push_back(ToSdlColor(perPoint ? colors[i] : colors[0]));
+        const Color c = perPoint ? colors[i] : colors[0];
+        colours_.push_back(ToSdlColor(c));
+        exactColours_.push_back(c);
     }
     while (scratch_.size() > 1 && (scratch_.back() - scratch_.front()).SqrLength() < 1e-8f) {
         scratch_.pop_back();
         colours_.pop_back();
+        exactColours_.pop_back();
     }
     const size_t n = scratch_.size();
     if (n < 3) return;
@@ -237,22 +241,62 @@ void Tessellator::FillPolygon(std::span<const Vec2> points, std::span<const Colo
     }
     const bool oneColour = std::all_of(colours_.begin(), colours_.end(),
                                        [&](SDL_Color c) { return std::memcmp(&c, &colours_[0], sizeof c) == 0; });
-    if (usePieces && oneColour && AddConvexPiece(colours_[0], ccw)) return;
+    Gradient gradient{};
+    const bool graded = usePieces && !oneColour && VerticalGradient(gradient);
+    if (usePieces && (oneColour || graded) && AddConvexPiece(colours_[0], graded ? &gradient : nullptr, ccw)) return;
     auto tris = Triangulate(scratch_);
     if (tris.empty()) return;
     const float half = feather * 0.5f;
     for (size_t i = 0; i < n; ++i) AddVertex(scratch_[i] - scratch2_[i] * half, colours_[i]);
     for (int t : tris) indices.push_back(first + t);
-    AddFringe(scratch_, colours_, first, ccw);
+    AddFringe(scratch_, colours_, first, ccw, graded ? &gradient : nullptr);
+}
+
+bool Tessellator::VerticalGradient(Gradient& g) const {
+    const size_t n = scratch_.size();
+    if (n < 2 || exactColours_.size() != n) return false;
+    size_t lo = 0, hi = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (scratch_[i].y < scratch_[lo].y) lo = i;
+        if (scratch_[i].y > scratch_[hi].y) hi = i;
+    }
+    const float dy = scratch_[hi].y - scratch_[lo].y;
+    if (!(dy > 1e-3f)) return false;
+    auto channels = [](Color c, float (&out)[4]) {
+        const float v[4] = {c.r, c.g, c.b, c.a};
+        for (int k = 0; k < 4; ++k) out[k] = std::clamp(v[k], 0.0f, 1.0f) * 255.0f;
+    };
+    float top[4], bottom[4];
+    channels(exactColours_[lo], top);
+    channels(exactColours_[hi], bottom);
+    g.y = scratch_[lo].y;
+    for (int k = 0; k < 4; ++k) {
+        g.at[k] = top[k];
+        g.perRow[k] = (bottom[k] - top[k]) / dy;
+    }
+    // A fringe's triangles fade a changing alpha along an edge in their own way, which one
+    // coverage times the row's alpha would not repeat: the alpha must be the same throughout.
+    if (g.perRow[3] != 0) return false;
+    // Every point's colour on that line (a twentieth of a step of rounding aside).
+    for (size_t i = 0; i < n; ++i) {
+        float c[4];
+        channels(exactColours_[i], c);
+        for (int k = 0; k < 4; ++k)
+            if (!(std::fabs(g.at[k] + g.perRow[k] * (scratch_[i].y - g.y) - c[k]) <= 0.05f)) return false;
+    }
+    return true;
 }
 
 // Adds the outer ring of a polygon whose inner ring starts at firstIndex.
-void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color> cols, int firstIndex, bool ccw) {
+void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color> cols, int firstIndex, bool ccw,
+                            const Gradient* gradient) {
     const size_t n = pts.size();
     const float half = feather * 0.5f;
-    // Each edge's strip has one colour fading outwards when the shape has one colour.
+    // Each edge's strip has one colour (or one changing only with y) fading outwards when the
+    // shape has.
     const bool quads = usePieces && exact_.size() == n &&
-                       std::all_of(cols.begin(), cols.end(), [&](SDL_Color c) { return std::memcmp(&c, &cols[0], sizeof c) == 0; });
+                       (gradient || std::all_of(cols.begin(), cols.end(),
+                                                [&](SDL_Color c) { return std::memcmp(&c, &cols[0], sizeof c) == 0; }));
     const int outer = static_cast<int>(vertices.size());
     for (size_t i = 0; i < n; ++i) {
         SDL_Color c = cols[i];
@@ -270,7 +314,7 @@ void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color
                                      vertices[static_cast<size_t>(outer + j)].position,
                                      vertices[static_cast<size_t>(outer + ii)].position};
             const Ramp ramp[1] = {RampAcross(pts[i], EdgeNormal(pts[i], pts[jj], ccw), -half, half)};
-            if (AddQuadPiece(q, ramp, cols[i])) continue;
+            if (AddQuadPiece(q, ramp, cols[i], gradient)) continue;
         }
         if (pieces <= 1) {
             indices.insert(indices.end(), {firstIndex + ii, firstIndex + j, outer + j, firstIndex + ii, outer + j, outer + ii});
@@ -305,7 +349,7 @@ void Tessellator::AddFringe(std::span<const Vec2> pts, std::span<const SDL_Color
     }
 }
 
-bool Tessellator::AddConvexPiece(SDL_Color color, bool ccw) {
+bool Tessellator::AddConvexPiece(SDL_Color color, const Gradient* gradient, bool ccw) {
     const size_t n = scratch_.size();
     const float sign = ccw ? 1.0f : -1.0f;
     for (size_t i = 0; i < n; ++i) {
@@ -335,11 +379,12 @@ bool Tessellator::AddConvexPiece(SDL_Color color, bool ccw) {
         r.y1 = std::max({ys[0], ys[1], ys[2], ys[3]}) + 0.5f;
         pieceRamps.push_back(r);
     }
-    pieces.push_back(Piece{indices.size(), firstPoint, static_cast<uint32_t>(n), firstRamp, static_cast<uint32_t>(n), color});
+    pieces.push_back(Piece{indices.size(), firstPoint, static_cast<uint32_t>(n), firstRamp, static_cast<uint32_t>(n), color,
+                           gradient != nullptr, gradient ? *gradient : Gradient{}});
     return true;
 }
 
-bool Tessellator::AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> ramps, SDL_Color color) {
+bool Tessellator::AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> ramps, SDL_Color color, const Gradient* gradient) {
     // Strictly convex, either winding; anything else (a strip folded over at a sharp turn) stays
     // triangles.
     float sign = 0;
@@ -353,7 +398,8 @@ bool Tessellator::AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> r
     const uint32_t firstPoint = static_cast<uint32_t>(piecePoints.size()), firstRamp = static_cast<uint32_t>(pieceRamps.size());
     piecePoints.insert(piecePoints.end(), q, q + 4);
     pieceRamps.insert(pieceRamps.end(), ramps.begin(), ramps.end());
-    pieces.push_back(Piece{indices.size(), firstPoint, 4, firstRamp, static_cast<uint32_t>(ramps.size()), color});
+    pieces.push_back(Piece{indices.size(), firstPoint, 4, firstRamp, static_cast<uint32_t>(ramps.size()), color,
+                           gradient != nullptr, gradient ? *gradient : Gradient{}});
     return true;
 }
 

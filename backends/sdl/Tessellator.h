@@ -29,11 +29,20 @@ public:
     // rest. Each piece covers the same pixels, with the same coverage, as the triangles it
     // stands for; a software rasteriser fills it row by row in one pass instead of setting up
     // the inside and every thin triangle of its fringe separately.
+    // A colour that changes only from row to row: each channel (0 to 255) at row y, and its
+    // change per pixel downwards.
+    struct Gradient {
+        float y;
+        float at[4];
+        float perRow[4];
+    };
     struct Piece {
         size_t indexAt;
         uint32_t firstPoint, points;
         uint32_t firstRamp, ramps;
         SDL_Color color;
+        bool graded = false;  // the colour is gradient's, not color
+        Gradient gradient{};
     };
     std::vector<Piece> pieces;
     std::vector<SDL_FPoint> piecePoints;
@@ -77,16 +86,20 @@ public:
 
 private:
     int AddVertex(engine::Vec2 p, SDL_Color c);
-    void AddFringe(std::span<const engine::Vec2> pts, std::span<const SDL_Color> cols, int firstIndex, bool ccw);
+    void AddFringe(std::span<const engine::Vec2> pts, std::span<const SDL_Color> cols, int firstIndex, bool ccw,
+                   const Gradient* gradient);
     // A convex shape of one colour, miters (scratch2_) all exact, whose pulled-in outline keeps
     // every edge's direction: one piece. False (nothing added) otherwise.
-    bool AddConvexPiece(SDL_Color color, bool ccw);
+    bool AddConvexPiece(SDL_Color color, const Gradient* gradient, bool ccw);
     // The quad a b c d (in order) as a piece, when it is convex; false otherwise.
-    bool AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> ramps, SDL_Color color);
+    bool AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> ramps, SDL_Color color, const Gradient* gradient = nullptr);
+    // The kept points' colours as one that changes only with y, when they are that.
+    bool VerticalGradient(Gradient& out) const;
     std::vector<bool> exact_;  // the miter at each point of scratch_ is not limited
     std::vector<engine::Vec2> scratch_;
     std::vector<engine::Vec2> scratch2_;
     std::vector<SDL_Color> colours_;
+    std::vector<engine::Color> exactColours_;  // colours_ before rounding
 };
 
 SDL_Color ToSdlColor(engine::Color c);

@@ -265,7 +265,26 @@ TEST(SoftwareCanvas, PiecesDrawWhatTheirTrianglesDraw) {
             }
         return p;
     };
+    // Colours from top to bottom by height, as a painted gradient gives them (or across, which no
+    // single row colour can be). A fringe's triangles carry a corner's colour half a pixel out
+    // from it, so the two agree within 1/255 for gradients no steeper than about a step a pixel,
+    // as painted ones are.
+    auto graded = [](std::vector<Vec2> p, Color top, Color bottom, bool across = false) {
+        return [p, top, bottom, across](sdl::Tessellator& t) {
+            float lo = p[0].y, hi = p[0].y, left = p[0].x, right = p[0].x;
+            for (Vec2 q : p) lo = std::min(lo, q.y), hi = std::max(hi, q.y), left = std::min(left, q.x), right = std::max(right, q.x);
+            std::vector<Color> c;
+            for (Vec2 q : p) c.push_back(Color::Lerp(top, bottom, across ? (q.x - left) / (right - left) : (q.y - lo) / (hi - lo)));
+            t.FillPolygon(p, c);
+        };
+    };
+    const Color sky(0.25f, 0.66f, 0.92f, 1), haze(0.79f, 0.94f, 1, 1), clear(1, 0.9f, 0.3f, 0);
     const std::vector<Case> cases = {
+        {"gradient box across a band edge", graded(roundRect(10.4f, 250.3f, 140, 110, 20), sky, haze), true},
+        {"translucent gradient", graded(roundRect(30.6f, 420.2f, 100, 60, 12), glass, Color(1, 0.2f, 0.3f, 0.45f)), true},
+        {"gradient into clear", graded(roundRect(30.6f, 420.2f, 100, 60, 12), clear, red), false},
+        {"gradient L shape", graded({{150, 1050}, {40, 1050}, {40, 1150.5f}, {10.5f, 1150.5f}, {10.5f, 1010}, {150, 1010}}, ink, Color(0.45f, 0.2f, 0.4f, 1)), true},
+        {"gradient across", graded(roundRect(10.4f, 600.3f, 140, 50, 10), red, sky, true), false},
         {"big circle across a band edge", [&](sdl::Tessellator& t) { t.FillCircle({80.3f, 300.6f}, 75.2f, red); }, true},
         {"translucent circle", [&](sdl::Tessellator& t) { t.FillCircle({60.5f, 120.25f}, 40.7f, glass); }, true},
         {"small circles", [&](sdl::Tessellator& t) {
