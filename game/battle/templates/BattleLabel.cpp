@@ -7,6 +7,7 @@
 
 void BattleLabel::Draw(engine::RenderContext& ctx) {
     lastDrawn = {};
+    lastPixelSize = 0;
     if (text.empty()) return;
     engine::Affine m = ctx.view * gameObject()->WorldMatrix();
     const float unit = m.ScaleY();
@@ -43,4 +44,5 @@ void BattleLabel::Draw(engine::RenderContext& ctx) {
     if (at.x + box.x / 2 > hi) at.x = hi - box.x / 2;
     ctx.renderer.DrawText(text, at, style);
     lastDrawn = {at.x - box.x / 2, at.y - box.y / 2, box.x, box.y};
+    lastPixelSize = style.size;
 }

@@ -24,8 +24,10 @@ public:
     // Drawn this far above the label's own position (its units): a second row on a crowded floor.
     float lift = 0;
 
-    // Screen rectangle of the text as last drawn (empty before the first draw).
+    // Screen rectangle of the text as last drawn (empty before the first draw), and the font's
+    // pixel size it was drawn at.
     engine::Rect lastDrawn{};
+    float lastPixelSize = 0;
 
     void ClearLane() {
         fitLeft = -kNoLimit;
