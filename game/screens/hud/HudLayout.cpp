@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -28,13 +29,22 @@ engine::Rect HudLayout::ScreenRect(engine::GameObject* element) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void HudLayout::LayOut(engine::GameObject* element) {
+    // Hidden elements too (the buttons come only after the level's opening look): the canvas
+    // lays out only what is shown. From the canvas down to the element, each in its parent.
+    std::vector<engine::RectTransform*> chain;
+    for (engine::GameObject* go = element; go; go = go->parent()) {
+        if (go->GetComponent<engine::Canvas>()) break;
+        if (auto* rt = go->GetComponent<engine::RectTransform>()) chain.push_back(rt);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Apply();
+}
+
 HudLayout::Reserve HudLayout::Of(UIController& ui) {
     Reserve r;
-    // Hidden elements too: the buttons come only after the level's opening look.
-    if (engine::GameObject* g = ui.gameplay.Get())
-        if (engine::Canvas* canvas = engine::Canvas::Of(g)) canvas->ForceUpdateCanvas();
     r.right = INFINITY;
     auto below = [&](engine::GameObject* go) {
+        LayOut(go);
         engine::Rect s = ScreenRect(go);
         if (s.w > 0 && s.h > 0) r.top = std::max(r.top, s.y + s.h);
     };
@@ -42,6 +52,7 @@ HudLayout::Reserve HudLayout::Of(UIController& ui) {
     if (auto* t = ui.txtTarget.Get()) below(t->gameObject()->parent());
     below(ui.towerIconContainer.Get());
     for (const auto& b : {ui.btnX2Power, ui.btnRestart, ui.btnSkip}) {
+        LayOut(b ? b->gameObject() : nullptr);
         engine::Rect s = ScreenRect(b ? b->gameObject() : nullptr);
         if (s.w > 0 && s.h > 0) r.right = std::min(r.right, s.x);
     }

@@ -20,4 +20,7 @@ public:
     // An interface element's rectangle on the screen (pixels, y down); empty when it is not
     // under a canvas.
     static engine::Rect ScreenRect(engine::GameObject* element);
+
+private:
+    static void LayOut(engine::GameObject* element);
 };
