@@ -202,8 +202,8 @@ void SoftwareCanvas::FillTriangles(std::span<const SDL_Vertex> v, std::span<cons
                     tris_.push_back(Tri{{A, C, bottom}});
                     if (swapRB_)
                         for (SDL_Vertex& q : tris_.back().v) std::swap(q.color.r, q.color.b);
-                    const int y0 = static_cast<int>(std::max(lo, -4.0f)) - 1;
-                    const int y1 = static_cast<int>(std::min(hi, static_cast<float>(surface_->h) + 4.0f)) + 2;
+                    const int y0 = static_cast<int>(std::clamp(lo, -4.0f, static_cast<float>(surface_->h) + 4.0f)) - 1;
+                    const int y1 = static_cast<int>(std::clamp(hi, -4.0f, static_cast<float>(surface_->h) + 4.0f)) + 2;
                     Record(Op::Column, static_cast<uint32_t>(tris_.size() - 1), y0, y1);
                     i += 3;
                     continue;
@@ -299,6 +299,12 @@ inline int FastCeil(float v) {
     constexpr double K = 1 << 20;
     return static_cast<int>(K) - static_cast<int>(K - static_cast<double>(v));
 }
+
+// The first row whose centre is at or below y, y kept near the rows lo to hi first (far-away
+// or huge coordinates must not overflow the conversion).
+inline int CeilRow(float y, int lo, int hi) {
+    return static_cast<int>(std::ceil(std::clamp(y, static_cast<float>(lo) - 2.0f, static_cast<float>(hi) + 2.0f) - 0.5f));
+}
 }  // namespace
 
 void SoftwareCanvas::BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaMod) {
@@ -348,8 +354,8 @@ void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, co
     if (swapRB_)
         for (SDL_Vertex& v : tris_.back().v) std::swap(v.color.r, v.color.b);
     // Rows whose centres it may cover, with a row to spare either side.
-    const int y0 = static_cast<int>(std::max(lo, -4.0f)) - 1;
-    const int y1 = static_cast<int>(std::min(hi, static_cast<float>(surface_->h) + 4.0f)) + 2;
+    const int y0 = static_cast<int>(std::clamp(lo, -4.0f, static_cast<float>(surface_->h) + 4.0f)) - 1;
+    const int y1 = static_cast<int>(std::clamp(hi, -4.0f, static_cast<float>(surface_->h) + 4.0f)) + 2;
     Record(Op::Triangle, static_cast<uint32_t>(tris_.size() - 1), y0, y1);
 }
 
@@ -408,8 +414,8 @@ void SoftwareCanvas::FillPiece(std::span<const SDL_FPoint> region, std::span<con
     }
     std::sort(ramps_.begin() + rec.firstRamp, ramps_.end(), [](const RampRec& x, const RampRec& y) { return x.y0 < y.y0; });
     pieces_.push_back(rec);
-    const int y0 = static_cast<int>(std::max(lo, -4.0f)) - 1;
-    const int y1 = static_cast<int>(std::min(hi, static_cast<float>(surface_->h) + 4.0f)) + 2;
+    const int y0 = static_cast<int>(std::clamp(lo, -4.0f, static_cast<float>(surface_->h) + 4.0f)) - 1;
+    const int y1 = static_cast<int>(std::clamp(hi, -4.0f, static_cast<float>(surface_->h) + 4.0f)) + 2;
     Record(Op::Piece, static_cast<uint32_t>(pieces_.size() - 1), y0, y1);
 }
 
@@ -424,8 +430,8 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         by = std::max(by, P[i].y);
     }
     const float ty = P[top].y;
-    const int ry0 = std::max(cy0_, static_cast<int>(std::ceil(ty - 0.5f)));
-    const int ry1 = std::min(cy1_, static_cast<int>(std::ceil(by - 0.5f)));
+    const int ry0 = std::max(cy0_, CeilRow(ty, cy0_, cy1_));
+    const int ry1 = std::min(cy1_, CeilRow(by, cy0_, cy1_));
     if (ry0 >= ry1) return;
 
     // The two sides, each walked down from the top point: edge (i, j) holds the rows whose
@@ -438,6 +444,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
     auto setSlope = [P](Side& s) {
         const SDL_FPoint a = P[s.i], b = P[s.j];
         s.slope = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f;
+        if (!std::isfinite(s.slope)) s.slope = 0;  // an edge of no height next to a huge one
     };
     auto advance = [&](Side& s, float sy) {
         bool moved = false;
@@ -518,6 +525,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
             else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
             else if (q.a * xm + kb[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
         }
+        if (std::isnan(sl) || std::isnan(sr)) sl = INFINITY;  // ramps too steep to say: pixel by pixel
         const float lo = static_cast<float>(px0) - 1.0f, hi = static_cast<float>(px1) + 1.0f;
         int sp0 = FastCeil(std::clamp(sl, lo, hi) - 0.5f + 1e-3f);
         int sp1 = FastCeil(std::clamp(sr, lo, hi) - 0.5f - 1e-3f);
@@ -561,8 +569,8 @@ void SoftwareCanvas::FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float 
     if (xr < static_cast<float>(cx0_) - 1.0f || xl > static_cast<float>(cx1_) + 1.0f) return;
     const int px0 = std::max(cx0_, FastCeil(std::max(xl, -2.0f) - 0.5f));
     const int px1 = std::min(cx1_, FastCeil(std::min(xr, static_cast<float>(cx1_) + 2.0f) - 0.5f));
-    const int ry0 = std::max(cy0_, static_cast<int>(std::ceil(ty - 0.5f)));
-    const int ry1 = std::min(cy1_, static_cast<int>(std::ceil(by - 0.5f)));
+    const int ry0 = std::max(cy0_, CeilRow(ty, cy0_, cy1_));
+    const int ry1 = std::min(cy1_, CeilRow(by, cy0_, cy1_));
     if (px0 >= px1 || ry0 >= ry1) return;
     // Each column's colour, as the triangles' planes give it (the plane runs across only).
     constexpr int kMax = 8;
@@ -638,8 +646,8 @@ void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_
     const bool rowUniform = !uniform && std::fabs(dx[0]) < 1e-3f && std::fabs(dx[1]) < 1e-3f &&
                             std::fabs(dx[2]) < 1e-3f && std::fabs(dx[3]) < 1e-3f;
 
-    int ry0 = std::max(cy0_, static_cast<int>(std::ceil(ty - 0.5f)));
-    int ry1 = std::min(cy1_, static_cast<int>(std::ceil(by - 0.5f)));
+    int ry0 = std::max(cy0_, CeilRow(ty, cy0_, cy1_));
+    int ry1 = std::min(cy1_, CeilRow(by, cy0_, cy1_));
     const int pitch = surface_->pitch;
     uint8_t* base = static_cast<uint8_t*>(surface_->pixels);
     for (int y = ry0; y < ry1; ++y) {

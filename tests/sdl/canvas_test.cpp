@@ -351,3 +351,50 @@ TEST(SoftwareCanvas, PiecesDrawWhatTheirTrianglesDraw) {
         }
 }
 }  // namespace
+
+namespace {
+// Shapes with coordinates far outside the picture, or steep enough to overflow a row's
+// arithmetic, draw nothing outside the clip and leave the rest of the picture as drawn.
+TEST(SoftwareCanvas, FarAwayAndExtremeShapesStayInsideTheClip) {
+    const float big = 1e30f, tiny = 1e-38f;
+    const SDL_Color c{250, 20, 20, 200};
+    const SDL_Vertex tris[][3] = {
+        {V(-big, -big, c), V(big, 5, c), V(5, big, c)},
+        {V(10, 10, c), V(10 + big, 10 + tiny, c), V(10, 40, c)},
+        {V(3, 0.5f, c), V(3 + 1e20f, 0.5f + tiny, c), V(3, 90, c)},
+    };
+    const SDL_FPoint regions[][4] = {
+        {{-big, -big}, {big, -big}, {big, big}, {-big, big}},
+        {{20, 0.5f}, {20 + 1e20f, 0.5f + tiny}, {30, 60}, {20, 60}},
+        {{5, 1e25f}, {60, 1e25f}, {60, 2e25f}, {5, 2e25f}},
+    };
+    const sdl::Tessellator::Ramp ramps[] = {{1e30f, -1e30f, 0, -INFINITY, INFINITY},
+                                            {tiny, 0, 0.5f, -INFINITY, INFINITY},
+                                            {-3e38f, 3e38f, 1e38f, -INFINITY, INFINITY}};
+    const SDL_Rect clip{20, 20, 40, 40};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        sdl::SoftwareCanvas canvas;
+        ASSERT_TRUE(canvas.Resize(80, 80));
+        canvas.SetClip(nullptr);
+        canvas.Clear(SDL_Color{0, 0, 0, 255});
+        canvas.SetClip(&clip);
+        canvas.FillTriangle(tris[k][0], tris[k][1], tris[k][2]);
+        canvas.FillPiece(regions[k], std::span<const sdl::Tessellator::Ramp>(ramps + k, 1), c);
+        canvas.FillPiece(regions[k], {}, c);
+        canvas.SetClip(nullptr);
+        const SDL_Color green{0, 255, 0, 255};
+        canvas.FillTriangle(V(0, 70, green), V(10, 70, green), V(0, 80, green));  // still drawn after them
+        auto px = Rgba(canvas);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * 80 + static_cast<size_t>(x)) * 4];
+                const bool inClip = x >= 20 && x < 60 && y >= 20 && y < 60;
+                if (!inClip) {
+                    ASSERT_EQ(p[0], 0) << x << "," << y;
+                }
+            }
+        EXPECT_EQ(px[(static_cast<size_t>(72) * 80 + 2) * 4 + 1], 255);
+    }
+}
+}  // namespace
