@@ -536,14 +536,42 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         // Coverage pixel by pixel: the least ramp. Left of the full pixels only the ramps rising
         // to the right can be the least (the others are already above 1), and the other way
         // round on the right.
+#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+        // The row's colour in 16-bit lanes, alpha's lane 0: Blend's arithmetic, one pixel a go.
+        const __m128i src = _mm_setr_epi16(static_cast<short>(r), static_cast<short>(g), static_cast<short>(b), 0, 0, 0, 0, 0);
+        const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+        auto blendAt = [&](uint8_t* p, int al) {
+            if (al >= 255) {
+                std::memcpy(p, &word, 4);
+                return;
+            }
+            uint32_t d;
+            std::memcpy(&d, p, 4);
+            const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+            __m128i x = _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(al))),
+                                      _mm_mullo_epi16(dst, _mm_set1_epi16(static_cast<short>(255 - al))));
+            x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+            x = _mm_add_epi16(x, _mm_setr_epi16(0, 0, 0, static_cast<short>(al), 0, 0, 0, 0));
+            const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(x, x)));
+            std::memcpy(p, &out, 4);
+        };
+#else
+        auto blendAt = [&](uint8_t* p, int al) { Blend(p, r, g, b, al); };
+#endif
         auto fringe = [&](int x0, int x1, const float* fa0, const float* fb0, int m) {
+            auto put = [&](int x, float v) {
+                if (!(v > 0)) return;
+                blendAt(row + static_cast<ptrdiff_t>(x) * 4, v >= 1.0f ? a : static_cast<int>(v * fa + 0.5f));
+            };
+            if (m <= 1) {  // most often: one edge
+                for (int x = x0; x < x1; ++x) put(x, m == 1 ? fa0[0] * (static_cast<float>(x) + 0.5f) + fb0[0] : 1.0f);
+                return;
+            }
             for (int x = x0; x < x1; ++x) {
                 const float cx = static_cast<float>(x) + 0.5f;
-                float v = m > 0 ? fa0[0] * cx + fb0[0] : 1.0f;
+                float v = fa0[0] * cx + fb0[0];
                 for (int k = 1; k < m; ++k) v = std::min(v, fa0[k] * cx + fb0[k]);
-                if (!(v > 0)) continue;
-                const int al = v >= 1.0f ? a : static_cast<int>(v * fa + 0.5f);
-                Blend(row + static_cast<ptrdiff_t>(x) * 4, r, g, b, al);
+                put(x, v);
             }
         };
         if (!solid) {
