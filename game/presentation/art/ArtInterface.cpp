@@ -128,7 +128,8 @@ void MultiplierBar(ArtPainter& p) {
         Vec2 q[4] = {{a, 0.15f}, {b, 0.15f}, {b, 0.85f}, {a, 0.85f}};
         p.FillGradient(q, Color::Lerp(s.c, kWhite, 0.3f), s.c);
         if (s.from != -450) p.Line({x0, 0.15f}, {x0, 0.85f}, 0.05f, kOutline);
-        p.Text("x" + std::to_string(s.k), {(x0 + x1) / 2, 0.5f}, 0.42f, kWhite, kOutline, 0.09f);
+        // The middle segments are narrow: their multipliers must not run into each other.
+        p.Text("x" + std::to_string(s.k), {(x0 + x1) / 2, 0.5f}, 0.42f, kWhite, kOutline, 0.09f, (b - a) * 0.86f);
     }
 }
 

@@ -103,12 +103,20 @@ void ArtPainter::Arc(Vec2 c, float r0, float r1, float a0, float a1, Color fill)
     Fill(pts, fill);
 }
 
-void ArtPainter::Text(const std::string& s, Vec2 c, float size, Color color, Color outline, float outlineW) {
+void ArtPainter::Text(const std::string& s, Vec2 c, float size, Color color, Color outline, float outlineW,
+                      float maxWidth) {
     engine::TextStyle st;
     st.size = size * hpx_;
+    st.outline = outlineW * mpx_;
+    if (maxWidth > 0 && st.size >= 3) {
+        const float room = maxWidth * wpx_, wide = renderer_.MeasureText(s, st).x + 2 * st.outline;
+        if (wide > room && wide > 0) {
+            st.size *= room / wide;
+            st.outline *= room / wide;
+        }
+    }
     if (st.size < 3) return;
     st.color = Tinted(color);
-    st.outline = outlineW * mpx_;
     st.outlineColor = Tinted(outline);
     st.align = engine::TextAlign::Center;
     renderer_.DrawText(s, Map(c), st);

@@ -47,8 +47,10 @@ public:
     void Line(Vec2 a, Vec2 b, float lw, Color color);
     // A ring between radii r0 < r1 (in m) from angle a0 to a1 (degrees, 0 = up, clockwise).
     void Arc(Vec2 c, float r0, float r1, float a0, float a1, Color fill);
-    // Text centred on c; size is a fraction of the box height, outline a fraction of m.
-    void Text(const std::string& s, Vec2 c, float size, Color color, Color outline = {}, float outlineW = 0);
+    // Text centred on c; size is a fraction of the box height, outline a fraction of m. With a
+    // maxWidth (a fraction of the box width) the text is set smaller where it would be wider.
+    void Text(const std::string& s, Vec2 c, float size, Color color, Color outline = {}, float outlineW = 0,
+              float maxWidth = 0);
 
     // --- paths (box units)
     std::vector<Vec2> RoundRectPath(float x, float y, float w, float h, float r) const;
