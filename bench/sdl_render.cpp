@@ -83,7 +83,10 @@ void RunFrames(benchmark::State& state, float towerSpacing, void (*draw)(sdl::Sd
         r.SetOutputSurface(surface);  // as a window's surface is found
         std::vector<double> ms;
         int frame = 0;
-        for (int i = 0; i < 5; ++i) draw(r, frame++, towerSpacing);  // fonts and glyphs in place
+        // Fonts and glyphs in place, and the processor at the pace of a game that has been
+        // running: the first frames after start-up are slower whatever they draw (the empty
+        // frame too), which is start-up's cost, not a level's.
+        for (int i = 0; i < 30; ++i) draw(r, frame++, towerSpacing);
         // CPU time of this thread: the machine's other work does not count against the frame.
         auto cpuMs = [] {
             timespec t{};

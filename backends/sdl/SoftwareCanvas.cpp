@@ -464,8 +464,19 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
     constexpr uint32_t kAllActive = 4;  // so few: each is tried on every row
     uint32_t cursor = 0;
     active_.clear();
-    if (nr <= kAllActive)
-        for (uint32_t k = 0; k < nr; ++k) active_.push_back(k);
+    const bool fixed = nr <= kAllActive;
+    // A piece of so few ramps (a stroke's segment, an edge's strip) sorts them once: those rising
+    // to the right, those falling, those level.
+    float fixA[kAllActive], fixL[kAllActive], fixR[kAllActive];
+    int nFix = 0, fixNl = 0, fixNr = 0, leftOf[kAllActive], rightOf[kAllActive];
+    if (fixed) {
+        nFix = static_cast<int>(nr);
+        for (int k = 0; k < nFix; ++k) {
+            fixA[k] = R[k].a;
+            if (R[k].a >= 0) fixL[fixNl] = R[k].a, leftOf[fixNl++] = k;
+            if (R[k].a <= 0) fixR[fixNr] = R[k].a, rightOf[fixNr++] = k;
+        }
+    }
 
     int r = pc.rgba[0], g = pc.rgba[1], b = pc.rgba[2], a = pc.rgba[3];
     uint32_t word = Word(r, g, b);
@@ -507,15 +518,30 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         // The pixels every ramp covers fully: a plain fill, no coverage per pixel.
         // Per active ramp on this row: coverage = ka * x + kb; all of them, then those rising to
         // the right, then those falling.
-        const int na = static_cast<int>(active_.size());
-        if (rowRamps_.size() < active_.size() * 6) rowRamps_.resize(active_.size() * 6);
-        float* ka = rowRamps_.data();
-        float* kb = ka + na;
-        float *la = kb + na, *lb = la + na, *ra = lb + na, *rb = ra + na;
-        int nl = 0, nrr = 0;
         float sl = -INFINITY, sr = INFINITY;
         const float xm = 0.5f * (xl + xr);
-        for (int k = 0; k < na; ++k) {
+        float fixB[kAllActive], fixLb[kAllActive], fixRb[kAllActive];
+        int na = nFix, nl = fixNl, nrr = fixNr;
+        float *ka = fixA, *kb = fixB, *la = fixL, *lb = fixLb, *ra = fixR, *rb = fixRb;
+        if (fixed) {
+            for (int k = 0; k < nFix; ++k) {
+                const RampRec& q = R[k];
+                fixB[k] = q.b * sy + q.c;
+                if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
+                else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
+                else if (q.a * xm + fixB[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
+            }
+            for (int i = 0; i < fixNl; ++i) fixLb[i] = fixB[leftOf[i]];
+            for (int i = 0; i < fixNr; ++i) fixRb[i] = fixB[rightOf[i]];
+        } else {
+            na = static_cast<int>(active_.size());
+            if (rowRamps_.size() < active_.size() * 6) rowRamps_.resize(active_.size() * 6);
+            ka = rowRamps_.data();
+            kb = ka + na;
+            la = kb + na, lb = la + na, ra = lb + na, rb = ra + na;
+            nl = nrr = 0;
+        }
+        for (int k = 0; k < (fixed ? 0 : na); ++k) {
             const RampRec& q = R[active_[static_cast<size_t>(k)]];
             ka[k] = q.a;
             kb[k] = q.b * sy + q.c;
