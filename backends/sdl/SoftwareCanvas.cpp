@@ -8,8 +8,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define QM_CANVAS_AVX2 1
+#endif
 
 namespace sdl {
+namespace {
+inline void FillWords(uint32_t* w, int n, uint32_t v);
+}  // namespace
 
 SoftwareCanvas::~SoftwareCanvas() {
     DropRecorded();
@@ -170,7 +177,7 @@ void SoftwareCanvas::Resolve() {
                     uint8_t* px = static_cast<uint8_t*>(surface_->pixels);
                     for (int y = cy0_; y < cy1_; ++y) {
                         uint32_t* w = reinterpret_cast<uint32_t*>(px + static_cast<ptrdiff_t>(y) * surface_->pitch) + cx0_;
-                        std::fill(w, w + (cx1_ - cx0_), op.index);
+                        FillWords(w, cx1_ - cx0_, op.index);
                     }
                     break;
                 }
@@ -255,9 +262,66 @@ inline void Blend(uint8_t* p, int r, int g, int b, int a) {
 
 inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
+#if QM_CANVAS_AVX2
+// Processors with AVX2 (checked once, at run time) fill and blend eight pixels a go, with the
+// same arithmetic as the narrower loops below, so the picture is the same on every processor.
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+__attribute__((target("avx2"))) void FillWordsAvx2(uint32_t* w, int n, uint32_t v) {
+    const __m256i x = _mm256_set1_epi32(static_cast<int>(v));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + i), x);
+    for (; i < n; ++i) w[i] = v;
+}
+
+// Blends whole groups of eight pixels; returns how many it did.
+__attribute__((target("avx2"))) int BlendSpanAvx2(uint8_t* row, int n, int r, int g, int b, int a) {
+    auto lane = [](int v) { return static_cast<short>(static_cast<uint16_t>(v)); };
+    const short cr = lane(r * a), cg = lane(g * a), cb = lane(b * a), ca = lane(255 * a);
+    // Each pixel's four channels, for the four pixels a register widens at a time.
+    const __m256i srcAll = _mm256_setr_epi16(cr, cg, cb, ca, cr, cg, cb, ca, cr, cg, cb, ca, cr, cg, cb, ca);
+    const __m256i inv = _mm256_set1_epi16(static_cast<short>(255 - a)), half = _mm256_set1_epi16(128), zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* q = reinterpret_cast<__m256i*>(row + static_cast<ptrdiff_t>(i) * 4);
+        const __m256i d = _mm256_loadu_si256(q);
+        // Within each half: pixels 0-1 and 2-3 widened, blended and packed back in order.
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), srcAll);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), srcAll);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), half), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), half), 8);
+        _mm256_storeu_si256(q, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+inline void FillWords(uint32_t* w, int n, uint32_t v) {
+#if QM_CANVAS_AVX2
+    if (n >= 16 && HasAvx2()) {
+        FillWordsAvx2(w, n, v);
+        return;
+    }
+#endif
+    std::fill(w, w + n, v);
+}
+
 // One colour over a span, two channels per multiply (red with blue, green with alpha).
 inline void BlendSpan(uint8_t* row, int n, int r, int g, int b, int a) {
     if (a <= 0) return;
+#if QM_CANVAS_AVX2 && SDL_BYTEORDER == SDL_LIL_ENDIAN
+    if (n >= 8 && HasAvx2()) {
+        const int done = BlendSpanAvx2(row, n, r, g, b, a);
+        row += static_cast<ptrdiff_t>(done) * 4;
+        n -= done;
+    }
+#endif
     const uint32_t ia = static_cast<uint32_t>(255 - a), ua = static_cast<uint32_t>(a);
     const uint32_t srb = (static_cast<uint32_t>(r) | (static_cast<uint32_t>(b) << 16)) * ua;
     const uint32_t sga = (static_cast<uint32_t>(g) | (255u << 16)) * ua;
@@ -607,7 +671,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         fringe(px0, sp0, la, lb, nl);
         if (a == 255) {
             uint32_t* w = reinterpret_cast<uint32_t*>(row) + sp0;
-            std::fill(w, w + (sp1 - sp0), word);
+            FillWords(w, sp1 - sp0, word);
         } else {
             BlendSpan(row + static_cast<ptrdiff_t>(sp0) * 4, sp1 - sp0, r, g, b, a);
         }
@@ -718,7 +782,7 @@ void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_
             const int r = v0.color.r, g = v0.color.g, b = v0.color.b, a = v0.color.a;
             if (a == 255) {
                 uint32_t* w = reinterpret_cast<uint32_t*>(row);
-                std::fill(w, w + (px1 - px0), Word(r, g, b));
+                FillWords(w, px1 - px0, Word(r, g, b));
             } else {
                 BlendSpan(row, px1 - px0, r, g, b, a);
             }
@@ -730,7 +794,7 @@ void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_
             const int r = q(0), g = q(1), b = q(2), a = q(3);
             if (a == 255) {
                 uint32_t* w = reinterpret_cast<uint32_t*>(row);
-                std::fill(w, w + (px1 - px0), Word(r, g, b));
+                FillWords(w, px1 - px0, Word(r, g, b));
             } else {
                 BlendSpan(row, px1 - px0, r, g, b, a);
             }
