@@ -401,16 +401,6 @@ void SoftwareCanvas::DrawImage(const ImageOp& op) {
         const uint8_t* s = src + static_cast<ptrdiff_t>(py - y) * image->pitch + static_cast<ptrdiff_t>(x0 - x) * 4;
         uint8_t* d = dst + static_cast<ptrdiff_t>(py) * surface_->pitch + static_cast<ptrdiff_t>(x0) * 4;
         for (int px = x0; px < x1; ++px, s += 4, d += 4) {
-#if defined(__SSE2__)
-            // Most of a text's box is clear: four clear pixels are passed over at once.
-            if (px + 4 <= x1) {
-                const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-                if ((_mm_movemask_epi8(_mm_cmpeq_epi8(q, _mm_setzero_si128())) & 0x8888) == 0x8888) {
-                    px += 3, s += 12, d += 12;
-                    continue;
-                }
-            }
-#endif
             int a = s[3];
             if (a == 0) continue;  // most of a text's box
             if (alphaMod != 255) a = Div255(a * alphaMod);
