@@ -321,6 +321,9 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
     const float blockH = lineH + skip * static_cast<float>(lines.size() - 1);
     float top = pos.y - blockH * 0.5f;
     const Uint8 alpha = static_cast<Uint8>(std::clamp(style.color.a, 0.0f, 1.0f) * 255.0f + 0.5f);
+    // Upright text (nearly all of it) keeps the plain copy at whole pixels.
+    float turn = std::isfinite(style.rotation) ? std::remainder(style.rotation, 360.0f) : 0.0f;
+    if (std::fabs(turn) < 1e-3f) turn = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const TextCache::Entry* e = text_.Get(lines[i], style);
         if (!e) continue;
@@ -328,7 +331,19 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
         if (style.align == engine::TextAlign::Center) x -= static_cast<float>(e->w) * 0.5f;
         if (style.align == engine::TextAlign::Right) x -= static_cast<float>(e->w);
         float y = top + skip * static_cast<float>(i);
-        if (canvasMode_ && e->surface) {
+        if (turn != 0) {
+            // Turned about the anchor, placed at fractions of a pixel so that a turning label
+            // moves smoothly.
+            if (canvasMode_ && e->surface) {
+                canvas_.BlendImageRotated(e->surface, x, y, turn, SDL_FPoint{pos.x, pos.y}, alpha);
+            } else if (e->texture) {
+                SDL_FRect dst{x, y, static_cast<float>(e->w), static_cast<float>(e->h)};
+                SDL_FPoint centre{pos.x - x, pos.y - y};
+                SDL_SetTextureAlphaMod(e->texture, alpha);
+                SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeLinear);
+                SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, static_cast<double>(turn), &centre, SDL_FLIP_NONE);
+            }
+        } else if (canvasMode_ && e->surface) {
             canvas_.BlendImage(e->surface, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), alpha);
         } else if (e->texture) {
             SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};

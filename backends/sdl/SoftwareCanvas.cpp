@@ -378,7 +378,50 @@ void SoftwareCanvas::BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaM
     Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + image->h);
 }
 
+void SoftwareCanvas::BlendImageRotated(SDL_Surface* image, float x, float y, float angleDeg, SDL_FPoint pivot,
+                                       uint8_t alphaMod) {
+    if (!surface_ || !image || alphaMod == 0 || image->w <= 0 || image->h <= 0) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angleDeg) || !std::isfinite(pivot.x) ||
+        !std::isfinite(pivot.y))
+        return;
+    // Far outside any picture: nothing to draw, and the float row arithmetic stays exact enough.
+    constexpr float kFar = 1 << 22;
+    if (std::fabs(x) > kFar || std::fabs(y) > kFar || std::fabs(pivot.x) > kFar || std::fabs(pivot.y) > kFar) return;
+    const Uint32 want = ImageFormatFor(surface_->format->format);
+    SDL_Surface* img = image;
+    if (image->format->format != want || SDL_MUSTLOCK(image)) {
+        img = SDL_ConvertSurfaceFormat(image, want, 0);  // held as the reference
+        if (!img) return;
+    } else {
+        ++image->refcount;  // the caller may free it before the canvas is resolved
+    }
+    const double rad = static_cast<double>(angleDeg) * 3.14159265358979323846 / 180.0;
+    ImageOp op{img, 0, 0, alphaMod};
+    op.turned = true;
+    op.fx = x;
+    op.fy = y;
+    op.pivotX = pivot.x;
+    op.pivotY = pivot.y;
+    op.cs = static_cast<float>(std::cos(rad));
+    op.sn = static_cast<float>(std::sin(rad));
+    // Rows the bilinear footprint (half a texel beyond the picture) can reach.
+    float lo = INFINITY, hi = -INFINITY;
+    for (float qx : {x - 0.5f, x + static_cast<float>(img->w) + 0.5f})
+        for (float qy : {y - 0.5f, y + static_cast<float>(img->h) + 0.5f}) {
+            const float sy = pivot.y + op.sn * (qx - pivot.x) + op.cs * (qy - pivot.y);
+            lo = std::min(lo, sy);
+            hi = std::max(hi, sy);
+        }
+    images_.push_back(op);
+    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), static_cast<int>(std::floor(lo)) - 1,
+           static_cast<int>(std::ceil(hi)) + 1);
+}
+
 void SoftwareCanvas::DrawImage(const ImageOp& op) {
+    if (op.turned) {
+        DrawTurnedImage(op);
+        return;
+    }
     SDL_Surface* image = op.image;
     const int x = op.x, y = op.y;
     const uint8_t alphaMod = op.alphaMod;
@@ -405,6 +448,71 @@ void SoftwareCanvas::DrawImage(const ImageOp& op) {
             if (a == 0) continue;  // most of a text's box
             if (alphaMod != 255) a = Div255(a * alphaMod);
             Blend(d, s[0], s[1], s[2], a);
+        }
+    }
+}
+
+namespace {
+// Where lo < a + b * t < hi holds for t, as a closed range of whole t; empty when first > last.
+inline void Within(float a, float b, float lo, float hi, float& first, float& last) {
+    if (std::fabs(b) < 1e-7f) {
+        if (!(a > lo && a < hi)) first = INFINITY;
+        return;
+    }
+    float t0 = (lo - a) / b, t1 = (hi - a) / b;
+    if (t0 > t1) std::swap(t0, t1);
+    first = std::max(first, std::floor(t0) + 1.0f);
+    last = std::min(last, std::ceil(t1) - 1.0f);
+}
+}  // namespace
+
+void SoftwareCanvas::DrawTurnedImage(const ImageOp& op) {
+    const SDL_Surface* image = op.image;
+    const int w = image->w, h = image->h;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const uint8_t* src = static_cast<const uint8_t*>(image->pixels);
+    uint8_t* dst = static_cast<uint8_t*>(surface_->pixels);
+    const float cs = op.cs, sn = op.sn;
+    for (int py = cy0_; py < cy1_; ++py) {
+        // The texel coordinates (texel centres at whole numbers) of this row's pixel centres are
+        // u0 + cs * px and v0 - sn * px: the pixel turned back about the pivot.
+        const float dy = static_cast<float>(py) + 0.5f - op.pivotY;
+        const float ex = 0.5f - op.pivotX;
+        const float u0 = op.pivotX + cs * ex + sn * dy - op.fx - 0.5f;
+        const float v0 = op.pivotY - sn * ex + cs * dy - op.fy - 0.5f;
+        float first = static_cast<float>(cx0_), last = static_cast<float>(cx1_ - 1);
+        Within(u0, cs, -1.0f, fw, first, last);
+        Within(v0, -sn, -1.0f, fh, first, last);
+        if (!(first <= last)) continue;
+        const int x0 = static_cast<int>(first), x1 = static_cast<int>(last);
+        uint8_t* d = dst + static_cast<ptrdiff_t>(py) * surface_->pitch + static_cast<ptrdiff_t>(x0) * 4;
+        for (int px = x0; px <= x1; ++px, d += 4) {
+            const float u = u0 + cs * static_cast<float>(px), v = v0 - sn * static_cast<float>(px);
+            const float iuf = std::floor(u), ivf = std::floor(v);
+            const int iu = static_cast<int>(iuf), iv = static_cast<int>(ivf);
+            const uint32_t fu = static_cast<uint32_t>(std::clamp((u - iuf) * 256.0f + 0.5f, 0.0f, 256.0f));
+            const uint32_t fv = static_cast<uint32_t>(std::clamp((v - ivf) * 256.0f + 0.5f, 0.0f, 256.0f));
+            // Colours are weighted by their alpha: a clear texel's colour must not bleed in.
+            uint32_t sa = 0, s0 = 0, s1 = 0, s2 = 0;
+            auto tap = [&](int tx, int ty, uint32_t wt) {
+                if (wt == 0 || tx < 0 || ty < 0 || tx >= w || ty >= h) return;
+                const uint8_t* t = src + static_cast<ptrdiff_t>(ty) * image->pitch + static_cast<ptrdiff_t>(tx) * 4;
+                const uint32_t wa = wt * t[3];  // at most 65536 * 255
+                sa += wa;
+                s0 += wa * t[0];  // the four weights add up to 65536: no sum passes 2^32
+                s1 += wa * t[1];
+                s2 += wa * t[2];
+            };
+            tap(iu, iv, (256 - fu) * (256 - fv));
+            tap(iu + 1, iv, fu * (256 - fv));
+            tap(iu, iv + 1, (256 - fu) * fv);
+            tap(iu + 1, iv + 1, fu * fv);
+            int a = static_cast<int>((sa + 32768u) >> 16);
+            if (a == 0) continue;
+            const int r = static_cast<int>((s0 + sa / 2) / sa), g = static_cast<int>((s1 + sa / 2) / sa),
+                      b = static_cast<int>((s2 + sa / 2) / sa);
+            if (op.alphaMod != 255) a = Div255(a * op.alphaMod);
+            Blend(d, r, g, b, a);
         }
     }
 }

@@ -71,6 +71,11 @@ public:
     // alpha scaled by alphaMod, as SDL's blended blit does. A picture in ImageFormat() blends
     // without SDL's generic per-pixel conversion; other formats go through SDL_BlitSurface.
     void BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaMod);
+    // The same blend with the picture turned by angleDeg (clockwise on screen) about pivot;
+    // (x, y) is where its top left would be unturned. Each pixel whose centre the turned
+    // picture reaches takes a bilinear sample of it (the four texels' colours weighted by
+    // their alpha), so its edges stay smooth at any angle.
+    void BlendImageRotated(SDL_Surface* image, float x, float y, float angleDeg, SDL_FPoint pivot, uint8_t alphaMod);
     // The format with alpha whose colour bytes are in the canvas's order.
     static Uint32 ImageFormatFor(Uint32 canvasFormat) {
         const Uint32 rgba = SDL_PIXELFORMAT_RGBA32, bgra = SDL_PIXELFORMAT_BGRA32;
@@ -90,6 +95,8 @@ private:
         SDL_Surface* image;  // a reference is held until it is drawn
         int x, y;
         uint8_t alphaMod;
+        bool turned = false;  // then the fields below place it, and x, y are unused
+        float fx = 0, fy = 0, pivotX = 0, pivotY = 0, cs = 1, sn = 0;
     };
     struct ClipRect {
         int x0, y0, x1, y1;
@@ -110,6 +117,7 @@ private:
     // triangle holds its two sides' top points and, in the third, its bottom.
     void FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float bottom);
     void DrawImage(const ImageOp& op);
+    void DrawTurnedImage(const ImageOp& op);
     void DrawPiece(const PieceRec& piece);
     void DropRecorded();
     void Release();

@@ -15,6 +15,9 @@ struct TextStyle {
     float outline = 0;          // outline width in pixels, 0 for none
     Color outlineColor{0.1f, 0.1f, 0.15f, 1};
     bool bold = true;
+    // Turn of the text about its anchor pos, in degrees, clockwise on screen (y runs down):
+    // 90 makes the text read from top to bottom. Lines of a multi-line string turn with it.
+    float rotation = 0;
 };
 
 // The drawing surface a backend provides. Coordinates are screen pixels, origin at the top left,

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/scene/GameObject.h"
@@ -38,6 +39,17 @@ std::vector<std::string> WrapLine(const std::string& line, float maxWidth, Rende
     }
     out.push_back(cur);  // an empty line stays a line
     return out;
+}
+
+// The turn on screen of a label drawn through m, read from where its up direction lands: a
+// label mirrored left to right (a flipped parent) still reads upright rather than upside down.
+float ScreenRotation(const Affine& m) {
+    if (!std::isfinite(m.c) || !std::isfinite(m.d) || (m.c == 0 && m.d == 0)) return 0;
+    // Local up is +y; on screen (y down) an upright label's up points to -y, at -90 degrees.
+    float deg = std::atan2(m.d, m.c) * kRad2Deg + 90.0f;
+    if (deg > 180.0f) deg -= 360.0f;
+    if (deg <= -180.0f) deg += 360.0f;
+    return std::fabs(deg) < 1e-3f ? 0.0f : deg;
 }
 
 }  // namespace
@@ -109,6 +121,7 @@ void Text::Draw(RenderContext& ctx) {
     st.bold = bold;
     st.outline = outlineWidth * ppu;
     st.outlineColor = outlineColor.WithAlpha(outlineColor.a * c.a);
+    st.rotation = ScreenRotation(m);
     for (size_t i = 0; i < lay.lines.size(); ++i) {
         if (lay.lines[i].empty()) continue;
         float y = top - lineH * (static_cast<float>(i) + 0.5f);
