@@ -332,8 +332,10 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
         if (style.align == engine::TextAlign::Right) x -= static_cast<float>(e->w);
         float y = top + skip * static_cast<float>(i);
         if (turn != 0) {
-            // Turned about the anchor, placed at fractions of a pixel so that a turning label
-            // moves smoothly.
+            // Turned about the anchor, which may lie between pixels so that a turning label moves
+            // smoothly; the text keeps a whole-pixel offset from it, as upright text has.
+            x = pos.x + std::round(x - pos.x);
+            y = pos.y + std::round(y - pos.y);
             if (canvasMode_ && e->surface) {
                 canvas_.BlendImageRotated(e->surface, x, y, turn, SDL_FPoint{pos.x, pos.y}, alpha);
             } else if (e->texture) {
