@@ -466,7 +466,8 @@ inline void Within(float a, float b, float lo, float hi, float& first, float& la
 }
 }  // namespace
 
-void SoftwareCanvas::DrawTurnedImage(const ImageOp& op) {
+// Kept out of line: the band loop that calls it is the hot path of every frame.
+__attribute__((noinline)) void SoftwareCanvas::DrawTurnedImage(const ImageOp& op) {
     const SDL_Surface* image = op.image;
     const int w = image->w, h = image->h;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
