@@ -113,8 +113,6 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = kPanelDark;
-const Color kGold = Color::Hex(0xffd23f);
 
 // One offer: a card with the weapon, its bonus and the video mark; the whole card is the button.
 void Offer(Builder& b, GameObject* parent, const std::string& name, float x, const char* sprite,
@@ -126,7 +124,7 @@ void Offer(Builder& b, GameObject* parent, const std::string& name, float x, con
         .Color({1, 0.95f, 0.7f, 0.7f});
     *icon = b.Image("Icon", card, "").Anchor({0.5f, 1}).Pos(0, -145).Size(210, 210).Raycast(false).image();
     *qty = b.Label("TxtQty", card, "+0", 100).Anchor({0.5f, 0}).Pos(0, 190).Size(360, 110).BestFit()
-               .TextColor(kGold).text();
+               .TextColor(kPanelGold).text();
     Node take = b.Image("Take", card, sprite).Anchor({0.5f, 0}).Pos(0, 75).Size(330, 100).Raycast(false);
     b.Image("IconAds", take, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(55, 0).Size(70, 70).Raycast(false);
     b.Label("Text", take, "TAKE", 56).Anchor({0, 0}, {1, 1}).Stretch(95, 6, 20, 6).BestFit();
@@ -140,9 +138,7 @@ BaseItemPanel* BaseItemPanel::Build(GameObject* parent) {
     engine::Handle<BaseItemPanel> self(panel);
 
     Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, 120).Size(960, 900);
-    Node ribbon = b.Image("Title", box, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, 0).Size(800, 200)
-                      .Raycast(false);
-    b.Label("Text", ribbon, "PICK A WEAPON", 90).Stretch(80, 50, 80, 55).BestFit();
+    PanelTitle(b, box, "PICK A WEAPON", 0, {800, 200}, 90, 50, 55);
     b.Label("Hint", box, "Start the level stronger", 50).Anchor({0.5f, 1}).Pos(0, -150).Size(800, 70).BestFit()
         .TextColor(Color::Hex(0x5a3d1e)).TextOutline(0);
 

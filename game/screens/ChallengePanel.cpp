@@ -155,8 +155,6 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = kPanelDark;
-const Color kGold = Color::Hex(0xffd23f);
 }  // namespace
 
 ChallengePanel* ChallengePanel::Build(GameObject* parent) {
@@ -166,9 +164,7 @@ ChallengePanel* ChallengePanel::Build(GameObject* parent) {
     engine::Handle<ChallengePanel> self(panel);
 
     Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, 60).Size(1000, 1500);
-    Node ribbon = b.Image("Title", box, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, 0).Size(760, 190)
-                      .Raycast(false);
-    b.Label("Text", ribbon, "CHALLENGE", 90).Stretch(80, 48, 80, 52).BestFit();
+    PanelTitle(b, box, "CHALLENGE", 0, {760, 190}, 90, 48, 52);
     b.Button("BtnClose", box, "", [self] { if (auto* p = self.Get()) p->OnClose(); })
         .Sprite(ArtNames::kIconClose).Anchor({1, 1}).Size(120, 120).Pos(-40, -40);
 
@@ -182,7 +178,7 @@ ChallengePanel* ChallengePanel::Build(GameObject* parent) {
     auto* heroFig = hero.Add<engine::UIFigure>();
     heroFig->unitScale = 120;
     panel->skeCharacter = heroFig;
-    b.Label("Vs", stage, "VS", 110).Anchor({0.5f, 0.5f}).Size(200, 140).TextColor(kGold);
+    b.Label("Vs", stage, "VS", 110).Anchor({0.5f, 0.5f}).Size(200, 140).TextColor(kPanelGold);
     Node enemy = b.Group("Enemy", stage).Anchor({0.73f, 0}).Pivot({0.5f, 0}).Pos(0, 40).Size(360, 440);
     auto* enemyFig = enemy.Add<engine::UIFigure>();
     enemyFig->unitScale = 120;

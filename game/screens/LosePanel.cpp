@@ -123,7 +123,6 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = kPanelDark;
 }  // namespace
 
 LosePanel* LosePanel::Build(GameObject* parent) {
@@ -132,9 +131,8 @@ LosePanel* LosePanel::Build(GameObject* parent) {
     auto* panel = root.Add<LosePanel>();
     engine::Handle<LosePanel> self(panel);
 
-    Node ribbon = b.Image("Title", root, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -250).Size(860, 215)
-                      .Raycast(false).Color(Color::Hex(0xb0b0c0));
-    b.Label("Text", ribbon, "DEFEATED", 110).Stretch(80, 50, 80, 55).BestFit();
+    Node title = PanelTitle(b, root, "DEFEATED", -250, {860, 215}, 110, 50, 55);
+    Node(title.go()->parent()).Color(Color::Hex(0xb0b0c0));  // a greyed ribbon for a defeat
     Node home = b.Button("BtnHome", root, "", [] { UIController::Instance()->OnHome(); })
                     .Sprite(ArtNames::kButtonRound).Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130);
     b.Image("Icon", home, ArtNames::kIconHome).Size(84, 84).Raycast(false);

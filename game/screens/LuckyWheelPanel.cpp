@@ -310,8 +310,6 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = kPanelDark;
-const Color kGold = Color::Hex(0xffd23f);
 constexpr float kWheelSize = 720;
 constexpr float kSlotRadius = 232;
 }  // namespace
@@ -324,9 +322,7 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
 
     // Everything stands above the bottom 500 units, where the medium banner shows while the wheel is open.
     Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, 225).Size(980, 1350);
-    Node ribbon = b.Image("Title", box, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, 0).Size(760, 190)
-                      .Raycast(false);
-    b.Label("Text", ribbon, "LUCKY WHEEL", 90).Stretch(80, 48, 80, 52).BestFit();
+    PanelTitle(b, box, "LUCKY WHEEL", 0, {760, 190}, 90, 48, 52);
     panel->btnClose = b.Button("BtnClose", box, "", [self] { if (auto* p = self.Get()) p->OnClose(); })
                           .Sprite(ArtNames::kIconClose).Anchor({1, 1}).Size(120, 120).Pos(-40, -40).button();
 
@@ -362,7 +358,7 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
                          .Raycast(false);
     b.Label("Caption", countdown, "FREE SPIN IN", 44).Anchor({0, 0}, {0.62f, 1}).Stretch(24, 10, 0, 10).BestFit();
     panel->txtCountDown = b.Label("TxtCountDown", countdown, "30:00", 60).Anchor({0.62f, 0}, {1, 1})
-                              .Stretch(0, 8, 24, 8).BestFit().TextColor(kGold).text();
+                              .Stretch(0, 8, 24, 8).BestFit().TextColor(kPanelGold).text();
 
     panel->btnFreeSpin = b.Button("BtnFreeSpin", box, "FREE SPIN", [self] { if (auto* p = self.Get()) p->SpinFree(); })
                              .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0}).Pos(0, 118).Size(600, 160).Font(80)

@@ -75,7 +75,6 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = kPanelDark;
 }  // namespace
 
 NewSkinPanel* NewSkinPanel::Build(GameObject* parent) {
@@ -85,9 +84,7 @@ NewSkinPanel* NewSkinPanel::Build(GameObject* parent) {
     engine::Handle<NewSkinPanel> self(panel);
 
     Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, 160).Size(900, 1080);
-    Node ribbon = b.Image("Title", box, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, 0).Size(800, 200)
-                      .Raycast(false);
-    b.Label("Text", ribbon, "NEW SKIN!", 96).Stretch(80, 50, 80, 55).BestFit();
+    PanelTitle(b, box, "NEW SKIN!", 0, {800, 200}, 96, 50, 55);
     b.Button("BtnClose", box, "", [self] {
          if (NewSkinPanel* p = self.Get()) p->OnClose();
      })

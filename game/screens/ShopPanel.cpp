@@ -250,8 +250,6 @@ namespace {
 using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
-const Color kDark = kPanelDark;
-const Color kGold = Color::Hex(0xffd23f);
 
 Node HiddenLabelButton(Builder& b, const std::string& name, GameObject* parent, const char* sprite) {
     Node n = b.Button(name, parent, "").Sprite(sprite).Anchor({0.5f, 0}).Pos(0, 60).Size(250, 92);
@@ -313,9 +311,7 @@ ShopPanel* ShopPanel::Build(GameObject* parent) {
     engine::Handle<ShopPanel> self(panel);
 
     Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, -20).Size(1030, 1800);
-    Node ribbon = b.Image("Title", box, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, 0).Size(640, 180)
-                      .Raycast(false);
-    b.Label("Text", ribbon, "SHOP", 96).Stretch(80, 45, 80, 50).BestFit();
+    PanelTitle(b, box, "SHOP", 0, {640, 180}, 96, 45, 50);
     b.Button("BtnClose", box, "", [self] { if (ShopPanel* p = self.Get()) p->OnClose(); })
         .Sprite(ArtNames::kIconClose).Anchor({1, 1}).Size(120, 120).Pos(-40, -40);
 
@@ -354,7 +350,7 @@ ShopPanel* ShopPanel::Build(GameObject* parent) {
                       .Size(820, 170).Raycast(false).Active(false);
     b.Image("IconGold", notice, ArtNames::kIconGold).Anchor({0, 0.5f}).Pos(90, 0).Size(100, 100).Raycast(false);
     b.Label("Text", notice, "NOT ENOUGH GOLD!", 70).Anchor({0, 0}, {1, 1}).Stretch(150, 20, 30, 20).BestFit()
-        .TextColor(kGold);
+        .TextColor(kPanelGold);
     panel->notEnoughMoney = notice.go();
 
     // Templates: copies are made when the pages are built.

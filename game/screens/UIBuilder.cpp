@@ -40,8 +40,6 @@ using engine::ui::Node;
 
 namespace {
 
-const Color kDark = kPanelDark;
-const Color kGold = Color::Hex(0xffd23f);
 
 // The view of the level: camera, scene width and controller on one object.
 void BuildCamera(engine::CanvasScaler* scaler) {
@@ -187,7 +185,7 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
     Node fill = b.Image("Fill", frame, ArtNames::kBarFill).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Pos(30, 0)
                     .Size(ui->prcWidth, 60).Raycast(false);
     ui->prcBossFight = fill.image();
-    ui->txtTapCount = b.Label("TxtTapCount", duel, "0", 200).Anchor({0.5f, 0.7f}).Size(600, 240).TextColor(kGold)
+    ui->txtTapCount = b.Label("TxtTapCount", duel, "0", 200).Anchor({0.5f, 0.7f}).Size(600, 240).TextColor(kPanelGold)
                           .text();
     ui->txtTowerCount = b.Label("TxtTowerCount", duel, "0", 200).Anchor({0.5f, 0.7f}).Size(600, 240).Active(false)
                             .text();
@@ -195,7 +193,7 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
                      .Raycast(false);
     b.Image("Icon", punch, ArtNames::kIconPunch).Anchor({0, 0.5f}).Pos(60, 0).Size(80, 80).Raycast(false);
     ui->txtPunchCount = b.Label("TxtPunchCount", punch, "10", 56).Anchor({0, 0}, {0.4f, 1}).Stretch(100, 0, 0, 0)
-                            .TextColor(kGold).text();
+                            .TextColor(kPanelGold).text();
     b.Label("Caption", punch, "TAPS / TOWER", 44).Anchor({0.4f, 0}, {1, 1}).Stretch(0, 0, 20, 0).BestFit();
     Node tap = b.Label("TapToAttack", duel, "TAP TO ATTACK!", 96).Anchor({0.5f, 0.3f}).Size(1000, 160);
     ui->tapToAttackText = tap.go();

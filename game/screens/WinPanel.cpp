@@ -290,8 +290,6 @@ using engine::Color;
 using engine::ui::Builder;
 using engine::ui::Node;
 
-const Color kDark = kPanelDark;
-const Color kGold = Color::Hex(0xffd23f);
 
 }  // namespace
 
@@ -307,9 +305,7 @@ WinPanel* WinPanel::Build(GameObject* parent) {
     };
 
     // Top: the title ribbon; the home button and the gold balance come last.
-    Node ribbon = b.Image("Title", root, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -280).Size(820, 200)
-                      .Raycast(false);
-    b.Label("Text", ribbon, "VICTORY!", 110).Stretch(80, 48, 80, 52).BestFit().TextColor(kGold);
+    PanelTitle(b, root, "VICTORY!", -280, {820, 200}, 110, 48, 52).TextColor(kPanelGold);
     // The rest stands on the bottom edge, clear of the medium banner below it (500 units).
     Node body = b.Group("Body", root).Anchor({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size(0, 1480);
     b.Image("Glow", body, ArtNames::kGlow).Anchor({0.5f, 0}).Pos(0, 1420).Size(560, 560).Raycast(false)
@@ -327,7 +323,7 @@ WinPanel* WinPanel::Build(GameObject* parent) {
                                .Stretch(0, 0, 0, 0).Align(engine::TextAlign::Left).BestFit().text();
     b.Image("Coin", bonus, ArtNames::kIconGold).Anchor({0.7f, 0.5f}).Size(70, 70).Raycast(false);
     panel->txtTowerGoldBonus = b.Label("TxtTowerGoldBonus", bonus, "0", 54).Anchor({0.76f, 0}, {1, 1})
-                                   .Stretch(0, 0, 0, 0).Align(engine::TextAlign::Left).BestFit().TextColor(kGold)
+                                   .Stretch(0, 0, 0, 0).Align(engine::TextAlign::Left).BestFit().TextColor(kPanelGold)
                                    .text();
     panel->rewardBonus = bonus.go();
     Node noBonus = b.Group("RewardNoBonus", box).Anchor({0, 0.5f}, {1, 1}).Stretch(50, 0, 50, 10);
@@ -336,7 +332,7 @@ WinPanel* WinPanel::Build(GameObject* parent) {
     Node total = b.Group("Total", box).Anchor({0, 0}, {1, 0.5f}).Stretch(50, 12, 50, 0);
     b.Image("Coin", total, ArtNames::kIconGold).Anchor({0.5f, 0.5f}).Pos(-110, 0).Size(80, 80).Raycast(false);
     panel->txtRewardGoldTotal = b.Label("TxtRewardGoldTotal", total, "100", 72).Anchor({0.5f, 0.5f}).Pos(70, 0)
-                                    .Size(260, 90).Align(engine::TextAlign::Left).TextColor(kGold).text();
+                                    .Size(260, 90).Align(engine::TextAlign::Left).TextColor(kPanelGold).text();
 
     // The multiplier strip and its arrow, which sweeps along the strip's own x axis.
     Node strip = b.Image("Multiplier", body, ArtNames::kMultiplierBar).Anchor({0.5f, 0}).Pos(0, 925).Size(900, 180)
