@@ -356,6 +356,12 @@ inline void BlendSpan(uint8_t* row, int n, int r, int g, int b, int a) {
     }
 }
 
+// One colour over a span: written outright when opaque, blended otherwise.
+inline void PaintSpan(uint8_t* row, int n, int r, int g, int b, int a) {
+    if (a == 255) FillWords(reinterpret_cast<uint32_t*>(row), n, Word(r, g, b));
+    else BlendSpan(row, n, r, g, b, a);
+}
+
 // ceil for the span ends (std::ceil is a library call without SSE4.1), for values the callers
 // keep within [-2, 2^20]: ceil(v) = K - floor(K - v), and K - v is positive, so floor is a
 // plain truncation. Exact in double, with a single conversion on the row's critical path.
@@ -778,12 +784,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
             continue;
         }
         fringe(px0, sp0, la, lb, nl);
-        if (a == 255) {
-            uint32_t* w = reinterpret_cast<uint32_t*>(row) + sp0;
-            FillWords(w, sp1 - sp0, word);
-        } else {
-            BlendSpan(row + static_cast<ptrdiff_t>(sp0) * 4, sp1 - sp0, r, g, b, a);
-        }
+        PaintSpan(row + static_cast<ptrdiff_t>(sp0) * 4, sp1 - sp0, r, g, b, a);
         fringe(sp1, px1, ra, rb, nrr);
     }
 }
@@ -888,25 +889,13 @@ void SoftwareCanvas::Fill(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_
         if (px0 >= px1) continue;
         uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(px0) * 4;
         if (uniform) {
-            const int r = v0.color.r, g = v0.color.g, b = v0.color.b, a = v0.color.a;
-            if (a == 255) {
-                uint32_t* w = reinterpret_cast<uint32_t*>(row);
-                FillWords(w, px1 - px0, Word(r, g, b));
-            } else {
-                BlendSpan(row, px1 - px0, r, g, b, a);
-            }
+            PaintSpan(row, px1 - px0, v0.color.r, v0.color.g, v0.color.b, v0.color.a);
             continue;
         }
         const float fx = static_cast<float>(px0) + 0.5f - x0, fy = sy - y0;
         if (rowUniform) {
             auto q = [&](int k) { return Clamp255(static_cast<int>(c0[k] + dx[k] * fx + dy[k] * fy + 0.5f)); };
-            const int r = q(0), g = q(1), b = q(2), a = q(3);
-            if (a == 255) {
-                uint32_t* w = reinterpret_cast<uint32_t*>(row);
-                FillWords(w, px1 - px0, Word(r, g, b));
-            } else {
-                BlendSpan(row, px1 - px0, r, g, b, a);
-            }
+            PaintSpan(row, px1 - px0, q(0), q(1), q(2), q(3));
             continue;
         }
         if (fadeOnly) {
