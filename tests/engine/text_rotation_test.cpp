@@ -8,30 +8,14 @@
 #include "engine/ui/Builder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui_canvas_fixture.h"
 #include "engine/ui_fake_renderer.h"
 
 using namespace engine;
 
 namespace {
 
-class TextRotation : public ::testing::Test {
-protected:
-    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
-    ui::Builder b;
-    UiFakeRenderer r;
-    GameObject* root = nullptr;
-    Canvas* canvas = nullptr;
-
-    void SetUp() override {
-        Screen::SetSize({1080, 1920});
-        root = b.Canvas("Canvas");
-        canvas = root->GetComponent<Canvas>();
-    }
-    void Draw() {
-        r.Clear();
-        canvas->DrawOverlay(r);
-    }
-};
+using TextRotation = UiCanvasFixture;
 
 // Wraps a turn into (-180, 180] so angles can be compared.
 float Wrapped(float deg) {

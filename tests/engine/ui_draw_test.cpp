@@ -13,29 +13,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGroup.h"
+#include "engine/ui_canvas_fixture.h"
 #include "engine/ui_fake_renderer.h"
 
 using namespace engine;
 
 namespace {
 
-class UiDraw : public ::testing::Test {
+class UiDraw : public UiCanvasFixture {
 protected:
-    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
-    ui::Builder b;
-    UiFakeRenderer r;
-    GameObject* root = nullptr;
-    Canvas* canvas = nullptr;
-
-    void SetUp() override {
-        Screen::SetSize({1080, 1920});
-        root = b.Canvas("Canvas");
-        canvas = root->GetComponent<Canvas>();
-    }
-    void Draw() {
-        r.Clear();
-        canvas->DrawOverlay(r);
-    }
     const UiFakeRenderer::Label* FindText(const std::string& s) const {
         for (auto& t : r.texts)
             if (t.text == s) return &t;
