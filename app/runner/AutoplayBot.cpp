@@ -42,14 +42,6 @@ using engine::Vec2;
 
 namespace {
 
-GameObject* FindNamed(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (int i = 0; i < root->childCount(); ++i)
-        if (GameObject* g = FindNamed(root->GetChild(i), name)) return g;
-    return nullptr;
-}
-
 // The first object under root whose name contains `part` and that carries a button.
 engine::Button* FindButtonLike(GameObject* root, const std::string& part) {
     if (!root) return nullptr;
@@ -61,7 +53,7 @@ engine::Button* FindButtonLike(GameObject* root, const std::string& part) {
 }
 
 engine::Button* ButtonNamed(GameObject* root, const std::string& name) {
-    GameObject* g = FindNamed(root, name);
+    GameObject* g = root ? root->FindInHierarchy(name) : nullptr;
     return g ? g->GetComponent<engine::Button>() : nullptr;
 }
 

@@ -53,14 +53,6 @@ constexpr ShotInfo kShots[] = {
     {"heroes", "a sheet of the hero in each weapon kind with several heads"},
 };
 
-GameObject* FindNamed(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (int i = 0; i < root->childCount(); ++i)
-        if (GameObject* g = FindNamed(root->GetChild(i), name)) return g;
-    return nullptr;
-}
-
 bool Open(const engine::Handle<Panel>& p) { return p.Get() && p.Get()->IsOpen(); }
 
 bool Monster(LevelObjectType t) {
@@ -133,7 +125,7 @@ engine::Routine ShotDirector::WaitForMenu() {
 }
 
 engine::Routine ShotDirector::Press(std::string button, GameObject* root) {
-    GameObject* g = FindNamed(root, button);
+    GameObject* g = root ? root->FindInHierarchy(button) : nullptr;
     auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
     engine::Input* input = engine::Engine::Current().GetSystem<engine::Input>();
     if (!b || !input) {

@@ -200,6 +200,13 @@ void GameObject::AddToOwner(std::shared_ptr<GameObject> self, GameObject* newPar
     TransformChanged();  // new parent, new world matrix
 }
 
+GameObject* GameObject::FindInHierarchy(const std::string& wanted) {
+    if (name == wanted) return this;
+    for (auto& ch : children_)
+        if (GameObject* g = ch->FindInHierarchy(wanted)) return g;
+    return nullptr;
+}
+
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
     for (const GameObject* g = parent_; g; g = g->parent_)
         if (g == ancestor) return true;

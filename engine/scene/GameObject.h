@@ -62,6 +62,9 @@ public:
     void SetAsFirstSibling();
     // Child by name; "a/b" walks down. Inactive children are found too.
     GameObject* Find(const std::string& path) const;
+    // The first object named name at or below this one (this one included), depth first;
+    // inactive objects are found too.
+    GameObject* FindInHierarchy(const std::string& name);
     bool IsChildOf(const GameObject* ancestor) const;
 
     // --- transform (local values, and world values derived through the parents)
