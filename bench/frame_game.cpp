@@ -13,16 +13,11 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "game/screens/UIController.h"
+#include "bench/MainMenuShown.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool MainMenuShown() {
-    if (!UIController::HasInstance()) return false;
-    auto* ui = UIController::Instance();
-    return ui->mainMenu && ui->mainMenu->activeInHierarchy();
-}
 
 // One frame of the whole game without a window (every system, the gameplay scene, the
 // interface and the services; nothing drawn), as the headless runner steps it.

@@ -13,16 +13,11 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "game/screens/UIController.h"
+#include "bench/MainMenuShown.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool MainMenuShown() {
-    if (!UIController::HasInstance()) return false;
-    auto* ui = UIController::Instance();
-    return ui->mainMenu && ui->mainMenu->activeInHierarchy();
-}
 
 // From nothing to the main menu the player can tap, on a fresh data folder (a first start: the
 // profile is created and stored) or on the one the previous start left (a returning player).
