@@ -13,15 +13,23 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "game/presentation/art/ArtLibrary.h"
 #include "game/presentation/art/ArtNames.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace {
 using engine::Rect;
 namespace N = ArtNames;
 
-void Sprite(sdl::SdlRenderer& r, const char* name, Rect rect) { ArtLibrary::Draw(name, r, ArtLibrary::BoxFor(rect)); }
+// Where the world is drawn from: the camera's pan moves it this far left each frame.
+float gPanPerFrame = 0;
+float gPan = 0;
+
+// As the game draws its sprites: through the sprite library, so the renderer may keep them.
+void Sprite(sdl::SdlRenderer& r, const char* name, Rect rect) { engine::SpriteLibrary::Draw(name, r, ArtLibrary::BoxFor(rect)); }
+void WorldSprite(sdl::SdlRenderer& r, const char* name, Rect rect) { Sprite(r, name, {rect.x - gPan, rect.y, rect.w, rect.h}); }
 
 // One frame of the level; frame changes the HP so the count-up's text is new every frame.
 void DrawLevel(sdl::SdlRenderer& r, int frame, float towerSpacing) {
+    gPan += gPanPerFrame;
     const float W = 1080, H = 1920;
     r.BeginFrame(engine::Color(0.4f, 0.7f, 0.95f, 1));
     Sprite(r, N::kSky, {0, 0, W, H});
@@ -33,21 +41,21 @@ void DrawLevel(sdl::SdlRenderer& r, int frame, float towerSpacing) {
     for (int t = 0; t < 7; ++t) {
         float x = 60 + towerSpacing * static_cast<float>(t);
         int floors = t == 0 ? 1 : 4;
-        Sprite(r, N::kFloorBase, {x, ground, floorW, floorW * 0.3f});
+        WorldSprite(r, N::kFloorBase, {x, ground, floorW, floorW * 0.3f});
         for (int f = 0; f < floors; ++f) {
             float y = ground - floorH * static_cast<float>(f + 1);
-            Sprite(r, t == 0 ? N::kFloorHero : N::kFloor, {x, y, floorW, floorH});
+            WorldSprite(r, t == 0 ? N::kFloorHero : N::kFloor, {x, y, floorW, floorH});
             if (t == 0) continue;
             for (int k = 0; k < 2; ++k) {
                 Rect o{x + 50 + 110 * static_cast<float>(k), y + 80, 100, 100};
-                Sprite(r, occupants[(t + f + k) % 4], o);
-                r.DrawText(std::to_string((t * 4 + f) * 10 + k), {o.x + 50, o.y - 20}, num);
+                WorldSprite(r, occupants[(t + f + k) % 4], o);
+                r.DrawText(std::to_string((t * 4 + f) * 10 + k), {o.x + 50 - gPan, o.y - 20}, num);
             }
-            if (t == 1 && f == 0) Sprite(r, N::kHighlight, {x, y, floorW, floorH});
+            if (t == 1 && f == 0) WorldSprite(r, N::kHighlight, {x, y, floorW, floorH});
         }
-        Sprite(r, t == 0 ? N::kRoofHero : N::kRoof, {x - 25, ground - floorH * static_cast<float>(floors) - 270, floorW + 50, 270});
+        WorldSprite(r, t == 0 ? N::kRoofHero : N::kRoof, {x - 25, ground - floorH * static_cast<float>(floors) - 270, floorW + 50, 270});
     }
-    r.DrawText(std::to_string(100 + frame % 500), {200, ground - floorH - 60}, num);  // the hero's HP, counting
+    r.DrawText(std::to_string(100 + frame % 500), {200 - gPan, ground - floorH - 60}, num);  // the hero's HP, counting
     // HUD
     engine::TextStyle title;
     title.size = 64;
@@ -75,12 +83,26 @@ void DrawNothing(sdl::SdlRenderer& r, int, float) {
     r.EndFrame();
 }
 
-void RunFrames(benchmark::State& state, float towerSpacing, void (*draw)(sdl::SdlRenderer&, int, float) = DrawLevel) {
+struct Options {
+    float towerSpacing = 420;
+    void (*draw)(sdl::SdlRenderer&, int, float) = DrawLevel;
+    bool keepPictures = true;
+    float panPerFrame = 0;
+};
+
+void RunFrames(benchmark::State& state, Options o) {
+    static const bool art = (RegisterGameArt(), true);
+    (void)art;
+    gPan = 0;
+    gPanPerFrame = o.panPerFrame;
+    const float towerSpacing = o.towerSpacing;
+    auto draw = o.draw;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
     {
         sdl::SdlRenderer r(sw);
         r.SetOutputSurface(surface);  // as a window's surface is found
+        r.keepPictures = o.keepPictures;
         std::vector<double> ms;
         int frame = 0;
         // Fonts and glyphs in place, and the processor at the pace of a game that has been
@@ -106,6 +128,8 @@ void RunFrames(benchmark::State& state, float towerSpacing, void (*draw)(sdl::Sd
             state.counters["triangles"] = r.lastFrame().triangles;
             state.counters["pieces"] = r.lastFrame().pieces;
             state.counters["texts"] = r.lastFrame().textDraws;
+            state.counters["kept_shown"] = r.lastFrame().pictures;
+            state.counters["kept_MB"] = static_cast<double>(r.pictureCache().bytes()) / 1e6;
         }
     }
     SDL_DestroyRenderer(sw);
@@ -113,12 +137,18 @@ void RunFrames(benchmark::State& state, float towerSpacing, void (*draw)(sdl::Sd
 }
 
 // The camera's view: the hero's tower and the next ones on screen, the rest beyond its right edge.
-void BM_SoftwareFrame_Level7Towers(benchmark::State& state) { RunFrames(state, 420); }
+void BM_SoftwareFrame_Level7Towers(benchmark::State& state) { RunFrames(state, {}); }
+// The same with every sprite drawn shape by shape each frame (the renderer keeps no picture).
+void BM_SoftwareFrame_Level7TowersDrawnAfresh(benchmark::State& state) { RunFrames(state, {.keepPictures = false}); }
+// The camera panning a third of a pixel a frame: the world's sprites move and are drawn afresh.
+void BM_SoftwareFrame_Level7TowersPanning(benchmark::State& state) { RunFrames(state, {.panPerFrame = 0.37f}); }
 // Everything crowded into view: every tower's floors are rasterised.
-void BM_SoftwareFrame_Level7TowersAllVisible(benchmark::State& state) { RunFrames(state, 140); }
-void BM_SoftwareFrame_Empty(benchmark::State& state) { RunFrames(state, 0, DrawNothing); }
+void BM_SoftwareFrame_Level7TowersAllVisible(benchmark::State& state) { RunFrames(state, {.towerSpacing = 140}); }
+void BM_SoftwareFrame_Empty(benchmark::State& state) { RunFrames(state, {.towerSpacing = 0, .draw = DrawNothing}); }
 }  // namespace
 
 BENCHMARK(BM_SoftwareFrame_Level7Towers)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SoftwareFrame_Level7TowersDrawnAfresh)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SoftwareFrame_Level7TowersPanning)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_SoftwareFrame_Level7TowersAllVisible)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_SoftwareFrame_Empty)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "backends/sdl/PictureBounds.h"
 #include "engine/core/Log.h"
 
 namespace sdl {
@@ -127,6 +128,7 @@ void SdlRenderer::EndFrame() {
     }
     if (canvasMode_) PresentCanvas();
     text_.EndFrame();
+    pictures_.EndFrame(framesRendered_);
     last_ = current_;
     inFrame_ = false;
     ++framesRendered_;
@@ -140,7 +142,7 @@ void SdlRenderer::Flush() {
     current_.pieces += static_cast<int>(batch_.pieces.size());
     ++current_.geometryCalls;
     if (canvasMode_) {
-        canvas_.FillBatch(batch_);
+        target_->FillBatch(batch_);
     } else {
         SDL_RenderGeometry(renderer_, nullptr, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
                            batch_.indices.data(), static_cast<int>(batch_.indices.size()));
@@ -337,7 +339,7 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
             x = pos.x + std::round(x - pos.x);
             y = pos.y + std::round(y - pos.y);
             if (canvasMode_ && e->surface) {
-                canvas_.BlendImageRotated(e->surface, x, y, turn, SDL_FPoint{pos.x, pos.y}, alpha);
+                target_->BlendImageRotated(e->surface, x, y, turn, SDL_FPoint{pos.x, pos.y}, alpha);
             } else if (e->texture) {
                 SDL_FRect dst{x, y, static_cast<float>(e->w), static_cast<float>(e->h)};
                 SDL_FPoint centre{pos.x - x, pos.y - y};
@@ -346,7 +348,7 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
                 SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, static_cast<double>(turn), &centre, SDL_FLIP_NONE);
             }
         } else if (canvasMode_ && e->surface) {
-            canvas_.BlendImage(e->surface, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), alpha);
+            target_->BlendImage(e->surface, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), alpha);
         } else if (e->texture) {
             SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
             SDL_SetTextureAlphaMod(e->texture, alpha);
@@ -382,7 +384,7 @@ void SdlRenderer::PopClip() {
 void SdlRenderer::ApplyClip() {
     if (clips_.empty()) {
         clipEmpty_ = false;
-        if (canvasMode_) canvas_.SetClip(nullptr);
+        if (canvasMode_) target_->SetClip(nullptr);
         else SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
@@ -393,8 +395,94 @@ void SdlRenderer::ApplyClip() {
     clipEmpty_ = !(c.w > 0 && c.h > 0) || x1 <= x0 || y1 <= y0;
     if (clipEmpty_) return;
     SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    if (canvasMode_) canvas_.SetClip(&rect);
+    if (canvasMode_) target_->SetClip(&rect);
     else SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tint, const Painter& paint) {
+    // A tint's colour scales the whole picture as it would each of its colours, as long as it
+    // darkens (brightening clamps colour by colour). Its alpha would not: a translucent sprite
+    // shows its own lower layers through the upper ones, as on the GPU, so it is drawn afresh.
+    const bool scalable = tint.r >= 0 && tint.r <= 1 && tint.g >= 0 && tint.g <= 1 && tint.b >= 0 && tint.b <= 1 &&
+                          tint.a >= 1 - 1e-4f && tint.a <= 1;
+    if (!canvasMode_ || !keepPictures || target_ != &canvas_ || !inFrame_ || !scalable) {
+        paint(*this, box, tint);
+        return;
+    }
+    if (Clipped()) return;
+    PictureCache::Found found = pictures_.Find(key, box, framesRendered_);
+    if (found.step == PictureCache::Step::Keep) {
+        if (KeepPicture(key, box, paint)) found = pictures_.Find(key, box, framesRendered_);
+        else found.step = PictureCache::Step::Draw;
+    }
+    if (found.step != PictureCache::Step::Show || !found.picture) {
+        paint(*this, box, tint);
+        return;
+    }
+    SDL_Surface* p = found.picture;
+    if (OutOfView(static_cast<float>(found.x), static_cast<float>(found.y), static_cast<float>(found.x + p->w),
+                  static_cast<float>(found.y + p->h)))
+        return;
+    Flush();  // what was drawn before lies under the picture
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.0f)); };
+    const uint8_t t[4] = {byte(tint.r), byte(tint.g), byte(tint.b), 255};
+    canvas_.BlendPicture(p, found.x, found.y, t);
+    ++current_.pictures;
+}
+
+bool SdlRenderer::KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint) {
+    const Color white(1, 1, 1, 1);
+    PictureBounds bounds(*this);
+    paint(bounds, box, white);
+    // Pictures as big as a few screens are not kept: one would crowd out all the others.
+    constexpr float kMaxSide = 4096;
+    constexpr size_t kMaxPixels = size_t{4} << 20;
+    const bool fits = bounds.finite() && bounds.x1 - bounds.x0 < kMaxSide && bounds.y1 - bounds.y0 < kMaxSide;
+    const int left = fits ? static_cast<int>(std::floor(bounds.x0)) : 0, top = fits ? static_cast<int>(std::floor(bounds.y0)) : 0;
+    const int w = fits ? static_cast<int>(std::ceil(bounds.x1)) - left : 0, h = fits ? static_cast<int>(std::ceil(bounds.y1)) - top : 0;
+    if (w <= 0 || h <= 0 || static_cast<size_t>(w) * static_cast<size_t>(h) > kMaxPixels) {
+        pictures_.Refuse(key, box);
+        return false;
+    }
+    const Uint32 format = canvas_.PictureFormat();
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!picture) {
+        pictures_.Refuse(key, box);
+        return false;
+    }
+    std::memset(picture->pixels, 0, static_cast<size_t>(picture->pitch) * static_cast<size_t>(h));  // premultiplied clear
+    SoftwareCanvas into;
+    if (!into.Attach(picture->pixels, picture->pitch, w, h, format)) {
+        SDL_FreeSurface(picture);
+        pictures_.Refuse(key, box);
+        return false;
+    }
+    // The picture is drawn as on screen, moved by whole pixels so that its top left is the
+    // surface's, unclipped: the clip applies when it is shown.
+    Flush();
+    const SDL_Rect viewport = viewport_;
+    std::vector<Rect> clips;
+    clips.swap(clips_);
+    const bool clipEmpty = clipEmpty_;
+    const Stats stats = current_;
+    target_ = &into;
+    viewport_ = SDL_Rect{0, 0, w, h};
+    clipEmpty_ = false;
+    into.SetClip(nullptr);
+    engine::Affine moved = box;
+    moved.tx -= static_cast<float>(left);
+    moved.ty -= static_cast<float>(top);
+    paint(*this, moved, white);
+    Flush();
+    into.Detach();
+    target_ = &canvas_;
+    viewport_ = viewport;
+    clips_.swap(clips);
+    clipEmpty_ = clipEmpty;
+    current_ = stats;  // the frame's own figures
+    ApplyClip();
+    pictures_.Store(key, box, picture, left, top);
+    return true;
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

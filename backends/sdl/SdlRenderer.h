@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/PictureCache.h"
 #include "backends/sdl/SoftwareCanvas.h"
 #include "backends/sdl/Tessellator.h"
 #include "backends/sdl/TextCache.h"
@@ -49,6 +50,12 @@ public:
     engine::Vec2 MeasureText(const std::string& utf8, const engine::TextStyle& style) override;
     void PushClip(const engine::Rect& r) override;
     void PopClip() override;
+    // On the software canvas a picture seen in two frames running is drawn once into a picture
+    // of its own and shown from there (see PictureCache); elsewhere it is drawn every time.
+    void DrawPicture(uint64_t key, const engine::Affine& box, engine::Color tint, const Painter& paint) override;
+    // False: every picture is drawn afresh (to compare the two, or to measure).
+    bool keepPictures = true;
+    const PictureCache& pictureCache() const { return pictures_; }
 
     // Sends what is batched to SDL.
     void Flush();
@@ -66,6 +73,7 @@ public:
         int textDraws = 0;
         int triangles = 0;
         int pieces = 0;  // convex pieces the software canvas fills in one pass (none on a GPU)
+        int pictures = 0;  // kept pictures shown instead of drawn
     };
     Stats lastFrame() const { return last_; }
     // Frames finished so far, and the seconds the last one spent between BeginFrame and EndFrame.
@@ -80,6 +88,8 @@ private:
     bool AttachToOutput(SDL_Surface* output);
     void PresentCanvas();
     bool Clipped() const { return clipEmpty_; }
+    // Draws paint into a picture of its own for the cache; false when it is not to be kept.
+    bool KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint);
     // The points' bounds, grown by margin, miss the clip (or the viewport): nothing of the
     // shape would show, so it is not even tessellated (the towers beyond the camera's edge).
     bool OutOfView(std::span<const engine::Vec2> points, float margin) const;
@@ -88,6 +98,8 @@ private:
     SDL_Renderer* renderer_;
     bool canvasMode_ = false;
     SoftwareCanvas canvas_;
+    SoftwareCanvas* target_ = &canvas_;  // what shapes and texts go into: the frame, or a picture
+    PictureCache pictures_;
     SDL_Texture* canvasTexture_ = nullptr;
     int canvasTexW_ = 0, canvasTexH_ = 0;
     bool canvasLocked_ = false;  // the canvas draws straight into the streaming texture

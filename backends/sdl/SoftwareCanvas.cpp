@@ -300,6 +300,39 @@ __attribute__((target("avx2"))) int BlendSpanAvx2(uint8_t* row, int n, int r, in
     }
     return i;
 }
+
+// Premultiplied "over" of whole groups of eight pixels (the rounding of Div255); groups wholly
+// opaque are copied and wholly clear ones skipped, as most of a picture is one or the other.
+__attribute__((target("avx2"))) int OverSpanAvx2(uint8_t* d, const uint8_t* s, int n) {
+    const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi8(static_cast<char>(0xff));
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i one = _mm256_set1_epi16(1);
+    // Each pixel's alpha spread over its four 16-bit lanes.
+    const __m256i spread = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1, 6, -1,
+                                            6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + static_cast<ptrdiff_t>(i) * 4));
+        const __m256i alpha = _mm256_and_si256(src, alphaBytes);
+        __m256i* q = reinterpret_cast<__m256i*>(d + static_cast<ptrdiff_t>(i) * 4);
+        if (_mm256_testc_si256(alpha, alphaBytes)) {  // all opaque
+            _mm256_storeu_si256(q, src);
+            continue;
+        }
+        if (_mm256_testz_si256(alpha, alphaBytes)) continue;  // all clear
+        const __m256i inv = _mm256_xor_si256(src, all);       // 255 - each byte
+        const __m256i dst = _mm256_loadu_si256(q);
+        auto half = [&](__m256i dv, __m256i iv) {
+            const __m256i ia = _mm256_shuffle_epi8(iv, spread);
+            __m256i x = _mm256_mullo_epi16(dv, ia);
+            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+        };
+        const __m256i lo = half(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(inv, zero));
+        const __m256i hi = half(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(inv, zero));
+        _mm256_storeu_si256(q, _mm256_adds_epu8(src, _mm256_packus_epi16(lo, hi)));
+    }
+    return i;
+}
 #endif
 
 inline void FillWords(uint32_t* w, int n, uint32_t v) {
@@ -384,6 +417,19 @@ void SoftwareCanvas::BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaM
     Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + image->h);
 }
 
+void SoftwareCanvas::BlendPicture(SDL_Surface* picture, int x, int y, const uint8_t tint[4]) {
+    if (!surface_ || !picture || tint[3] == 0 || SDL_MUSTLOCK(picture)) return;
+    if (picture->format->format != ImageFormatFor(surface_->format->format)) return;  // no such picture is made
+    ++picture->refcount;  // the caller may free it before the canvas is resolved
+    ImageOp op{picture, x, y, tint[3]};
+    op.premultiplied = true;
+    op.tint[0] = swapRB_ ? tint[2] : tint[0];
+    op.tint[1] = tint[1];
+    op.tint[2] = swapRB_ ? tint[0] : tint[2];
+    images_.push_back(op);
+    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + picture->h);
+}
+
 void SoftwareCanvas::BlendImageRotated(SDL_Surface* image, float x, float y, float angleDeg, SDL_FPoint pivot,
                                        uint8_t alphaMod) {
     if (!surface_ || !image || alphaMod == 0 || image->w <= 0 || image->h <= 0) return;
@@ -428,6 +474,10 @@ void SoftwareCanvas::DrawImage(const ImageOp& op) {
         DrawTurnedImage(op);
         return;
     }
+    if (op.premultiplied) {
+        DrawPicture(op);
+        return;
+    }
     SDL_Surface* image = op.image;
     const int x = op.x, y = op.y;
     const uint8_t alphaMod = op.alphaMod;
@@ -455,6 +505,61 @@ void SoftwareCanvas::DrawImage(const ImageOp& op) {
             if (alphaMod != 255) a = Div255(a * alphaMod);
             Blend(d, s[0], s[1], s[2], a);
         }
+    }
+}
+
+namespace {
+// Premultiplied "over" of n pixels: each channel d = s + d * (255 - s.alpha) / 255.
+inline void OverSpan(uint8_t* d, const uint8_t* s, int n) {
+    int i = 0;
+#if QM_CANVAS_AVX2
+    if (n >= 8 && HasAvx2()) {
+        i = OverSpanAvx2(d, s, n);
+        s += static_cast<ptrdiff_t>(i) * 4;
+        d += static_cast<ptrdiff_t>(i) * 4;
+    }
+#endif
+    for (; i < n; ++i, s += 4, d += 4) {
+        const int a = s[3];
+        if (a == 0) continue;
+        if (a == 255) {
+            std::memcpy(d, s, 4);
+            continue;
+        }
+        const int ia = 255 - a;
+        for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(std::min(255, s[k] + Div255(d[k] * ia)));
+    }
+}
+
+// The same with every source channel scaled by t first (a tint, a fade).
+inline void OverSpanTinted(uint8_t* d, const uint8_t* s, int n, const int t[4]) {
+    for (int i = 0; i < n; ++i, s += 4, d += 4) {
+        const int a = Div255(s[3] * t[3]);
+        if (a == 0) continue;
+        const int ia = 255 - a;
+        for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(std::min(255, Div255(s[k] * t[k]) + Div255(d[k] * ia)));
+    }
+}
+}  // namespace
+
+void SoftwareCanvas::DrawPicture(const ImageOp& op) {
+    SDL_Surface* image = op.image;
+    const int x = op.x, y = op.y;
+    const int x0 = std::max(x, cx0_), y0 = std::max(y, cy0_);
+    const int x1 = std::min(x + image->w, cx1_), y1 = std::min(y + image->h, cy1_);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Colour channels scaled by the tint and the fade together (the picture's colours carry
+    // its alpha already), alpha by the fade.
+    const int ta = op.alphaMod;
+    const int t[4] = {Div255(op.tint[0] * ta), Div255(op.tint[1] * ta), Div255(op.tint[2] * ta), ta};
+    const bool plain = t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
+    const uint8_t* src = static_cast<const uint8_t*>(image->pixels);
+    uint8_t* dst = static_cast<uint8_t*>(surface_->pixels);
+    for (int py = y0; py < y1; ++py) {
+        const uint8_t* s = src + static_cast<ptrdiff_t>(py - y) * image->pitch + static_cast<ptrdiff_t>(x0 - x) * 4;
+        uint8_t* d = dst + static_cast<ptrdiff_t>(py) * surface_->pitch + static_cast<ptrdiff_t>(x0) * 4;
+        if (plain) OverSpan(d, s, x1 - x0);
+        else OverSpanTinted(d, s, x1 - x0, t);
     }
 }
 

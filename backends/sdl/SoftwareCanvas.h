@@ -76,6 +76,13 @@ public:
     // picture reaches takes a bilinear sample of it (the four texels' colours weighted by
     // their alpha), so its edges stay smooth at any angle.
     void BlendImageRotated(SDL_Surface* image, float x, float y, float angleDeg, SDL_FPoint pivot, uint8_t alphaMod);
+    // Lays a picture whose colours are premultiplied by its alpha (one a canvas drew into a
+    // cleared surface in ImageFormatFor(format())) over the canvas with its top left at (x, y),
+    // its four channels scaled by tint (255 leaves a channel as it is). Over a picture the
+    // shapes in it blend as they would have one by one, within a step of rounding.
+    void BlendPicture(SDL_Surface* picture, int x, int y, const uint8_t tint[4]);
+    // The format of the pictures BlendPicture takes now.
+    Uint32 PictureFormat() const { return ImageFormatFor(surface_ ? surface_->format->format : format_); }
     // The format with alpha whose colour bytes are in the canvas's order.
     static Uint32 ImageFormatFor(Uint32 canvasFormat) {
         const Uint32 rgba = SDL_PIXELFORMAT_RGBA32, bgra = SDL_PIXELFORMAT_BGRA32;
@@ -95,6 +102,8 @@ private:
         SDL_Surface* image;  // a reference is held until it is drawn
         int x, y;
         uint8_t alphaMod;
+        bool premultiplied = false;        // a picture: alphaMod and tint scale its channels
+        uint8_t tint[3] = {255, 255, 255};  // in the canvas's byte order
         bool turned = false;  // then the fields below place it, and x, y are unused
         float fx = 0, fy = 0, pivotX = 0, pivotY = 0, cs = 1, sn = 0;
     };
@@ -118,6 +127,7 @@ private:
     void FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float bottom);
     void DrawImage(const ImageOp& op);
     void DrawTurnedImage(const ImageOp& op);
+    void DrawPicture(const ImageOp& op);
     void DrawPiece(const PieceRec& piece);
     void DropRecorded();
     void Release();

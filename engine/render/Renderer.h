@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -45,6 +47,13 @@ public:
     virtual Vec2 MeasureText(const std::string& utf8, const TextStyle& style) = 0;
     virtual void PushClip(const Rect& r) = 0;
     virtual void PopClip() = 0;
+
+    // A picture that depends on nothing but the box and the tint: paint draws it into box, every
+    // colour multiplied by tint. key names the picture (each sprite of the library has its own).
+    // A backend may keep what paint drew and show it again while the key and the box's size,
+    // turn and place within a pixel stay the same, an opaque tint's colour applied to the whole.
+    using Painter = std::function<void(Renderer& renderer, const Affine& box, Color tint)>;
+    virtual void DrawPicture(uint64_t /*key*/, const Affine& box, Color tint, const Painter& paint) { paint(*this, box, tint); }
 };
 
 }  // namespace engine

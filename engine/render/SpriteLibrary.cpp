@@ -19,7 +19,8 @@ void SpriteLibrary::Register(const std::string& name, SpriteInfo::DrawFn draw, V
         return;
     }
     if (!(aspect.x > 0) || !(aspect.y > 0)) aspect = {1, 1};
-    Table()[name] = SpriteInfo{name, aspect, std::move(draw)};
+    static uint64_t serial = 0;  // a name registered again is a new picture
+    Table()[name] = SpriteInfo{name, ++serial, aspect, std::move(draw)};
 }
 
 const SpriteInfo* SpriteLibrary::Find(const std::string& name) {
@@ -32,7 +33,7 @@ bool SpriteLibrary::Draw(const std::string& name, Renderer& renderer, const Affi
     const SpriteInfo* s = Find(name);
     if (!s) return false;
     if (tint.a <= 0) return true;  // fully faded: nothing to put on screen
-    s->draw(renderer, box, tint);
+    renderer.DrawPicture(s->id, box, tint, s->draw);
     return true;
 }
 

@@ -13,8 +13,9 @@ namespace engine {
 // its bottom right, whatever its size, rotation or flip on screen; tint multiplies every colour
 // (tints, fades). aspect is the picture's own width x height proportion, for native sizes.
 struct SpriteInfo {
-    using DrawFn = std::function<void(Renderer& renderer, const Affine& box, Color tint)>;
+    using DrawFn = Renderer::Painter;
     std::string name;
+    uint64_t id = 0;  // this registration's own: a picture kept by a renderer is known by it
     Vec2 aspect{1, 1};
     DrawFn draw;
 };

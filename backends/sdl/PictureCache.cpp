@@ -1,0 +1,125 @@
+#include "backends/sdl/PictureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace sdl {
+namespace {
+size_t PictureBytes(const SDL_Surface* s) { return static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h); }
+}  // namespace
+
+size_t PictureCache::KeyHash::operator()(const Key& k) const {
+    uint64_t h = k.id * 0x9e3779b97f4a7c15ull;
+    for (int32_t v : {k.a, k.b, k.c, k.d, k.fx, k.fy}) {
+        h ^= static_cast<uint32_t>(v) + 0x9e3779b9u + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+    }
+    return static_cast<size_t>(h ^ (h >> 33));
+}
+
+bool PictureCache::MakeKey(uint64_t id, const engine::Affine& box, Key& out) {
+    constexpr float kLimit = 1 << 20;  // pixels: beyond, no picture is worth keeping
+    const float lin[4] = {box.a, box.b, box.c, box.d};
+    int32_t q[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::fabs(lin[i]) < kLimit)) return false;
+        q[i] = static_cast<int32_t>(std::lround(lin[i] * 64.0f));
+    }
+    if (!(std::fabs(box.tx) < kLimit) || !(std::fabs(box.ty) < kLimit)) return false;
+    auto part = [](float t) { return std::clamp(static_cast<int32_t>((t - std::floor(t)) * 32.0f), 0, 31); };
+    out = Key{id, q[0], q[1], q[2], q[3], part(box.tx), part(box.ty)};
+    return true;
+}
+
+PictureCache::Found PictureCache::Find(uint64_t id, const engine::Affine& box, long long frame) {
+    Key key;
+    if (!MakeKey(id, box, key)) return {};
+    auto [it, fresh] = entries_.try_emplace(key);
+    Entry& e = it->second;
+    if (fresh) {
+        e.seen = frame;
+        return {};
+    }
+    if (e.picture) {
+        e.seen = frame;
+        // Within the same 32nd of a pixel: the same picture, a whole number of pixels away.
+        const int dx = static_cast<int>(std::lround(box.tx - e.tx)), dy = static_cast<int>(std::lround(box.ty - e.ty));
+        return {Step::Show, e.picture, e.left + dx, e.top + dy};
+    }
+    if (e.refused || e.seen == frame) {
+        e.seen = frame;
+        return {};
+    }
+    const bool steady = e.seen == frame - 1;
+    e.seen = frame;
+    return {steady ? Step::Keep : Step::Draw};
+}
+
+void PictureCache::Store(uint64_t id, const engine::Affine& box, SDL_Surface* picture, int left, int top) {
+    Key key;
+    if (!picture) return;
+    if (!MakeKey(id, box, key)) {
+        SDL_FreeSurface(picture);
+        return;
+    }
+    Entry& e = entries_[key];
+    Drop(e);
+    e.picture = picture;
+    e.left = left;
+    e.top = top;
+    e.tx = box.tx;
+    e.ty = box.ty;
+    e.refused = false;
+    bytes_ += PictureBytes(picture);
+    ++pictures_;
+}
+
+void PictureCache::Refuse(uint64_t id, const engine::Affine& box) {
+    Key key;
+    if (!MakeKey(id, box, key)) return;
+    Entry& e = entries_[key];
+    Drop(e);
+    e.refused = true;
+}
+
+void PictureCache::Drop(Entry& e) {
+    if (!e.picture) return;
+    bytes_ -= PictureBytes(e.picture);
+    --pictures_;
+    SDL_FreeSurface(e.picture);  // a canvas still to draw it holds a reference of its own
+    e.picture = nullptr;
+}
+
+void PictureCache::EndFrame(long long frame) {
+    // A box not seen this frame cannot be seen two frames running next frame; a picture is kept
+    // a while for what comes back (a panel opened again, the camera's return).
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        const bool held = e.picture || e.refused;
+        if (held ? e.seen < frame - keepFrames : e.seen < frame) {
+            Drop(e);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (bytes_ <= budgetBytes) return;
+    std::vector<std::pair<long long, Key>> byAge;
+    for (auto& [k, e] : entries_)
+        if (e.picture) byAge.emplace_back(e.seen, k);
+    std::sort(byAge.begin(), byAge.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+    for (auto& [seen, k] : byAge) {
+        if (bytes_ <= budgetBytes) break;
+        auto it = entries_.find(k);
+        Drop(it->second);
+        entries_.erase(it);
+    }
+}
+
+void PictureCache::Clear() {
+    for (auto& [k, e] : entries_) Drop(e);
+    entries_.clear();
+}
+
+}  // namespace sdl

@@ -1,0 +1,78 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+
+namespace sdl {
+
+// Pictures the software canvas drew once, kept to be shown again: a sprite that stays where it
+// is costs one pass over its pixels instead of every shape in it, row by row, every frame.
+//
+// A picture is known by its key and its box's size and turn, and by where within a pixel the
+// box lies (to a 32nd of a pixel), so a kept picture is shown only where it would be drawn
+// the same. Only what is seen in two frames running is kept: whatever moves or grows is drawn
+// afresh each frame, as keeping it would cost a picture a frame. What has not been seen for a
+// while goes, and the least recently seen go first when the pictures outgrow their budget.
+class PictureCache {
+public:
+    PictureCache() = default;
+    ~PictureCache() { Clear(); }
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // What to do with a picture this frame.
+    enum class Step {
+        Draw,  // draw it directly
+        Keep,  // draw it into a picture of its own and Store that
+        Show,  // show the kept picture at (x, y)
+    };
+    struct Found {
+        Step step = Step::Draw;
+        SDL_Surface* picture = nullptr;
+        int x = 0, y = 0;  // where the picture's top left pixel goes
+    };
+    Found Find(uint64_t key, const engine::Affine& box, long long frame);
+    // The picture drawn for box, its top left pixel at (left, top); the cache owns it from now.
+    void Store(uint64_t key, const engine::Affine& box, SDL_Surface* picture, int left, int top);
+    // This box's picture is not to be kept (too big, or reaching beyond any surface).
+    void Refuse(uint64_t key, const engine::Affine& box);
+    // Lets go of what was not seen this frame and is not worth keeping.
+    void EndFrame(long long frame);
+    void Clear();
+
+    size_t bytes() const { return bytes_; }
+    size_t pictures() const { return pictures_; }
+    // Pixel bytes the pictures may hold together.
+    size_t budgetBytes = size_t{64} << 20;
+    // Frames a picture is kept without being seen.
+    long long keepFrames = 600;
+
+private:
+    struct Key {
+        uint64_t id;
+        int32_t a, b, c, d;  // the box's size and turn in 64ths of a pixel
+        int32_t fx, fy;      // where in a pixel it lies, in 32nds
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        SDL_Surface* picture = nullptr;
+        int left = 0, top = 0;  // of the picture, for the box it was drawn for
+        float tx = 0, ty = 0;   // that box's translation
+        long long seen = 0;     // the frame it was last seen in
+        bool refused = false;
+    };
+    static bool MakeKey(uint64_t id, const engine::Affine& box, Key& out);
+    void Drop(Entry& e);
+
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    size_t bytes_ = 0, pictures_ = 0;
+};
+
+}  // namespace sdl
