@@ -39,7 +39,7 @@ PictureCache::Found PictureCache::Find(uint64_t id, const engine::Affine& box, l
     Entry& e = it->second;
     if (fresh) {
         e.seen = frame;
-        return {};
+        return Shifted(key, box, frame);
     }
     if (e.picture) {
         e.seen = frame;
@@ -47,13 +47,34 @@ PictureCache::Found PictureCache::Find(uint64_t id, const engine::Affine& box, l
         const int dx = static_cast<int>(std::lround(box.tx - e.tx)), dy = static_cast<int>(std::lround(box.ty - e.ty));
         return {Step::Show, e.picture, e.left + dx, e.top + dy};
     }
-    if (e.refused || e.seen == frame) {
-        e.seen = frame;
-        return {};
-    }
-    const bool steady = e.seen == frame - 1;
+    const bool steady = !e.refused && e.seen == frame - 1;
     e.seen = frame;
-    return {steady ? Step::Keep : Step::Draw};
+    if (steady) return {Step::Keep};
+    if (e.refused) return {};
+    return Shifted(key, box, frame);
+}
+
+PictureCache::Found PictureCache::Shifted(const Key& key, const engine::Affine& box, long long frame) {
+    auto it = latest_.find(Unplaced(key));
+    if (it == latest_.end()) return {};
+    auto at = entries_.find(it->second);
+    if (at == entries_.end() || !at->second.picture) return {};
+    Entry& e = at->second;
+    e.seen = frame;
+    // The picture moved by the box's move: whole pixels and 256ths of one beyond them.
+    const double dx = static_cast<double>(box.tx) - e.tx, dy = static_cast<double>(box.ty) - e.ty;
+    auto split = [](double d, int& whole, int& part) {
+        const long long q = std::llround(d * 256.0);
+        whole = static_cast<int>(q >> 8);  // floor, for negative moves too
+        part = static_cast<int>(q & 255);
+    };
+    Found f{Step::Show, e.picture, 0, 0};
+    int wx = 0, wy = 0;
+    split(dx, wx, f.shiftX);
+    split(dy, wy, f.shiftY);
+    f.x = e.left + wx;
+    f.y = e.top + wy;
+    return f;
 }
 
 void PictureCache::Store(uint64_t id, const engine::Affine& box, SDL_Surface* picture, int left, int top) {
@@ -71,6 +92,7 @@ void PictureCache::Store(uint64_t id, const engine::Affine& box, SDL_Surface* pi
     e.tx = box.tx;
     e.ty = box.ty;
     e.refused = false;
+    latest_[Unplaced(key)] = key;
     bytes_ += PictureBytes(picture);
     ++pictures_;
 }
@@ -104,6 +126,10 @@ void PictureCache::EndFrame(long long frame) {
             ++it;
         }
     }
+    for (auto it = latest_.begin(); it != latest_.end();) {
+        auto at = entries_.find(it->second);
+        it = at == entries_.end() || !at->second.picture ? latest_.erase(it) : std::next(it);
+    }
     if (bytes_ <= budgetBytes) return;
     std::vector<std::pair<long long, Key>> byAge;
     for (auto& [k, e] : entries_)
@@ -120,6 +146,7 @@ void PictureCache::EndFrame(long long frame) {
 void PictureCache::Clear() {
     for (auto& [k, e] : entries_) Drop(e);
     entries_.clear();
+    latest_.clear();
 }
 
 }  // namespace sdl

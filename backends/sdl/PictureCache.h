@@ -13,10 +13,12 @@ namespace sdl {
 // is costs one pass over its pixels instead of every shape in it, row by row, every frame.
 //
 // A picture is known by its key and its box's size and turn, and by where within a pixel the
-// box lies (to a 32nd of a pixel), so a kept picture is shown only where it would be drawn
-// the same. Only what is seen in two frames running is kept: whatever moves or grows is drawn
-// afresh each frame, as keeping it would cost a picture a frame. What has not been seen for a
-// while goes, and the least recently seen go first when the pictures outgrow their budget.
+// box lies (to a 32nd of a pixel). Only what is seen in two frames running is kept. A box that
+// has moved by a part of a pixel since (the camera's pan, a dragged hero) is shown from the
+// picture of the same size and turn moved there by a bilinear shift, softer by a fraction of a
+// pixel while it moves; once it rests it is kept where it is. Whatever grows or turns is drawn
+// afresh each frame. What has not been seen for a while goes, and the least recently seen go
+// first when the pictures outgrow their budget.
 class PictureCache {
 public:
     PictureCache() = default;
@@ -28,12 +30,13 @@ public:
     enum class Step {
         Draw,  // draw it directly
         Keep,  // draw it into a picture of its own and Store that
-        Show,  // show the kept picture at (x, y)
+        Show,  // show the kept picture at (x, y), moved by (shiftX, shiftY)
     };
     struct Found {
         Step step = Step::Draw;
         SDL_Surface* picture = nullptr;
-        int x = 0, y = 0;  // where the picture's top left pixel goes
+        int x = 0, y = 0;               // where the picture's top left pixel goes
+        int shiftX = 0, shiftY = 0;     // and how much further, in 256ths of a pixel (0 to 255)
     };
     Found Find(uint64_t key, const engine::Affine& box, long long frame);
     // The picture drawn for box, its top left pixel at (left, top); the cache owns it from now.
@@ -61,6 +64,11 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+    // A key without its place within a pixel: the pictures a moved box may be shown from.
+    static Key Unplaced(Key k) {
+        k.fx = k.fy = 0;
+        return k;
+    }
     struct Entry {
         SDL_Surface* picture = nullptr;
         int left = 0, top = 0;  // of the picture, for the box it was drawn for
@@ -69,9 +77,12 @@ private:
         bool refused = false;
     };
     static bool MakeKey(uint64_t id, const engine::Affine& box, Key& out);
+    // The last picture kept for the box's size and turn, moved to where the box is.
+    Found Shifted(const Key& key, const engine::Affine& box, long long frame);
     void Drop(Entry& e);
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::unordered_map<Key, Key, KeyHash> latest_;  // unplaced key -> the last picture kept for it
     size_t bytes_ = 0, pictures_ = 0;
 };
 

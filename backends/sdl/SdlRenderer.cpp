@@ -420,13 +420,13 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
         return;
     }
     SDL_Surface* p = found.picture;
-    if (OutOfView(static_cast<float>(found.x), static_cast<float>(found.y), static_cast<float>(found.x + p->w),
-                  static_cast<float>(found.y + p->h)))
+    if (OutOfView(static_cast<float>(found.x), static_cast<float>(found.y), static_cast<float>(found.x + p->w + 1),
+                  static_cast<float>(found.y + p->h + 1)))
         return;
     Flush();  // what was drawn before lies under the picture
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.0f)); };
     const uint8_t t[4] = {byte(tint.r), byte(tint.g), byte(tint.b), 255};
-    canvas_.BlendPicture(p, found.x, found.y, t);
+    canvas_.BlendPicture(p, found.x, found.y, t, found.shiftX, found.shiftY);
     ++current_.pictures;
 }
 

@@ -417,7 +417,7 @@ void SoftwareCanvas::BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaM
     Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + image->h);
 }
 
-void SoftwareCanvas::BlendPicture(SDL_Surface* picture, int x, int y, const uint8_t tint[4]) {
+void SoftwareCanvas::BlendPicture(SDL_Surface* picture, int x, int y, const uint8_t tint[4], int shiftX, int shiftY) {
     if (!surface_ || !picture || tint[3] == 0 || SDL_MUSTLOCK(picture)) return;
     if (picture->format->format != ImageFormatFor(surface_->format->format)) return;  // no such picture is made
     ++picture->refcount;  // the caller may free it before the canvas is resolved
@@ -426,8 +426,10 @@ void SoftwareCanvas::BlendPicture(SDL_Surface* picture, int x, int y, const uint
     op.tint[0] = swapRB_ ? tint[2] : tint[0];
     op.tint[1] = tint[1];
     op.tint[2] = swapRB_ ? tint[0] : tint[2];
+    op.shiftX = static_cast<uint8_t>(std::clamp(shiftX, 0, 255));
+    op.shiftY = static_cast<uint8_t>(std::clamp(shiftY, 0, 255));
     images_.push_back(op);
-    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + picture->h);
+    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + picture->h + (op.shiftY ? 1 : 0));
 }
 
 void SoftwareCanvas::BlendImageRotated(SDL_Surface* image, float x, float y, float angleDeg, SDL_FPoint pivot,
@@ -542,11 +544,37 @@ inline void OverSpanTinted(uint8_t* d, const uint8_t* s, int n, const int t[4]) 
 }
 }  // namespace
 
+namespace {
+// out = (a * (256 - wb) + b * wb + 128) / 256, byte by byte: one step of a bilinear blend.
+inline void LerpBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t n, int wb) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i wa16 = _mm_set1_epi16(static_cast<short>(256 - wb)), wb16 = _mm_set1_epi16(static_cast<short>(wb));
+    auto mix = [&](__m128i p, __m128i q) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wa16), _mm_mullo_epi16(q, wb16)), half), 8);
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo = mix(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = static_cast<uint8_t>((a[i] * (256 - wb) + b[i] * wb + 128) >> 8);
+}
+}  // namespace
+
 void SoftwareCanvas::DrawPicture(const ImageOp& op) {
     SDL_Surface* image = op.image;
     const int x = op.x, y = op.y;
+    const int sx = op.shiftX, sy = op.shiftY;
+    // Shifted, output pixel (x + j, y + i) blends the picture's pixels j - 1 and j of rows
+    // i - 1 and i, those beyond its edges clear.
+    const int outW = image->w + (sx ? 1 : 0), outH = image->h + (sy ? 1 : 0);
     const int x0 = std::max(x, cx0_), y0 = std::max(y, cy0_);
-    const int x1 = std::min(x + image->w, cx1_), y1 = std::min(y + image->h, cy1_);
+    const int x1 = std::min(x + outW, cx1_), y1 = std::min(y + outH, cy1_);
     if (x0 >= x1 || y0 >= y1) return;
     // Colour channels scaled by the tint and the fade together (the picture's colours carry
     // its alpha already), alpha by the fade.
@@ -555,8 +583,41 @@ void SoftwareCanvas::DrawPicture(const ImageOp& op) {
     const bool plain = t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
     const uint8_t* src = static_cast<const uint8_t*>(image->pixels);
     uint8_t* dst = static_cast<uint8_t*>(surface_->pixels);
+    // Scratch for a shifted row: two padded rows (a clear pixel either side), their blend, and
+    // the blend of that with itself a pixel along.
+    const size_t padded = static_cast<size_t>(image->w + 2) * 4;
+    if ((sx || sy) && shiftRows_.size() < padded * 4) shiftRows_.assign(padded * 4, 0);
+    uint8_t *above = shiftRows_.data(), *below = above + padded, *mixed = below + padded, *out = mixed + padded;
+    auto padRow = [&](uint8_t* into, int row) {
+        if (row < 0 || row >= image->h) {
+            std::memset(into, 0, padded);
+            return;
+        }
+        std::memset(into, 0, 4);
+        std::memcpy(into + 4, src + static_cast<ptrdiff_t>(row) * image->pitch, static_cast<size_t>(image->w) * 4);
+        std::memset(into + padded - 4, 0, 4);
+    };
     for (int py = y0; py < y1; ++py) {
-        const uint8_t* s = src + static_cast<ptrdiff_t>(py - y) * image->pitch + static_cast<ptrdiff_t>(x0 - x) * 4;
+        const uint8_t* s;
+        if (sx || sy) {
+            const int row = py - y;
+            const uint8_t* v = below;
+            padRow(below, row);
+            if (sy) {
+                padRow(above, row - 1);
+                LerpBytes(mixed, below, above, padded, sy);
+                v = mixed;
+            }
+            if (sx) {
+                LerpBytes(out, v + 4, v, padded - 4, sx);  // out[j] from padded pixels j + 1 and j
+                s = out;
+            } else {
+                s = v + 4;
+            }
+            s += static_cast<ptrdiff_t>(x0 - x) * 4;
+        } else {
+            s = src + static_cast<ptrdiff_t>(py - y) * image->pitch + static_cast<ptrdiff_t>(x0 - x) * 4;
+        }
         uint8_t* d = dst + static_cast<ptrdiff_t>(py) * surface_->pitch + static_cast<ptrdiff_t>(x0) * 4;
         if (plain) OverSpan(d, s, x1 - x0);
         else OverSpanTinted(d, s, x1 - x0, t);

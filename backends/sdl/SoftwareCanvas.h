@@ -79,8 +79,10 @@ public:
     // Lays a picture whose colours are premultiplied by its alpha (one a canvas drew into a
     // cleared surface in ImageFormatFor(format())) over the canvas with its top left at (x, y),
     // its four channels scaled by tint (255 leaves a channel as it is). Over a picture the
-    // shapes in it blend as they would have one by one, within a step of rounding.
-    void BlendPicture(SDL_Surface* picture, int x, int y, const uint8_t tint[4]);
+    // shapes in it blend as they would have one by one, within a step of rounding. A shift (in
+    // 256ths of a pixel, 0 to 255) moves it further right and down by a bilinear blend of
+    // neighbouring pixels; it then covers a row and a column more.
+    void BlendPicture(SDL_Surface* picture, int x, int y, const uint8_t tint[4], int shiftX = 0, int shiftY = 0);
     // The format of the pictures BlendPicture takes now.
     Uint32 PictureFormat() const { return ImageFormatFor(surface_ ? surface_->format->format : format_); }
     // The format with alpha whose colour bytes are in the canvas's order.
@@ -104,6 +106,7 @@ private:
         uint8_t alphaMod;
         bool premultiplied = false;        // a picture: alphaMod and tint scale its channels
         uint8_t tint[3] = {255, 255, 255};  // in the canvas's byte order
+        uint8_t shiftX = 0, shiftY = 0;     // in 256ths of a pixel
         bool turned = false;  // then the fields below place it, and x, y are unused
         float fx = 0, fy = 0, pivotX = 0, pivotY = 0, cs = 1, sn = 0;
     };
@@ -142,6 +145,7 @@ private:
     std::vector<Tessellator::Gradient> gradients_;
     std::vector<uint32_t> active_;  // ramps of the piece being drawn that matter on this row
     std::vector<float> rowRamps_;
+    std::vector<uint8_t> shiftRows_;  // a shifted picture's rows, blended, with a pixel either side
     std::vector<std::vector<uint32_t>> bands_;
     ClipRect clip_{0, 0, 0, 0};  // for what is recorded next
     bool clipRecorded_ = false;

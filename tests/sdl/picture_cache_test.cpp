@@ -104,24 +104,45 @@ TEST(PictureCache, KeptPicturesLookLikeTheDrawing) {
     }
 }
 
-// Moving sprites: by whole pixels a frame the kept picture is shown at each new place; by a part
-// of a pixel it is drawn afresh. Either way the last frame looks as drawn there directly.
+long SumOfDifferences(const Offscreen& a, const Offscreen& b) {
+    long sum = 0;
+    for (size_t i = 0; i < a.px.size() && i < b.px.size(); ++i) sum += std::abs(a.px[i] - b.px[i]);
+    return sum;
+}
+
+// Moving sprites, after resting for a while. By whole pixels a frame the kept picture is shown
+// at each new place as it is, and once a sprite rests again it is kept where it is: both look as
+// drawn there. By parts of a pixel it is shifted there, softer than drawn but in its place:
+// nearer the drawing at its place than the drawing a pixel to either side.
 TEST(PictureCache, MovingSpritesLookRightWhereverTheyAre) {
     struct Case {
         const char* what;
-        float step;
-        bool kept;
+        float step;  // pixels a frame, from the third frame on
+        int movingFrames;
+        bool exact;
     };
-    for (const Case& c : {Case{"whole pixels", 3.0f, true}, Case{"parts of a pixel", 0.37f, false}}) {
+    const Case cases[] = {
+        {"whole pixels", 3.0f, 3, true},
+        {"parts of a pixel", 0.37f, 3, false},
+        {"parts of a pixel, then resting", 0.37f, 1, true},  // the last frames stand still
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto scene = [&](int f) {
-            const float x = 10.25f + c.step * static_cast<float>(f);
+        auto scene = [&](int f, float dx) {
+            const float x = 10.25f + dx + c.step * static_cast<float>(std::clamp(f - 2, 0, c.movingFrames));
             return std::vector<Placed>{{N::kFloor, Box(x, 20.5f, 120, 100)}, {N::kCoin, Box(200, 2 * x, 60, 60)}};
         };
-        Frames moving(true, 6, scene);
-        Frames fresh(false, 1, [&](int) { return scene(5); });
-        EXPECT_EQ(moving.shown, c.kept ? 2 : 0);
-        ExpectAlike(fresh.o, moving.o);
+        Frames moving(true, 6, [&](int f) { return scene(f, 0); });
+        EXPECT_EQ(moving.shown, 2);
+        Frames there(false, 1, [&](int) { return scene(5, 0); });
+        if (c.exact) {
+            ExpectAlike(there.o, moving.o);
+            continue;
+        }
+        Frames left(false, 1, [&](int) { return scene(5, -1); }), right(false, 1, [&](int) { return scene(5, 1); });
+        const long near = SumOfDifferences(there.o, moving.o);
+        EXPECT_LT(2 * near, SumOfDifferences(left.o, moving.o));
+        EXPECT_LT(2 * near, SumOfDifferences(right.o, moving.o));
     }
 }
 
@@ -143,7 +164,18 @@ TEST(PictureCache, KeepsWhatIsSteadyAndLetsGoOfTheRest) {
     EXPECT_EQ(shown.x, 98);
     EXPECT_EQ(shown.y, 18);
     EXPECT_EQ(cache.Find(2, a, 2).step, Step::Draw) << "another key";
-    EXPECT_EQ(cache.Find(1, Box(10.75f, 20.25f, 50, 40), 2).step, Step::Draw) << "another place within a pixel";
+    // Another place within a pixel: the same picture, shifted the rest of the way. Moves to the
+    // left and up land on whole pixels further back, with the shift forward from there.
+    auto shifted = cache.Find(1, Box(10.75f, 20.25f, 50, 40), 2);
+    EXPECT_EQ(shifted.step, Step::Show);
+    EXPECT_EQ(shifted.x, 8);
+    EXPECT_EQ(shifted.shiftX, 64);
+    EXPECT_EQ(shifted.shiftY, 0);
+    auto back = cache.Find(1, Box(9.25f, 19.75f, 50, 40), 2);
+    EXPECT_EQ(back.x, 6);
+    EXPECT_EQ(back.shiftX, 192);
+    EXPECT_EQ(back.y, 17);
+    EXPECT_EQ(back.shiftY, 128);
     EXPECT_EQ(cache.Find(1, Box(10.5f, 20.25f, 51, 40), 2).step, Step::Draw) << "another size";
     cache.EndFrame(2);
     EXPECT_EQ(cache.pictures(), 1u);
