@@ -66,13 +66,14 @@ void Build(engine::GameObject* parent, UIController* ui) {
         fxFigure->Initialize(true);
     }
 
-    // The hint: a word and a bouncing arrow above the button.
-    engine::ui::Node hint = b.Group("PunchTutorial", parent).Anchor({0, 0}).Pivot({0, 0}).Size(300, 220).Pos(60, 750);
-    b.Label("Text", hint, "UPGRADE!", 58).Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(340, 80)
-        .TextColor(Color::Hex(0xffd166));
-    engine::ui::Node arrow = b.Label("Arrow", hint, "\u25BC", 90).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(120, 110)
+    // The hint: a bouncing arrow and a word beside the button, in the open space between it and
+    // the hero (above it stands the challenge button, whose label it would cover).
+    engine::ui::Node hint = b.Group("PunchTutorial", parent).Anchor({0, 0}).Pivot({0, 0}).Size(400, 200).Pos(370, 480);
+    engine::ui::Node arrow = b.Label("Arrow", hint, "\u25C0", 90).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(110, 120)
                                  .TextColor(Color::Hex(0xffd166));
-    engine::Tweens::LocalMove(arrow, arrow.go()->localPosition() + engine::Vec2{0, -30}, 0.45f)
+    b.Label("Text", hint, "UPGRADE!", 58).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(300, 80).Pos(100, 0)
+        .TextColor(Color::Hex(0xffd166));
+    engine::Tweens::LocalMove(arrow, arrow.go()->localPosition() + engine::Vec2{-24, 0}, 0.45f)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetUpdate(true);
     hint.Active(false);
