@@ -40,6 +40,7 @@ std::string RunnerUsage() {
            "  --frames N           frames before the screenshot (default 120)\n"
            "  --size WxH           window size (default 540x960)\n"
            "  --gallery            (window) show every drawing of the game's art\n"
+           "  --software           (window) draw on the processor, not the GPU\n"
            "  --version, --help\n";
 }
 
@@ -62,6 +63,7 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
         else if (a == "--version") o.version = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--gallery") o.gallery = true;
+        else if (a == "--software") o.software = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return r; if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; } }
         else if (a == "--documents") { if (!value(o.documentsDir)) return r; if (o.documentsDir.empty()) { r.error = "--documents needs a folder"; return r; } }
         else if (a == "--trace") { if (!value(o.tracePath)) return r; if (o.tracePath.empty()) { r.error = "--trace needs a file"; return r; } }
@@ -109,7 +111,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.headless && (!o.screenshotPath.empty() || o.gallery)) r.error = "--screenshot and --gallery need the window, not --headless";
+    if (o.headless && (!o.screenshotPath.empty() || o.gallery || o.software))
+        r.error = "--screenshot, --gallery and --software need the window, not --headless";
     return r;
 }
 

@@ -26,6 +26,7 @@ struct RunnerOptions {
     int frames = 120;
     int width = 540, height = 960;
     bool gallery = false;
+    bool software = false;        // window: SDL's software renderer, not the GPU
 };
 
 struct ParseResult {

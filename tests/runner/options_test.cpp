@@ -23,6 +23,18 @@ TEST(RunnerOptions, ReadsTheHeadlessContract) {
     EXPECT_EQ(r.options.tracePath, "t.jsonl");
 }
 
+TEST(RunnerOptions, ReadsTheWindowOptions) {
+    auto r = ParseRunnerOptions({"--screenshot", "a.png", "--frames", "30", "--size", "720x1280", "--software"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.screenshotPath, "a.png");
+    EXPECT_EQ(r.options.frames, 30);
+    EXPECT_EQ(r.options.width, 720);
+    EXPECT_EQ(r.options.height, 1280);
+    EXPECT_TRUE(r.options.software);
+    EXPECT_FALSE(ParseRunnerOptions({}).options.software);
+}
+
 TEST(RunnerOptions, RejectsWhatItCannotUnderstand) {
     struct Case { std::vector<std::string> args; std::string errorPart; };
     for (const Case& c : std::vector<Case>{
@@ -38,6 +50,7 @@ TEST(RunnerOptions, RejectsWhatItCannotUnderstand) {
              {{"--data-dir", ""}, "needs a folder"},
              {{"--wat"}, "unknown option"},
              {{"--headless", "--screenshot", "a.png"}, "need the window"},
+             {{"--headless", "--software"}, "need the window"},
          }) {
         auto r = ParseRunnerOptions(c.args);
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.args[0] << " gave: " << r.error;
