@@ -12,16 +12,15 @@
 #include "game/battle/Boss.h"
 #include "game/battle/GameplayController.h"
 #include "game/battle/Tower.h"
-#include "game/battle/templates/BattleShape.h"
 #include "game/battle/templates/BattleTemplates.h"
 #include "game/data/Utils.h"
 #include "game/foundation/AutoDeActiveAfterDelay.h"
 #include "game/foundation/SmartPool.h"
+#include "game/presentation/art/BattleBackdrop.h"
 #include "game/profile/DataController.h"
 #include "game/screens/UIBuilder.h"
 #include "game/services/AdsController.h"
 
-using engine::Color;
 using engine::GameObject;
 
 namespace {
@@ -104,27 +103,11 @@ void BuildBattle(GameObject* root) {
     }
     FillFigureTables(Utils::Instance());
 
+    // Behind everything of the battle; shown while a level runs.
     GameObject* bg = GameObject::Create("Background", root);
-    {
-        auto* sky = bg->AddComponent<BattleShape>();
-        sky->size = {400, 60};
-        sky->offset = {150, 12};
-        sky->corner = 0;
-        sky->fill = Color::Hex(0x8fd3ff);
-        sky->shade = Color::Hex(0xbfe8ff);
-        sky->outlineWidth = 0;
-        sky->sortingOrder = -100;
-        GameObject* ground = GameObject::Create("Ground", bg);
-        auto* g = ground->AddComponent<BattleShape>();
-        g->size = {400, 12};
-        g->offset = {150, -15.5f};
-        g->corner = 0;
-        g->fill = Color::Hex(0x5fd34a);
-        g->shade = Color::Hex(0x7d4522);
-        g->outlineWidth = 0.1f;
-        g->sortingOrder = -90;
-        bg->SetActive(false);
-    }
+    auto* backdrop = bg->AddComponent<BattleBackdrop>();
+    backdrop->sortingOrder = -100;
+    bg->SetActive(false);
 
     GameObject* level = GameObject::Create("Level", root);
     auto* keeper = level->AddComponent<TemplateKeeper>();
@@ -135,6 +118,7 @@ void BuildBattle(GameObject* root) {
     gc->towerDistance = 6.2f;
     gc->bossTemplate = set->boss;
     gc->background = bg;
+    backdrop->level = gc;
     level->AddComponent<BattlePointerRaycaster>();
 
     GameObject* hand = GameObject::Create("HandTut", root);

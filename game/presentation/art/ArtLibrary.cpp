@@ -8,6 +8,7 @@ const std::vector<ArtEntry>& ArtLibrary::All() {
     static const std::vector<ArtEntry> all = [] {
         std::vector<ArtEntry> v;
         ArtTables::AddWorld(v);
+        ArtTables::AddBackdrop(v);
         ArtTables::AddInterface(v);
         ArtTables::AddItems(v);
         return v;

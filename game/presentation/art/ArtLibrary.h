@@ -31,6 +31,7 @@ void RegisterGameArt();
 // The parts of the table, one per file of drawings.
 namespace ArtTables {
 void AddWorld(std::vector<ArtEntry>& out);
+void AddBackdrop(std::vector<ArtEntry>& out);
 void AddInterface(std::vector<ArtEntry>& out);
 void AddItems(std::vector<ArtEntry>& out);
 }  // namespace ArtTables

@@ -1,0 +1,190 @@
+// The backdrop behind the battle, checked on the levels as the headless game builds and plays
+// them: it fills whatever the camera shows (the fly-over's pan, a banner lowering the view, the
+// boss duel's zoom and flight), and the towers stand on its ground.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "game/battle/layout_fixture.h"
+#include "game_fixture.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/battle/templates/BattleShape.h"
+#include "game/presentation/art/BattleBackdrop.h"
+#include "game/services/AdsController.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+using Layer = BattleBackdrop::Layer;
+
+BattleBackdrop* BackdropOf(GameplayController* gc) {
+    GameObject* bg = gc ? gc->background.Get() : nullptr;
+    return bg ? bg->GetComponent<BattleBackdrop>() : nullptr;
+}
+
+Rect CameraView() { return engine::Camera::main()->VisibleWorldRect(engine::Screen::size()); }
+
+bool Covered(const std::vector<BattleBackdrop::Placed>& pieces, Layer layer, Vec2 p) {
+    for (const auto& pl : pieces)
+        if (pl.layer == layer && pl.piece.world.Contains(p)) return true;
+    return false;
+}
+
+// What is wrong with the backdrop laid out for the camera's view now; empty when nothing: the
+// sky behind all of it, the ground under the turf's edge from side to side and nothing of the
+// ground above it, the hills and mountains unbroken along their foot, and no piece too big for
+// the renderer to keep its picture.
+std::string ViewFault(const BattleBackdrop& bd) {
+    const Rect view = CameraView();
+    const auto pieces = bd.Layout(view);
+    const float s = bd.SurfaceY();
+    std::ostringstream out;
+    bool sky = false;
+    for (const auto& pl : pieces) {
+        const Rect& r = pl.piece.world;
+        if (pl.layer == Layer::Sky)
+            sky = sky || (r.x <= view.x && r.y <= view.y && r.x + r.w >= view.x + view.w && r.y + r.h >= view.y + view.h);
+        const float ppu = engine::Camera::main()->PixelsPerUnit(engine::Screen::size());
+        const float wpx = r.w * ppu, hpx = r.h * ppu;
+        if (wpx > 4096 || hpx > 4096 || wpx * hpx > 4.0f * 1024 * 1024)
+            out << pl.piece.sprite << " is " << wpx << " x " << hpx << " px; ";
+    }
+    if (!sky) out << "the sky leaves part of the view open; ";
+    const int nx = 41;
+    for (int i = 0; i < nx; ++i) {
+        const float x = view.x + view.w * static_cast<float>(i) / (nx - 1);
+        for (float y = std::max(view.y, s - 40); y < s - 0.02f; y += 0.37f)
+            if (!Covered(pieces, Layer::Ground, {x, y})) {
+                out << "no ground at (" << x << "," << y << ") under the turf's edge " << s << "; ";
+                break;
+            }
+        if (view.y < s - 0.02f && !Covered(pieces, Layer::Ground, {x, s - 0.02f}))
+            out << "the ground's top stands below the turf's edge at x " << x << "; ";
+        if (view.y + view.h > s + 0.02f && Covered(pieces, Layer::Ground, {x, s + 0.02f}))
+            out << "the ground rises above the turf's edge at x " << x << "; ";
+        for (Layer l : {Layer::Hills, Layer::Mountains})
+            for (float y : {s, s + 0.3f})
+                if (y > view.y && y < view.y + view.h && !Covered(pieces, l, {x, y}))
+                    out << (l == Layer::Hills ? "hills" : "mountains") << " break off at (" << x << "," << y << "); ";
+    }
+    return out.str();
+}
+
+// The lowest point of a tower's stone foot, in the world.
+float FootBottom(Tower* t) {
+    GameObject* foot = layout_test::ChildNamed(t->gameObject(), "Foot");
+    if (!foot) return NAN;
+    auto* shape = foot->GetComponent<BattleShape>();
+    if (!shape) return NAN;
+    const engine::Affine m = foot->WorldMatrix();
+    float low = INFINITY;
+    const Vec2 h = shape->size * 0.5f;
+    for (Vec2 c : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
+        low = std::min(low, m.Apply(shape->offset + c).y);
+    return low;
+}
+
+// Where a tower's foot stands against the turf; empty when it stands in it: not above the
+// edge, and sunk no deeper than a third of the foot.
+std::string FootFault(Tower* t, float surface) {
+    const float low = FootBottom(t);
+    std::ostringstream out;
+    if (std::isnan(low)) out << "no foot found";
+    else if (low > surface + 0.02f) out << "floats " << low - surface << " above the ground";
+    else if (low < surface - 0.3f) out << "sinks " << surface - low << " into the ground";
+    return out.str();
+}
+
+// Every default level and challenge, with and without a banner: from the first frame the level
+// stands, through the fly-over to its last tower (or the boss) and back, until the hero may be
+// dragged.
+struct BackdropInLevels : layout_test::LayoutFixture {};
+
+TEST_F(BackdropInLevels, FillsTheViewAndCarriesTheTowersInEveryLevel) {
+    BattleBackdrop* bd = BackdropOf(gc);
+    ASSERT_NE(bd, nullptr);
+    AdsController* ads = AdsController::Instance();
+    int framesChecked = 0;
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "banner shown" : "no banner");
+        ads->isBannerShown = banner;
+        for (const Case& c : AllLevels()) {
+            SCOPED_TRACE(c.Name());
+            if (c.mode == PlayMode::Normal) dc->data.level = c.level;
+            else gc->SetChallengeLevel(c.level);
+            ui->OnShowMainMenu(false);
+            gc->GenerateLevel(c.mode);
+            bool ready = false;
+            float panned = 0;
+            for (int f = 0; f < 60 * 30 && !ready; ++f) {
+                Step();
+                if (Panel* p = ui->baseItemPanel.Get(); p && p->gameObject()->activeSelf()) p->OnClose();
+                ready = gc->canDragPlayer && gc->LevelRunning();
+                if (!gc->levelBuilt || f % 3) continue;
+                ASSERT_TRUE(bd->gameObject()->activeInHierarchy()) << "the backdrop is hidden while the level runs";
+                const std::string fault = ViewFault(*bd);
+                ASSERT_TRUE(fault.empty()) << "frame " << f << ": " << fault;
+                for (Tower* t : Towers()) {
+                    const std::string foot = FootFault(t, bd->SurfaceY());
+                    ASSERT_TRUE(foot.empty()) << "tower " << gc->IndexOfTower(t) << " " << foot;
+                }
+                panned = std::max(panned, CameraView().x + CameraView().w / 2);
+                ++framesChecked;
+            }
+            ASSERT_TRUE(ready) << "the level never opened for dragging";
+            // The fly-over went out to the last tower.
+            Tower* last = Towers().back();
+            EXPECT_GE(panned, last->gameObject()->position().x - 1) << "the pan was not followed to its end";
+        }
+    }
+    ads->isBannerShown = false;
+    EXPECT_GT(framesChecked, 0);
+    // Back on the menu the backdrop goes with the level.
+    gc->Clear(true);
+    EXPECT_FALSE(bd->gameObject()->activeSelf());
+}
+
+// The duel at the top punch: 25 wreck towers far along the level, the view zoomed out to 30
+// units and riding the flying boss past them all.
+struct BackdropInDuel : presentation_test::GameFixture {};
+
+TEST_F(BackdropInDuel, FillsTheZoomedViewAlongTheBossFlight) {
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "banner shown" : "no banner");
+        Boot(R"([{"level":1,"target":2,"details":{"base":10,"baseitem":"","lock":"",)"
+             R"("hiddenitem":{"item":"0_0","monsterRequire":0},"tower":[["1_5"],["3_12"]]}}])",
+             1, 9);
+        AdsController::Instance()->isBannerShown = banner;
+        BattleBackdrop* bd = BackdropOf(gc);
+        ASSERT_NE(bd, nullptr);
+        StartLevel();
+        Drop(1, 0);
+        ASSERT_TRUE(RunUntil([&] { return gc->fightingBoss; }, 20)) << "the duel never got ready";
+        for (int i = 0; i < 25; ++i) Tap();
+        ASSERT_TRUE(RunUntil([&] { return !gc->fightingBoss; }, 4));
+        ASSERT_EQ(gc->wreckTowers.size(), 25u);
+        for (auto& w : gc->wreckTowers) {
+            const std::string foot = FootFault(w.Get(), bd->SurfaceY());
+            ASSERT_TRUE(foot.empty()) << "wreck tower " << foot;
+        }
+        const float lastWreck = gc->wreckTowers.back()->gameObject()->position().x;
+        float widest = 0, farthest = 0;
+        for (int f = 0; f < 60 * 30 && win->opened == 0; ++f) {
+            Step();
+            if (!bd->gameObject()->activeInHierarchy()) break;
+            const std::string fault = ViewFault(*bd);
+            ASSERT_TRUE(fault.empty()) << "frame " << f << ": " << fault;
+            widest = std::max(widest, CameraView().w);
+            farthest = std::max(farthest, CameraView().x + CameraView().w);
+        }
+        EXPECT_GE(widest, 29.0f) << "the view did not zoom out for the flight";
+        EXPECT_GT(farthest, lastWreck) << "the flight did not reach the last wreck";
+    }
+}
+
+}  // namespace
