@@ -1,6 +1,6 @@
-// Drawings of the battle's backdrop: a light sky, far mountains, hills, clouds and the ground
-// the towers stand on. They stay pale and soft so that the towers, their occupants and the
-// numbers remain the clearest things on screen.
+// Drawings of the battle's backdrop: far mountains, hills, clouds and the ground the towers
+// stand on (the sky behind them is a plain gradient, see BattleBackdrop). They stay pale and
+// soft so that the towers, their occupants and the numbers remain the clearest things on screen.
 #include <algorithm>
 #include <cmath>
 
@@ -41,19 +41,6 @@ std::vector<Vec2> Profile(F height) {
 }
 
 float Wave(float t, float cycles, float phase) { return std::sin(kTwoPi * (cycles * t + phase)); }
-
-// --- sky
-
-void Sky(ArtPainter& p) {
-    Vec2 box[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    p.FillGradient(box, Hex(0x8fd0f4), Hex(0xe6f6ff));
-    // A faint sun glow high on the left, away from the HUD's buttons on the right.
-    for (int i = 7; i >= 1; --i) p.Circle({0.24f, 0.2f}, 0.05f * static_cast<float>(i), Hex(0xfffbe6, 0.06f));
-    p.Circle({0.24f, 0.2f}, 0.06f, Hex(0xfffdf2, 0.55f));
-    // Haze over the horizon.
-    Vec2 haze[4] = {{0, 0.62f}, {1, 0.62f}, {1, 1}, {0, 1}};
-    p.FillGradient(haze, Hex(0xffffff, 0), Hex(0xffffff, 0.35f));
-}
 
 // --- clouds: opaque, so a kept picture shows them as drawn; pale, so they stay quiet
 
@@ -240,7 +227,6 @@ void Earth(ArtPainter& p) {
 
 void ArtTables::AddBackdrop(std::vector<ArtEntry>& out) {
     using namespace ArtNames;
-    out.push_back({kBackdropSky, {9, 16}, Sky});
     out.push_back({kBackdropCloud, {2, 1}, Cloud});
     out.push_back({kBackdropCloudLong, {4, 1}, CloudLong});
     out.push_back({kBackdropMountains, {22 * kSpan, 6.5f}, Mountains});

@@ -16,7 +16,6 @@ inline constexpr const char* kGround = "bg_ground";      // 4 x 1: grass strip w
 // drawn kTileOverlap of its period wider than the period and repeats its own start there, so
 // neighbours laid one period apart overlap on the same picture instead of showing a seam.
 inline constexpr float kTileOverlap = 1.0f / 32;
-inline constexpr const char* kBackdropSky = "backdrop_sky";              // 9 x 16: stretched over the view
 inline constexpr const char* kBackdropCloud = "backdrop_cloud";          // 2 x 1: a soft cloud
 inline constexpr const char* kBackdropCloudLong = "backdrop_cloud_long"; // 4 x 1: a long, low cloud bank
 inline constexpr const char* kBackdropMountains = "backdrop_mountains";  // period 22 x 6.5: hazy far peaks

@@ -74,10 +74,8 @@ std::vector<BattleBackdrop::Placed> BattleBackdrop::Layout(const Rect& view) con
     const float left = view.x, right = view.x + view.w, bottom = view.y, top = view.y + view.h;
     const float camX = view.x + view.w / 2;
     const float surface = SurfaceY();
-    // The sky stands still on the screen; a little wider than the view so that no edge shows
-    // while the view shakes.
-    const float mx = view.w * 0.02f, my = view.h * 0.02f;
-    out.push_back({Layer::Sky, {ArtNames::kBackdropSky, {left - mx, bottom - my, view.w + 2 * mx, view.h + 2 * my}}});
+    // The sky stands still on the screen, over the whole view (drawn as a gradient, not a sprite).
+    out.push_back({Layer::Sky, {nullptr, view}});
 
     const float cloudOrigin = camX * kCloudFollow;
     for (const CloudSpot& c : kClouds) {
@@ -116,6 +114,24 @@ std::vector<BattleBackdrop::Placed> BattleBackdrop::Layout(const Rect& view) con
     return out;
 }
 
+namespace {
+// The sky is no sprite: a gradient filled over the view is the cheapest fill every renderer
+// has, where a picture as big as the screen would be blended pixel by pixel every frame. It
+// pales towards the horizon in a second band.
+constexpr engine::Color kSkyTop = engine::Color::Hex(0x8fd0f4);
+constexpr engine::Color kSkyMid = engine::Color::Hex(0xc4e6fa);
+constexpr engine::Color kSkyLow = engine::Color::Hex(0xeef9ff);
+constexpr float kSkyMidAt = 0.62f;
+
+void DrawSky(engine::RenderContext& ctx, const Rect& px) {
+    auto faded = [&](engine::Color c) { return c.WithAlpha(c.a * ctx.alpha); };
+    const float x0 = std::floor(px.x), x1 = std::ceil(px.x + px.w);
+    const float y0 = std::floor(px.y), y1 = std::ceil(px.y + px.h), mid = std::round(px.y + px.h * kSkyMidAt);
+    ctx.renderer.FillVerticalGradient({x0, y0, x1 - x0, mid - y0}, faded(kSkyTop), faded(kSkyMid));
+    ctx.renderer.FillVerticalGradient({x0, mid, x1 - x0, y1 - mid}, faded(kSkyMid), faded(kSkyLow));
+}
+}  // namespace
+
 void BattleBackdrop::Draw(engine::RenderContext& ctx) {
     if (ctx.alpha <= 0) return;
     // The view is what the camera shows: its viewport on the screen, back in world units.
@@ -128,6 +144,10 @@ void BattleBackdrop::Draw(engine::RenderContext& ctx) {
     const engine::Color tint(1, 1, 1, ctx.alpha);
     for (const Placed& p : Layout(view)) {
         const Rect& r = p.piece.world;
+        if (p.layer == Layer::Sky) {
+            DrawSky(ctx, px);
+            continue;
+        }
         // The unit box: (0,0) at the piece's top left, (1,1) at its bottom right.
         engine::Affine box = ctx.view * engine::Affine{r.w, 0, 0, -r.h, r.x, r.y + r.h};
         // A piece's top left corner on a whole pixel: its edges then cover a pixel fully or

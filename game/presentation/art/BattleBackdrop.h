@@ -21,7 +21,7 @@ public:
     static constexpr float kFootSink = 0.2f;
 
     struct Piece {
-        const char* sprite;
+        const char* sprite;  // none for the sky, which is a gradient
         engine::Rect world;  // x, y: the lower left corner, world units
     };
     enum class Layer { Sky, Cloud, Mountains, Hills, Ground };

@@ -49,6 +49,7 @@ std::string ViewFault(const BattleBackdrop& bd) {
         const Rect& r = pl.piece.world;
         if (pl.layer == Layer::Sky)
             sky = sky || (r.x <= view.x && r.y <= view.y && r.x + r.w >= view.x + view.w && r.y + r.h >= view.y + view.h);
+        if (!pl.piece.sprite) continue;
         const float ppu = engine::Camera::main()->PixelsPerUnit(engine::Screen::size());
         const float wpx = r.w * ppu, hpx = r.h * ppu;
         if (wpx > 4096 || hpx > 4096 || wpx * hpx > 4.0f * 1024 * 1024)
@@ -137,6 +138,13 @@ TEST_F(BackdropInLevels, FillsTheViewAndCarriesTheTowersInEveryLevel) {
                 ++framesChecked;
             }
             ASSERT_TRUE(ready) << "the level never opened for dragging";
+            // What was drawn: the sky's gradient over the whole screen, whatever lies before it.
+            float skyRows = 0;
+            for (const auto& prim : renderer->primitives())
+                if (prim.kind == headless::RecordingRenderer::Kind::Gradient && prim.bounds.x <= 0 &&
+                    prim.bounds.x + prim.bounds.w >= 1080)
+                    skyRows += prim.bounds.h;
+            EXPECT_GE(skyRows, 1920) << "the sky does not fill the screen";
             // The fly-over went out to the last tower.
             Tower* last = Towers().back();
             EXPECT_GE(panned, last->gameObject()->position().x - 1) << "the pan was not followed to its end";
