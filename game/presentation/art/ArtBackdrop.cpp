@@ -96,8 +96,8 @@ float Range(const Peak (&peaks)[N], float t, float floor) {
 }
 
 void Mountains(ArtPainter& p) {
-    static constexpr Peak back[] = {{0.1f, 0.84f, 0.16f}, {0.34f, 0.97f, 0.2f}, {0.6f, 0.78f, 0.15f}, {0.82f, 0.92f, 0.18f}};
-    static constexpr Peak front[] = {{0.0f, 0.55f, 0.14f}, {0.22f, 0.62f, 0.15f}, {0.47f, 0.5f, 0.13f}, {0.71f, 0.6f, 0.16f}};
+    static constexpr Peak back[] = {{0.12f, 0.84f, 0.26f}, {0.5f, 0.97f, 0.3f}, {0.82f, 0.8f, 0.24f}};
+    static constexpr Peak front[] = {{0.3f, 0.6f, 0.22f}, {0.64f, 0.52f, 0.2f}, {0.97f, 0.58f, 0.22f}};
     auto backH = [&](float t) { return Range(back, t, 0.32f); };
     auto frontH = [&](float t) { return Range(front, t, 0.2f); };
     p.FillGradient(Profile(backH), Hex(0xb4cde8), Hex(0xd8e8f6));
@@ -134,8 +134,8 @@ void Mountains(ArtPainter& p) {
 
 // --- hills: two rows of soft green with a few round bushes
 
-float BackHills(float t) { return 0.66f + 0.13f * Wave(t, 2, 0.1f) + 0.07f * Wave(t, 3, 0.45f); }
-float FrontHills(float t) { return 0.38f + 0.1f * Wave(t, 3, 0.7f) + 0.05f * Wave(t, 5, 0.2f); }
+float BackHills(float t) { return 0.66f + 0.13f * Wave(t, 1, 0.1f) + 0.07f * Wave(t, 3, 0.45f); }
+float FrontHills(float t) { return 0.38f + 0.1f * Wave(t, 2, 0.7f) + 0.05f * Wave(t, 4, 0.2f); }
 
 void Hills(ArtPainter& p) {
     p.FillGradient(Profile(BackHills), Hex(0xbfe6a8), Hex(0xaedb95));
@@ -161,7 +161,7 @@ void Ground(ArtPainter& p) {
     Vec2 earth[4] = {{0, 0.2f}, {1, 0.2f}, {1, 1}, {0, 1}};
     p.Fill(earth, kEarth);
     // The turf hangs over the earth in shallow scallops; a shadow under it.
-    auto turfBottom = [](float t) { return 0.34f + 0.035f * Wave(t, 24, 0) + 0.02f * Wave(t, 7, 0.3f); };
+    auto turfBottom = [](float t) { return 0.34f + 0.035f * Wave(t, 18, 0) + 0.02f * Wave(t, 5, 0.3f); };
     std::vector<Vec2> shadow, turf;
     turf.push_back({0, 0});
     turf.push_back({1, 0});
@@ -174,12 +174,12 @@ void Ground(ArtPainter& p) {
     shade.insert(shade.end(), shadow.begin(), shadow.end());
     p.Fill(shade, Hex(0x8f6440));
     p.FillGradient(turf, Hex(0x86d463), Hex(0x6cbf4e));
-    // A lit lip along the top and short blades of darker grass, one every twentieth of the
-    // period (the twentieth lands on the repeated start again).
+    // A lit lip along the top and short blades of darker grass, one every fifteenth of the
+    // period (the fifteenth lands on the repeated start again).
     Vec2 lip[4] = {{0, 0}, {1, 0}, {1, 0.06f}, {0, 0.06f}};
     p.Fill(lip, Hex(0x9ade79));
-    for (int i = 0; i <= 20; ++i) {
-        const float t = static_cast<float>(i) / 20 + 0.02f;
+    for (int i = 0; i <= 15; ++i) {
+        const float t = static_cast<float>(i) / 15 + 0.02f;
         if (t > kSpan) break;
         const float x = U(t), w = 0.006f;
         Vec2 blade[3] = {{x - w, 0.27f}, {x + 0.002f, 0.12f}, {x + w, 0.27f}};
@@ -229,8 +229,8 @@ void ArtTables::AddBackdrop(std::vector<ArtEntry>& out) {
     using namespace ArtNames;
     out.push_back({kBackdropCloud, {2, 1}, Cloud});
     out.push_back({kBackdropCloudLong, {4, 1}, CloudLong});
-    out.push_back({kBackdropMountains, {22 * kSpan, 6.5f}, Mountains});
-    out.push_back({kBackdropHills, {15 * kSpan, 4.5f}, Hills});
-    out.push_back({kBackdropGround, {16 * kSpan, 2.4f}, Ground});
-    out.push_back({kBackdropEarth, {16 * kSpan, 8 * kSpan}, Earth});
+    out.push_back({kBackdropMountains, {15 * kSpan, 6.5f}, Mountains});
+    out.push_back({kBackdropHills, {12 * kSpan, 4.5f}, Hills});
+    out.push_back({kBackdropGround, {12 * kSpan, 2.4f}, Ground});
+    out.push_back({kBackdropEarth, {12 * kSpan, 8 * kSpan}, Earth});
 }

@@ -18,10 +18,10 @@ inline constexpr const char* kGround = "bg_ground";      // 4 x 1: grass strip w
 inline constexpr float kTileOverlap = 1.0f / 32;
 inline constexpr const char* kBackdropCloud = "backdrop_cloud";          // 2 x 1: a soft cloud
 inline constexpr const char* kBackdropCloudLong = "backdrop_cloud_long"; // 4 x 1: a long, low cloud bank
-inline constexpr const char* kBackdropMountains = "backdrop_mountains";  // period 22 x 6.5: hazy far peaks
-inline constexpr const char* kBackdropHills = "backdrop_hills";          // period 15 x 4.5: two rows of hills
-inline constexpr const char* kBackdropGround = "backdrop_ground";        // period 16 x 2.4: turf on earth
-inline constexpr const char* kBackdropEarth = "backdrop_earth";          // period 16 x 8, repeats both ways
+inline constexpr const char* kBackdropMountains = "backdrop_mountains";  // period 15 x 6.5: hazy far peaks
+inline constexpr const char* kBackdropHills = "backdrop_hills";          // period 12 x 4.5: two rows of hills
+inline constexpr const char* kBackdropGround = "backdrop_ground";        // period 12 x 2.4: turf on earth
+inline constexpr const char* kBackdropEarth = "backdrop_earth";          // period 12 x 8, repeats both ways
 
 // --- towers (a floor slot is 4.32 world units high; floors are drawn 1.2 : 1)
 inline constexpr const char* kFloor = "floor_stone";             // 1.2 x 1: stone floor, open room

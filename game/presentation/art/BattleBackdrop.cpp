@@ -31,9 +31,9 @@ struct Row {
 };
 
 // The mountains and hills reach below the turf's edge so that no sky shows under them.
-constexpr Row kMountains{ArtNames::kBackdropMountains, BattleBackdrop::Layer::Mountains, 22, 6.5f, 0.7f, -5, -0.8f};
-constexpr Row kHills{ArtNames::kBackdropHills, BattleBackdrop::Layer::Hills, 15, 4.5f, 0.4f, 3, -0.8f};
-constexpr float kGroundPeriod = 16, kGroundHeight = 2.4f, kEarthHeight = 8;
+constexpr Row kMountains{ArtNames::kBackdropMountains, BattleBackdrop::Layer::Mountains, 15, 6.5f, 0.7f, -5, -0.8f};
+constexpr Row kHills{ArtNames::kBackdropHills, BattleBackdrop::Layer::Hills, 12, 4.5f, 0.4f, 3, -0.8f};
+constexpr float kGroundPeriod = 12, kGroundHeight = 2.4f, kEarthHeight = 8;
 
 // Clouds of one period of their layer: where along it, how high above the turf, how wide.
 struct CloudSpot {

@@ -101,23 +101,36 @@ std::string FootFault(Tower* t, float surface) {
     return out.str();
 }
 
-// Every default level and challenge, with and without a banner: from the first frame the level
-// stands, through the fly-over to its last tower (or the boss) and back, until the hero may be
-// dragged.
+// Every default level and challenge and the introductory level, on a phone with and without a
+// banner, on a taller phone and on a tablet: from the first frame the level stands, through the
+// fly-over to its last tower (or the boss) and back, until the hero may be dragged.
 struct BackdropInLevels : layout_test::LayoutFixture {};
 
 TEST_F(BackdropInLevels, FillsTheViewAndCarriesTheTowersInEveryLevel) {
     BattleBackdrop* bd = BackdropOf(gc);
     ASSERT_NE(bd, nullptr);
     AdsController* ads = AdsController::Instance();
+    struct Screen {
+        Vec2 size;
+        bool banner;
+    };
     int framesChecked = 0;
-    for (bool banner : {false, true}) {
-        SCOPED_TRACE(banner ? "banner shown" : "no banner");
-        ads->isBannerShown = banner;
-        for (const Case& c : AllLevels()) {
+    for (const Screen& sc : {Screen{{1080, 1920}, false}, Screen{{1080, 1920}, true}, Screen{{1080, 2400}, false},
+                             Screen{{1536, 2048}, false}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(sc.size.x)) + " x " + std::to_string(static_cast<int>(sc.size.y)) +
+                     (sc.banner ? ", banner shown" : ""));
+        engine::Screen::SetSize(sc.size);
+        renderer->SetScreenSize(sc.size);
+        ads->isBannerShown = sc.banner;
+        Step(2);
+        std::vector<Case> cases = AllLevels();
+        cases.insert(cases.begin(), Case{PlayMode::Normal, 0});
+        for (const Case& c : cases) {
             SCOPED_TRACE(c.Name());
             if (c.mode == PlayMode::Normal) dc->data.level = c.level;
             else gc->SetChallengeLevel(c.level);
+            // The introductory level opens with the view zoomed in on the hero.
+            gc->showIntro = c.mode == PlayMode::Normal && c.level == 0;
             ui->OnShowMainMenu(false);
             gc->GenerateLevel(c.mode);
             bool ready = false;
@@ -138,13 +151,15 @@ TEST_F(BackdropInLevels, FillsTheViewAndCarriesTheTowersInEveryLevel) {
                 ++framesChecked;
             }
             ASSERT_TRUE(ready) << "the level never opened for dragging";
-            // What was drawn: the sky's gradient over the whole screen, whatever lies before it.
+            // What was drawn: the sky's gradient over the camera's whole viewport, whatever lies
+            // before it.
+            const Rect vp = engine::Camera::main()->PixelRect(sc.size);
             float skyRows = 0;
             for (const auto& prim : renderer->primitives())
-                if (prim.kind == headless::RecordingRenderer::Kind::Gradient && prim.bounds.x <= 0 &&
-                    prim.bounds.x + prim.bounds.w >= 1080)
+                if (prim.kind == headless::RecordingRenderer::Kind::Gradient && prim.bounds.x <= vp.x + 0.5f &&
+                    prim.bounds.x + prim.bounds.w >= vp.x + vp.w - 0.5f)
                     skyRows += prim.bounds.h;
-            EXPECT_GE(skyRows, 1920) << "the sky does not fill the screen";
+            EXPECT_GE(skyRows, vp.h - 0.5f) << "the sky does not fill the view";
             // The fly-over went out to the last tower.
             Tower* last = Towers().back();
             EXPECT_GE(panned, last->gameObject()->position().x - 1) << "the pan was not followed to its end";
