@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/figure/Figure.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "game/battle/BattleFx.h"
 #include "game/battle/CombatRules.h"
 #include "game/battle/GameplayController.h"
+#include "game/battle/LabelLayout.h"
 #include "game/battle/ObjectGame.h"
 #include "game/battle/Player.h"
 #include "game/battle/Tower.h"
@@ -79,10 +83,7 @@ ObjectGame* Floor::SpawnObject(const ObjectData& entry, int spot, bool isAds, bo
     // Occupants stand a little smaller than the hero, smaller still when two or three share the
     // room: they and he fit it, and their numbers keep a row below his.
     obj->gameObject()->SetLocalScale(crowded ? BattleTemplates::kOccupantScale : BattleTemplates::kLoneOccupantScale);
-    if (auto* label = obj->txtQty.Get()) {
-        label->lift = 0;
-        label->ClearLane();
-    }
+    if (auto* label = obj->txtQty.Get()) label->ClearLane();
     return obj;
 }
 
@@ -117,20 +118,6 @@ Floor* Floor::Init(const FloorData& d, Tower* parent) {
         engine::Log::Error("floor could not create all of its occupants");
         f->indexObject = static_cast<int>(f->objects.size()) - 1;
     }
-    // Two or three in a row: when spot 1's number would share its row with a neighbour's (a
-    // trap's number sits low by its spikes, every other one higher up), it goes up to the hero's
-    // row, so the numbers share the room's width one or two a row instead of all abreast.
-    if (f->objects.size() >= 2)
-        if (ObjectGame* mid = f->objects[1].Get()) {
-            const bool lowRow = mid->data.type == LevelObjectType::Trap;
-            bool shared = false;
-            for (size_t i = 0; i < f->objects.size(); ++i)
-                if (ObjectGame* o = f->objects[i].Get(); o && i != 1)
-                    shared = shared || (o->data.type == LevelObjectType::Trap) == lowRow;
-            if (auto* label = mid->txtQty.Get(); label && shared)
-                label->lift = (BattleTemplates::kHeroLabelY / BattleTemplates::kOccupantScale) -
-                              label->gameObject()->localPosition().y;
-        }
     return f;
 }
 
@@ -446,22 +433,23 @@ void Floor::ArrangeSpots(int count) {
 }
 
 void Floor::LayoutLabels() {
-    struct Item {
+    struct Found {
         BattleLabel* label;
-        float x, y0, y1;  // room units
-        float ux;         // room units per label unit along x (negative when mirrored)
+        float ux, uy;  // room units per label unit along x and y (negative when mirrored)
     };
-    Item items[8];
+    Found found[kMaxRoomLabels];
+    LabelLayout::Item items[kMaxRoomLabels];
     int n = 0;
     GameObject* me = gameObject();
     const engine::Affine toRoom = me->WorldMatrix().Inverse();
     auto add = [&](BattleLabel* l) {
-        if (!l || l->text.empty() || n == 8 || !l->gameObject()->activeInHierarchy()) return;
+        if (!l || l->text.empty() || n == kMaxRoomLabels || !l->gameObject()->activeInHierarchy()) return;
         const engine::Affine a = toRoom * l->gameObject()->WorldMatrix();
-        if (!(std::fabs(a.a) > 1e-6f)) return;
-        const engine::Vec2 c = a.Apply({0, l->lift});
-        const float half = l->size * std::fabs(a.d) / 2;
-        items[n++] = {l, c.x, c.y - half, c.y + half, a.a};
+        if (!(std::fabs(a.a) > 1e-6f) || !(std::fabs(a.d) > 1e-6f)) return;
+        const engine::Vec2 c = a.Apply({0, 0});
+        found[n] = {l, a.a, a.d};
+        items[n] = {c.x, c.y, l->size * std::fabs(a.d), 0};
+        ++n;
     };
     for (auto& spot : spawnpoints)
         if (GameObject* s = spot.Get())
@@ -470,53 +458,66 @@ void Floor::LayoutLabels() {
     if (Player* hero = player.Get(); hero && !hero->isDragging && hero->gameObject()->IsChildOf(me))
         add(hero->txtHp.Get());
 
-    // Numbers whose heights overlap (directly or through a neighbour) share one row; each row
-    // shares the room's width among its numbers in proportion to how long they are, each lane
-    // still reaching a little past its own occupant towards the next one.
-    constexpr float kInner = BattleTemplates::kRoomHalfWidth - 0.05f;
-    constexpr float kGap = 0.12f;
-    constexpr float kReach = 0.35f;
-    int row[8];
-    for (int i = 0; i < n; ++i) row[i] = i;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (int i = 0; i < n; ++i)
-            for (int k = 0; k < n; ++k)
-                if (row[i] != row[k] && items[k].y1 > items[i].y0 && items[k].y0 < items[i].y1) {
-                    const int from = std::max(row[i], row[k]), to = std::min(row[i], row[k]);
-                    for (int m = 0; m < n; ++m)
-                        if (row[m] == from) row[m] = to;
-                    merged = true;
-                }
+    // Pixels per room unit on the screen: the numbers are measured at the size they are drawn.
+    float roomPx = 0;
+    if (engine::Camera* cam = engine::Camera::main())
+        roomPx = (cam->WorldToScreenMatrix(engine::Screen::size()) * me->WorldMatrix()).ScaleY();
+
+    // The arrangement is searched again only when a number, its length or its place changed
+    // (the hero's count changes the text every frame, its length seldom), or the view's scale.
+    bool same = n == static_cast<int>(labelKeys_.size()) && std::fabs(roomPx - labelRoomPx_) <= 0.01f * roomPx;
+    for (int i = 0; i < n && same; ++i) {
+        const LabelKey& k = labelKeys_[static_cast<size_t>(i)];
+        const LabelLayout::Item& it = items[i];
+        same = k.length == CodePoints(found[i].label->text) && k.lead == found[i].label->text.front() &&
+               std::fabs(k.x - it.anchorX) < 1e-3f && std::fabs(k.y - it.y) < 1e-3f && std::fabs(k.em - it.em) < 1e-4f;
     }
-    for (int r = 0; r < n; ++r) {
-        int members[8], m = 0;
-        for (int i = 0; i < n; ++i)
-            if (row[i] == r) members[m++] = i;
-        if (m == 0) continue;
-        for (int k = 1; k < m; ++k)  // left to right (at most a handful)
-            for (int q = k; q > 0 && items[members[q]].x < items[members[q - 1]].x; --q) std::swap(members[q], members[q - 1]);
-        float weight[8], total = 0;
-        for (int k = 0; k < m; ++k) {
-            const Item& it = items[members[k]];
-            weight[k] = static_cast<float>(CodePoints(it.label->text)) * (it.y1 - it.y0) + 0.2f;
-            total += weight[k];
+    if (same) {
+        for (int i = 0; i < n; ++i) items[i].widthPerEm = labelKeys_[static_cast<size_t>(i)].widthPerEm;
+    } else {
+        labelKeys_.clear();
+        labelRoomPx_ = roomPx;
+        for (int i = 0; i < n; ++i) {
+            items[i].widthPerEm = WidthPerEm(*found[i].label, items[i].em * roomPx);
+            labelKeys_.push_back({CodePoints(found[i].label->text), found[i].label->text.front(), items[i].anchorX,
+                                  items[i].y, items[i].em, items[i].widthPerEm});
         }
-        float lo = -kInner, acc = 0;
-        for (int k = 0; k < m; ++k) {
-            Item& it = items[members[k]];
-            acc += weight[k];
-            float hi = kInner;
-            if (k + 1 < m) {
-                const float nextX = items[members[k + 1]].x;
-                float split = -kInner + 2 * kInner * acc / total;
-                const float least = it.x + kReach, most = nextX - kReach;
-                split = least <= most ? std::clamp(split, least, most) : (it.x + nextX) / 2;
-                hi = std::max(split - kGap / 2, lo);
-            }
-            it.label->fitLeft = (lo - it.x) / it.ux;
-            it.label->fitRight = (hi - it.x) / it.ux;
-            lo = hi + kGap;
-        }
+        constexpr float kMargin = 0.05f;
+        const LabelLayout::Room room{-BattleTemplates::kRoomHalfWidth + kMargin, BattleTemplates::kRoomHalfWidth - kMargin,
+                                     BattleTemplates::kRoomCentreY - BattleTemplates::kRoomHalfHeight + kMargin,
+                                     BattleTemplates::kRoomCentreY + BattleTemplates::kRoomHalfHeight - kMargin};
+        labelPlaced_ = LabelLayout::Solve(std::span<const LabelLayout::Item>(items, static_cast<size_t>(n)), room);
     }
+    // The label keeps its own position and is moved by its lift and lane, so a number whose
+    // occupant moves goes with it until the next search.
+    constexpr float kSlack = 0.02f;
+    for (int i = 0; i < n && i < static_cast<int>(labelPlaced_.size()); ++i) {
+        const LabelLayout::Item& it = items[i];
+        const LabelLayout::Placed& p = labelPlaced_[static_cast<size_t>(i)];
+        BattleLabel* l = found[i].label;
+        const float half = p.Width(it) / 2 + kSlack;
+        l->lift = (p.y - it.y) / found[i].uy;
+        l->fitSize = p.em / std::fabs(found[i].uy);
+        l->fitLeft = (p.x - half - it.anchorX) / found[i].ux;
+        l->fitRight = (p.x + half - it.anchorX) / found[i].ux;
+    }
+}
+
+float Floor::WidthPerEm(const BattleLabel& label, float emPx) {
+    // Measured at the size it is drawn at (the font rounds sizes to whole pixels), or without a
+    // view at a large size and taken a little wider.
+    float probe = emPx, margin = 1.01f;
+    if (!std::isfinite(probe) || probe < 4) {
+        probe = 64;
+        margin = 1.04f;
+    }
+    engine::RenderSystem* rs = engine::RenderSystem::Current();
+    engine::Renderer* r = rs ? rs->renderer() : nullptr;
+    if (!r || !(label.size > 0)) return 0.7f * static_cast<float>(CodePoints(label.text)) + 0.2f;
+    engine::TextStyle style;
+    style.size = probe;
+    style.bold = true;
+    style.outline = label.outline / label.size * probe;
+    style.align = engine::TextAlign::Center;
+    return r->MeasureText(label.text, style).x / probe * margin;
 }

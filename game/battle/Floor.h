@@ -4,6 +4,7 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/LabelLayout.h"
 #include "game/data/FloorData.h"
 #include "game/data/ObjectData.h"
 #include "game/foundation/ISpawnable.h"
@@ -17,6 +18,7 @@ class BoxCollider2D;
 class Tower;
 class ObjectGame;
 class Player;
+class BattleLabel;
 
 // One storey of a tower: up to three occupants and a spot for the hero. Dropping the hero on a
 // floor resolves its next occupant against his HP; a finished floor reports to the level.
@@ -80,13 +82,28 @@ public:
     // The combat rule: the next occupant meets the hero.
     void HandleObjects();
 
-    // Gives every number on the floor (its occupants', the hero's while he stands here) a lane
-    // of its own inside the room, so neighbours never run into each other or into the walls.
+    // Gives every number on the floor (its occupants', the hero's while he stands here) a place
+    // of its own inside the room, over its own figure and clear of the others and of the walls,
+    // at its own size unless the room cannot hold them so (LabelLayout).
     void LayoutLabels();
     // Spreads the occupant spots across the room for a floor of `count` occupants.
     void ArrangeSpots(int count);
 
 private:
+    static constexpr int kMaxRoomLabels = 6;
+    // What the last arrangement was searched for, per number: its length, first character,
+    // place and size in the room, and its measured width.
+    struct LabelKey {
+        int length;
+        char lead;
+        float x, y, em, widthPerEm;
+    };
+    std::vector<LabelKey> labelKeys_;
+    std::vector<LabelLayout::Placed> labelPlaced_;
+    float labelRoomPx_ = 0;
+    // A number's width over its height, drawn emPx pixels high.
+    static float WidthPerEm(const BattleLabel& label, float emPx);
+
     void Clear();
     ObjectGame* SpawnObject(const ObjectData& entry, int spot, bool isAds, bool crowded);
     void ApplyWeapon(engine::Handle<ObjectGame> obj);

@@ -11,12 +11,13 @@ void BattleLabel::Draw(engine::RenderContext& ctx) {
     if (text.empty()) return;
     engine::Affine m = ctx.view * gameObject()->WorldMatrix();
     const float unit = m.ScaleY();
-    float px = size * unit;
+    const float own = size * unit;
+    float px = std::min(size, fitSize) * unit;
     if (!(px >= 1)) return;
     engine::TextStyle style;
     style.size = px;
     style.color = color.WithAlpha(color.a * ctx.alpha);
-    style.outline = outline * unit;
+    style.outline = outline * unit * px / own;
     style.outlineColor = outlineColor.WithAlpha(outlineColor.a * ctx.alpha);
     style.align = engine::TextAlign::Center;
     style.bold = true;
@@ -30,11 +31,10 @@ void BattleLabel::Draw(engine::RenderContext& ctx) {
     const float lane = hi - lo;
     if (std::isfinite(lane) && box.x > lane && box.x > 0) {
         // Smaller until it fits: one proportional step, then pixel by pixel for the font's rounding.
-        const float full = px;
         px = std::max(1.0f, px * lane / box.x);
         for (int i = 0; i < 64; ++i) {
             style.size = px;
-            style.outline = outline * unit * px / full;
+            style.outline = outline * unit * px / own;
             box = ctx.renderer.MeasureText(text, style);
             if (box.x <= lane || px <= 4) break;
             px = std::max(4.0f, px - 1);

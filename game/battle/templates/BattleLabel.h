@@ -7,9 +7,10 @@
 // A number floating in the world (the HP above the hero, an occupant's number): chunky white
 // text with a dark outline, sized in world units so it scales with the view.
 //
-// A label may be given a lane (fitLeft..fitRight, in its own units along x): the text then
-// never reaches past it. It is set smaller when it is wider than the lane and slides along it
-// when it would stick out of one end, so crowded neighbours never run into each other.
+// A label may be given a place of its own by the room it stands in: a lane (fitLeft..fitRight,
+// in its own units along x) that the text never reaches past, a lift to another row and a text
+// height (fitSize) below its own size. It slides along the lane when it would stick out of one
+// end and is set smaller only when it is still wider than the lane.
 class BattleLabel : public engine::ComponentOf<BattleLabel, engine::Drawable> {
 public:
     static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
@@ -21,17 +22,22 @@ public:
     float outline = 0.09f;  // world units
     float fitLeft = -kNoLimit;
     float fitRight = kNoLimit;
-    // Drawn this far above the label's own position (its units): a second row on a crowded floor.
+    // Drawn this far above the label's own position (its units): another row on a crowded floor.
     float lift = 0;
+    // The text height the room leaves it (its units); at most its size is used.
+    float fitSize = kNoLimit;
 
     // Screen rectangle of the text as last drawn (empty before the first draw), and the font's
     // pixel size it was drawn at.
     engine::Rect lastDrawn{};
     float lastPixelSize = 0;
 
+    // Back to its own place and size (a label that no room lays out).
     void ClearLane() {
         fitLeft = -kNoLimit;
         fitRight = kNoLimit;
+        lift = 0;
+        fitSize = kNoLimit;
     }
     void Draw(engine::RenderContext& ctx) override;
 };

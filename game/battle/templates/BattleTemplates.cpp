@@ -87,8 +87,8 @@ engine::BoxCollider2D* StackCollider(GameObject* go, Vec2 size, Vec2 offset = {}
 void FloorBody(GameObject* root, bool hero) {
     auto* wall = Shape(root, {BattleTemplates::kFloorWidth, BattleTemplates::kFloorHeight}, kStone, 0, 0.12f);
     wall->shade = kStoneDark.WithAlpha(0.45f);
-    GameObject* room = Child(root, "Room", {0, 0.1f});
-    auto* r = Shape(room, {BattleTemplates::kFloorWidth - 0.7f, BattleTemplates::kFloorHeight - 0.9f},
+    GameObject* room = Child(root, "Room", {0, BattleTemplates::kRoomCentreY});
+    auto* r = Shape(room, {2 * BattleTemplates::kRoomHalfWidth, 2 * BattleTemplates::kRoomHalfHeight},
                     hero ? Color::Hex(0x4a5f8a) : kRoom, 1, 0.3f);
     r->shade = kRoomDark.WithAlpha(0.6f);
     r->outlineWidth = 0.05f;

@@ -32,6 +32,8 @@ public:
     static constexpr float kFloorHeight = 4.32f;
     // The room inside a floor's walls.
     static constexpr float kRoomHalfWidth = (kFloorWidth - 0.7f) / 2;
+    static constexpr float kRoomHalfHeight = (kFloorHeight - 0.9f) / 2;
+    static constexpr float kRoomCentreY = 0.1f;
     // Occupants' size beside the hero, and the height of the numbers above the feet (the
     // occupant's in its own units, the hero's at his full size).
     static constexpr float kOccupantScale = 0.72f;

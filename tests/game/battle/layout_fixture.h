@@ -174,9 +174,14 @@ struct LayoutFixture : ::testing::Test {
         return false;
     }
 
+    // The text height a number of the window's default size (540 x 960) shows at least, even
+    // the seven-digit numbers of crowded rooms: the height of a short number on the levels whose
+    // view is shrunk the most.
+    static constexpr float kLeastNumberPx = 17;
+
     // The numbers of one floor: drawn, inside the room, apart, and no smaller than 1/minShare of
-    // the room's height. Returns how many.
-    int CheckFloorNumbers(Floor* f, float minShare = 7) {
+    // the room's height nor than leastPx pixels in the 540 x 960 window. Returns how many.
+    int CheckFloorNumbers(Floor* f, float minShare = 7, float leastPx = kLeastNumberPx) {
         GameObject* room = ChildNamed(f->gameObject(), "Room");
         EXPECT_NE(room, nullptr);
         if (!room) return 0;
@@ -207,6 +212,8 @@ struct LayoutFixture : ::testing::Test {
             // Made smaller to fit, but still read at a glance, even the seven-digit numbers of
             // crowded rooms.
             EXPECT_GE(a.h, inside.h / minShare) << "\"" << labels[i]->text << "\" is set too small";
+            EXPECT_GE(a.h * 960 / static_cast<float>(engine::Screen::height()), leastPx)
+                << "\"" << labels[i]->text << "\" is hard to read";
         }
         return static_cast<int>(labels.size());
     }
