@@ -1,5 +1,6 @@
 #include "game/presentation/art/BattleBackdrop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -49,12 +50,18 @@ constexpr CloudSpot kClouds[] = {
     {ArtNames::kBackdropCloud, 2, 23.0f, 13.0f, 3.2f},
 };
 
+// No view of the game spans more pieces than this in a row, nor more rows of earth (the widest
+// view is 30 units); a wilder one is cut short rather than stall the frame.
+constexpr int kMostPieces = 64;
+constexpr int kMostEarthRows = 16;
+
 // Calls place(x) for the left edge of every piece of a row whose pieces, period apart from
 // origin and width wide, reach into [left, right].
 template <class F>
 void EachAlong(float origin, float period, float width, float left, float right, F place) {
     float k = std::floor((left - width - origin) / period) + 1;
-    for (float x = origin + k * period; x < right; x = origin + (++k) * period)
+    int n = 0;
+    for (float x = origin + k * period; x < right && n < kMostPieces; x = origin + (++k) * period, ++n)
         if (x + width > left) place(x);
 }
 
@@ -70,7 +77,7 @@ float BattleBackdrop::SurfaceY() const {
 
 std::vector<BattleBackdrop::Placed> BattleBackdrop::Layout(const Rect& view) const {
     std::vector<Placed> out;
-    if (view.w <= 0 || view.h <= 0) return out;
+    if (!(view.w > 0 && view.h > 0 && std::isfinite(view.x + view.w) && std::isfinite(view.y + view.h))) return out;
     const float left = view.x, right = view.x + view.w, bottom = view.y, top = view.y + view.h;
     const float camX = view.x + view.w / 2;
     const float surface = SurfaceY();
@@ -105,7 +112,12 @@ std::vector<BattleBackdrop::Placed> BattleBackdrop::Layout(const Rect& view) con
     // Earth under the turf, rows of it down to the view's bottom; each row's top hides under
     // the flat bottom of the one above.
     const float eh = kEarthHeight * kSpan;
-    for (float rowTop = surface - kGroundHeight + 0.05f; rowTop > bottom; rowTop -= kEarthHeight) {
+    const float firstTop = surface - kGroundHeight + 0.05f;
+    // Rows wholly above the view are passed over.
+    const float skip = std::max(0.0f, std::floor((firstTop - eh - top) / kEarthHeight));
+    int rows = 0;
+    for (float rowTop = firstTop - skip * kEarthHeight; rowTop > bottom && rows < kMostEarthRows;
+         rowTop -= kEarthHeight, ++rows) {
         if (rowTop - eh > top) continue;
         EachAlong(groundX, kGroundPeriod, gw, left, right, [&](float x) {
             out.push_back({Layer::Ground, {ArtNames::kBackdropEarth, {x, rowTop - eh, gw, eh}}});

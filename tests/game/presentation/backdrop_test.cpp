@@ -172,6 +172,33 @@ TEST_F(BackdropInLevels, FillsTheViewAndCarriesTheTowersInEveryLevel) {
     EXPECT_FALSE(bd->gameObject()->activeSelf());
 }
 
+// Views no level shows on purpose still get a backdrop: deep under the ground or far along
+// the level every point is covered, and a view without a size gets nothing, at no cost.
+TEST_F(BackdropInLevels, LaysOutOddViewsWithoutGapsOrStalls) {
+    BattleBackdrop* bd = BackdropOf(gc);
+    ASSERT_NE(bd, nullptr);
+    const float s = bd->SurfaceY();
+    struct Odd {
+        const char* what;
+        Rect view;
+        Layer fill;  // the layer that must cover every point of it
+    };
+    for (const Odd& o : {Odd{"deep under the ground", {-3, s - 520, 14, 25}, Layer::Ground},
+                         Odd{"far along, under the turf", {90000, s - 30, 30, 29.5f}, Layer::Ground},
+                         Odd{"far back, high in the sky", {-5000, s + 500, 14, 25}, Layer::Sky}}) {
+        SCOPED_TRACE(o.what);
+        const auto pieces = bd->Layout(o.view);
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                const Vec2 p{o.view.x + o.view.w * static_cast<float>(i) / 20, o.view.y + o.view.h * static_cast<float>(j) / 20};
+                ASSERT_TRUE(Covered(pieces, o.fill, p)) << "open at (" << p.x << "," << p.y << ")";
+            }
+    }
+    for (const Rect& r : {Rect{0, 0, 0, 0}, Rect{0, 0, NAN, 10}, Rect{0, 0, INFINITY, 10}})
+        EXPECT_TRUE(bd->Layout(r).empty());
+    EXPECT_LT(bd->Layout({-1e6f, s - 1e6f, 2e6f, 2e6f}).size(), 2000u) << "a huge view is laid out piece by piece";
+}
+
 // The duel at the top punch: 25 wreck towers far along the level, the view zoomed out to 30
 // units and riding the flying boss past them all.
 struct BackdropInDuel : presentation_test::GameFixture {};
