@@ -96,4 +96,21 @@ TEST_F(LayoutFixture, TowersClearTheHudInTheStartView) {
     ads->isBannerShown = false;
 }
 
+// A number that grows a digit longer where it stands (the hero's count, a number changed in
+// place) gets a new place: in the most crowded room of the level with the longest numbers,
+// every number one digit longer still stands apart, inside the room, at a readable size.
+TEST_F(LayoutFixture, NumbersThatGrowLongerAreArrangedAgain) {
+    ASSERT_TRUE(Open(PlayMode::Normal, 64));
+    Floor* crowded = nullptr;
+    for (Tower* t : Towers())
+        for (auto& fh : t->floors)
+            if (Floor* f = fh.Get(); f && (!crowded || f->objects.size() > crowded->objects.size())) crowded = f;
+    ASSERT_TRUE(crowded && crowded->objects.size() >= 3);
+    CheckFloorNumbers(crowded);
+    for (auto& oh : crowded->objects)
+        if (ObjectGame* o = oh.Get(); o && o->txtQty) o->txtQty->text += "0";
+    Step(2);
+    EXPECT_EQ(CheckFloorNumbers(crowded), 3);
+}
+
 }  // namespace
