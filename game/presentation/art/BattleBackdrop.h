@@ -10,7 +10,8 @@ class GameplayController;
 // The scenery behind the battle: a sky over the whole view, clouds, far mountains and hills
 // that follow the camera at a fraction of its pan, and the ground the towers stand on. Each
 // layer is a sprite repeated along the level as far as the view reaches, however far the camera
-// pans, rides the flying boss or zooms out, and laid out anew for every frame it is drawn.
+// pans, rides the flying boss or zooms out, and laid out anew for every frame it is drawn. It
+// is placed by the camera and the level, not by its own object's transform.
 class BattleBackdrop : public engine::ComponentOf<BattleBackdrop, engine::Drawable> {
 public:
     // The level whose towers stand on the ground; the ground follows its place and scale.
