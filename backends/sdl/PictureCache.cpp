@@ -77,15 +77,15 @@ PictureCache::Found PictureCache::Shifted(const Key& key, const engine::Affine& 
     return f;
 }
 
-void PictureCache::Store(uint64_t id, const engine::Affine& box, SDL_Surface* picture, int left, int top) {
+bool PictureCache::Store(uint64_t id, const engine::Affine& box, SDL_Surface* picture, int left, int top) {
     Key key;
-    if (!picture) return;
+    if (!picture) return false;
     if (!MakeKey(id, box, key)) {
         SDL_FreeSurface(picture);
-        return;
+        return false;
     }
     Entry& e = entries_[key];
-    Drop(e);
+    Drop(key, e);
     e.picture = picture;
     e.left = left;
     e.top = top;
@@ -95,18 +95,21 @@ void PictureCache::Store(uint64_t id, const engine::Affine& box, SDL_Surface* pi
     latest_[Unplaced(key)] = key;
     bytes_ += PictureBytes(picture);
     ++pictures_;
+    return true;
 }
 
 void PictureCache::Refuse(uint64_t id, const engine::Affine& box) {
     Key key;
     if (!MakeKey(id, box, key)) return;
     Entry& e = entries_[key];
-    Drop(e);
+    Drop(key, e);
     e.refused = true;
 }
 
-void PictureCache::Drop(Entry& e) {
+void PictureCache::Drop(const Key& key, Entry& e) {
     if (!e.picture) return;
+    // A moved box is no longer shown from this picture.
+    if (auto it = latest_.find(Unplaced(key)); it != latest_.end() && it->second == key) latest_.erase(it);
     bytes_ -= PictureBytes(e.picture);
     --pictures_;
     SDL_FreeSurface(e.picture);  // a canvas still to draw it holds a reference of its own
@@ -120,15 +123,11 @@ void PictureCache::EndFrame(long long frame) {
         Entry& e = it->second;
         const bool held = e.picture || e.refused;
         if (held ? e.seen < frame - keepFrames : e.seen < frame) {
-            Drop(e);
+            Drop(it->first, e);
             it = entries_.erase(it);
         } else {
             ++it;
         }
-    }
-    for (auto it = latest_.begin(); it != latest_.end();) {
-        auto at = entries_.find(it->second);
-        it = at == entries_.end() || !at->second.picture ? latest_.erase(it) : std::next(it);
     }
     if (bytes_ <= budgetBytes) return;
     std::vector<std::pair<long long, Key>> byAge;
@@ -138,13 +137,13 @@ void PictureCache::EndFrame(long long frame) {
     for (auto& [seen, k] : byAge) {
         if (bytes_ <= budgetBytes) break;
         auto it = entries_.find(k);
-        Drop(it->second);
+        Drop(k, it->second);
         entries_.erase(it);
     }
 }
 
 void PictureCache::Clear() {
-    for (auto& [k, e] : entries_) Drop(e);
+    for (auto& [k, e] : entries_) Drop(k, e);
     entries_.clear();
     latest_.clear();
 }

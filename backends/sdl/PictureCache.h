@@ -39,8 +39,9 @@ public:
         int shiftX = 0, shiftY = 0;     // and how much further, in 256ths of a pixel (0 to 255)
     };
     Found Find(uint64_t key, const engine::Affine& box, long long frame);
-    // The picture drawn for box, its top left pixel at (left, top); the cache owns it from now.
-    void Store(uint64_t key, const engine::Affine& box, SDL_Surface* picture, int left, int top);
+    // The picture drawn for box, its top left pixel at (left, top); the cache owns it from now
+    // (false: a box no picture is kept for, and the picture is freed).
+    bool Store(uint64_t key, const engine::Affine& box, SDL_Surface* picture, int left, int top);
     // This box's picture is not to be kept (too big, or reaching beyond any surface).
     void Refuse(uint64_t key, const engine::Affine& box);
     // Lets go of what was not seen this frame and is not worth keeping.
@@ -79,7 +80,7 @@ private:
     static bool MakeKey(uint64_t id, const engine::Affine& box, Key& out);
     // The last picture kept for the box's size and turn, moved to where the box is.
     Found Shifted(const Key& key, const engine::Affine& box, long long frame);
-    void Drop(Entry& e);
+    void Drop(const Key& key, Entry& e);
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<Key, Key, KeyHash> latest_;  // unplaced key -> the last picture kept for it

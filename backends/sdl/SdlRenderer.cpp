@@ -411,10 +411,7 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
     }
     if (Clipped()) return;
     PictureCache::Found found = pictures_.Find(key, box, framesRendered_);
-    if (found.step == PictureCache::Step::Keep) {
-        if (KeepPicture(key, box, paint)) found = pictures_.Find(key, box, framesRendered_);
-        else found.step = PictureCache::Step::Draw;
-    }
+    if (found.step == PictureCache::Step::Keep) found = KeepPicture(key, box, paint);
     if (found.step != PictureCache::Step::Show || !found.picture) {
         paint(*this, box, tint);
         return;
@@ -430,32 +427,29 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
     ++current_.pictures;
 }
 
-bool SdlRenderer::KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint) {
+PictureCache::Found SdlRenderer::KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint) {
     const Color white(1, 1, 1, 1);
     PictureBounds bounds(*this);
     paint(bounds, box, white);
+    auto refuse = [&] {
+        pictures_.Refuse(key, box);
+        return PictureCache::Found{};
+    };
     // Pictures as big as a few screens are not kept: one would crowd out all the others.
     constexpr float kMaxSide = 4096;
     constexpr size_t kMaxPixels = size_t{4} << 20;
-    const bool fits = bounds.finite() && bounds.x1 - bounds.x0 < kMaxSide && bounds.y1 - bounds.y0 < kMaxSide;
-    const int left = fits ? static_cast<int>(std::floor(bounds.x0)) : 0, top = fits ? static_cast<int>(std::floor(bounds.y0)) : 0;
-    const int w = fits ? static_cast<int>(std::ceil(bounds.x1)) - left : 0, h = fits ? static_cast<int>(std::ceil(bounds.y1)) - top : 0;
-    if (w <= 0 || h <= 0 || static_cast<size_t>(w) * static_cast<size_t>(h) > kMaxPixels) {
-        pictures_.Refuse(key, box);
-        return false;
-    }
+    if (!bounds.finite() || bounds.x1 - bounds.x0 >= kMaxSide || bounds.y1 - bounds.y0 >= kMaxSide) return refuse();
+    const int left = static_cast<int>(std::floor(bounds.x0)), top = static_cast<int>(std::floor(bounds.y0));
+    const int w = static_cast<int>(std::ceil(bounds.x1)) - left, h = static_cast<int>(std::ceil(bounds.y1)) - top;
+    if (w <= 0 || h <= 0 || static_cast<size_t>(w) * static_cast<size_t>(h) > kMaxPixels) return refuse();
     const Uint32 format = canvas_.PictureFormat();
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-    if (!picture) {
-        pictures_.Refuse(key, box);
-        return false;
-    }
+    if (!picture) return refuse();
     std::memset(picture->pixels, 0, static_cast<size_t>(picture->pitch) * static_cast<size_t>(h));  // premultiplied clear
     SoftwareCanvas into;
     if (!into.Attach(picture->pixels, picture->pitch, w, h, format)) {
         SDL_FreeSurface(picture);
-        pictures_.Refuse(key, box);
-        return false;
+        return refuse();
     }
     // The picture is drawn as on screen, moved by whole pixels so that its top left is the
     // surface's, unclipped: the clip applies when it is shown.
@@ -481,8 +475,8 @@ bool SdlRenderer::KeepPicture(uint64_t key, const engine::Affine& box, const Pai
     clipEmpty_ = clipEmpty;
     current_ = stats;  // the frame's own figures
     ApplyClip();
-    pictures_.Store(key, box, picture, left, top);
-    return true;
+    if (!pictures_.Store(key, box, picture, left, top)) return {};
+    return {PictureCache::Step::Show, picture, left, top};
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

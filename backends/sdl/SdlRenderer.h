@@ -88,8 +88,9 @@ private:
     bool AttachToOutput(SDL_Surface* output);
     void PresentCanvas();
     bool Clipped() const { return clipEmpty_; }
-    // Draws paint into a picture of its own for the cache; false when it is not to be kept.
-    bool KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint);
+    // Draws paint into a picture of its own for the cache and says where to show it; Draw when
+    // it is not to be kept.
+    PictureCache::Found KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint);
     // The points' bounds, grown by margin, miss the clip (or the viewport): nothing of the
     // shape would show, so it is not even tessellated (the towers beyond the camera's edge).
     bool OutOfView(std::span<const engine::Vec2> points, float margin) const;
