@@ -35,11 +35,9 @@ TEST_F(GameFontLayout, FloorNumbersStandApartInsideTheirRoom) {
     for (const Case& c : AllLevels()) {
         SCOPED_TRACE(c.Name());
         ASSERT_TRUE(Open(c.mode, c.level));
-        for (Tower* t : Towers())
-            for (auto& fh : t->floors)
-                // The font's digits are wider than the estimate: the longest numbers of the most
-                // crowded rooms come out at about an eighth of the room's height.
-                if (Floor* f = fh.Get()) checked += CheckFloorNumbers(f, 9);
+        // The font's digits are wider than the estimate: the longest numbers of the most
+        // crowded rooms come out at about an eighth of the room's height.
+        checked += CheckEveryFloorsNumbers(9);
         if (HasFailure()) return;
     }
     EXPECT_GT(checked, 500);

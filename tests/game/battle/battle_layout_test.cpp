@@ -16,9 +16,7 @@ TEST_F(LayoutFixture, FloorNumbersStandApartInsideTheirRoom) {
     for (const Case& c : AllLevels()) {
         SCOPED_TRACE(c.Name());
         ASSERT_TRUE(Open(c.mode, c.level));
-        for (Tower* t : Towers())
-            for (auto& fh : t->floors)
-                if (Floor* f = fh.Get()) checked += CheckFloorNumbers(f);
+        checked += CheckEveryFloorsNumbers();
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(checked, 500) << "the levels' numbers were not found";

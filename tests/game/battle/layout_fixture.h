@@ -179,6 +179,15 @@ struct LayoutFixture : ::testing::Test {
     // view is shrunk the most.
     static constexpr float kLeastNumberPx = 17;
 
+    // CheckFloorNumbers for every floor of the opened level. Returns how many numbers.
+    int CheckEveryFloorsNumbers(float minShare = 7) {
+        int checked = 0;
+        for (Tower* t : Towers())
+            for (auto& fh : t->floors)
+                if (Floor* f = fh.Get()) checked += CheckFloorNumbers(f, minShare);
+        return checked;
+    }
+
     // The numbers of one floor: drawn, inside the room, apart, and no smaller than 1/minShare of
     // the room's height nor than leastPx pixels in the 540 x 960 window. Returns how many.
     int CheckFloorNumbers(Floor* f, float minShare = 7, float leastPx = kLeastNumberPx) {
