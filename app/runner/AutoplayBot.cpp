@@ -387,7 +387,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
 
     // --- the boss duel: tap the boss at a player's pace until the countdown ends
 
-    if (gc->fightingBoss) {
+    if (gc->FightingBoss()) {
         if (now < s.nextTapAt) return;
         if (auto p = AutoplayScreen::NeutralPoint(*input)) tap(*p);
         s.nextTapAt = now + kTapInterval;
@@ -476,7 +476,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
             ++s.dropAttempts;
         } else {
             // Wait for the resolution to hand control back before judging it.
-            if (!gc->canDragPlayer && now - s.waitSince < kStuckSeconds) return;
+            if (!gc->CanDragPlayer() && now - s.waitSince < kStuckSeconds) return;
             if (now - s.waitSince < kSettle) return;
             s.wait = State::Wait::None;
             if (s.lastDropTower != s.dropWanted.tower || s.lastDropFloor != s.dropWanted.floor)
@@ -485,7 +485,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
                           << s.dropWanted.floor << "]\n";
             Floor* f = s.dropFloor.Get();
             const bool refused = f && f->gameObject()->activeInHierarchy() && f->objects.size() == s.dropFloorObjects &&
-                                 s.dropFloorObjects > 0 && gc->canDragPlayer && hero->HP() > 0;
+                                 s.dropFloorObjects > 0 && gc->CanDragPlayer() && hero->HP() > 0;
             if (refused) {
                 ++s.dropAttempts;  // the weapon waits for its video: offer the same drop again
             } else {
@@ -495,7 +495,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
         }
     }
 
-    if (!gc->canDragPlayer || hero->isDragging || engine.clocks().timeScale == 0 || s.cameraStill < 3 ||
+    if (!gc->CanDragPlayer() || hero->isDragging || engine.clocks().timeScale == 0 || s.cameraStill < 3 ||
         AwaitingReports(*gc)) {
         s.readySince = -1;
         if (s.blockedSince < 0) s.blockedSince = now;
@@ -506,7 +506,7 @@ void AutoplayBot::BeforeFrame(engine::Engine& engine) {
             if (auto* fig = hero->skeleton.Get())
                 if (auto* e = fig->state().GetCurrent(0)) anim = e->name();
             std::cerr << "autoplay: " << ModeName(gc->playMode) << " level " << gc->level << ": waiting "
-                      << kStuckSeconds << " s for the game: canDragPlayer " << gc->canDragPlayer << ", hero \""
+                      << kStuckSeconds << " s for the game: canDragPlayer " << gc->CanDragPlayer() << ", hero \""
                       << anim << "\" hp " << hero->HP() << ", tower " << gc->currentTowerIndex << ", drop "
                       << s.routeIndex << " of " << (s.plan ? s.plan->route.size() : 0) << ", camera still "
                       << (s.cameraStill >= 3) << "\n";
