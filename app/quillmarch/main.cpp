@@ -47,8 +47,10 @@ int main(int argc, char** argv) {
     w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
     w.software = o.software;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
-        runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch,
-                                                          true, o.documentsDir});
+        runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
+                                       o.documentsDir};
+        setup.sounds = true;
+        runner::InstallGame(eng, setup);
         if (o.gallery) BuildArtGalleryScene();
         else eng.scenes().LoadScene("Splash");
     };
