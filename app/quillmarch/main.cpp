@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Random.h"
 
 #ifdef QM_HAVE_SDL
+#include "backends/sdl/SdlDevice.h"
 #include "backends/sdl/Window.h"
 #include "game/presentation/art/ArtGallery.h"
 #endif
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
 #ifdef QM_HAVE_SDL
     std::string dataDir = o.dataDir.empty() ? runner::DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
-    engine::Engine engine(engine::EngineOptions{dataDir, nullptr});
+    engine::Engine engine(engine::EngineOptions{dataDir, std::make_shared<sdl::SdlDevice>(dataDir)});
     sdl::WindowOptions w;
     w.width = o.width;
     w.height = o.height;
