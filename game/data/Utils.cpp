@@ -43,6 +43,12 @@ bool ParseLevels(const std::string& text, std::vector<LevelData>& out, std::stri
         error = doc.error;
         return false;
     }
+    // Taken, such a document would make every level after the introduction blank or the
+    // introduction again.
+    if (doc.usableRecords == 0) {
+        error = fmt::format("no usable level record among its {} records", doc.levels.size());
+        return false;
+    }
     // A record with a bad member stays in place (positions are level numbers); building it is
     // the level controller's business.
     for (size_t i = 0; i < doc.faults.size(); ++i)

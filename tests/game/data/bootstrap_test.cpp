@@ -203,6 +203,10 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
     } cases[] = {
         {"Level.json", "", "Level"},
         {"Level.json", "{\"level\":1}", "Level"},
+        {"Level.json", "[]", "Level"},
+        {"Level.json", "[1, \"two\", null]", "Level"},
+        {"LevelChallenge.json", "[]", "LevelChallenge"},
+        {"LevelChallenge.json", "[{\"level\":1,\"target\":1}]", "LevelChallenge"},
         {"LevelChallenge.json", "[{", "LevelChallenge"},
         {"Item.json", "   ", "Item"},
         {"Item.json", "{\"itemId\":\"110\"}", "Item"},
