@@ -9,6 +9,7 @@
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 #ifdef QM_HAVE_SDL
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         std::cout << "Quillmarch " << QM_VERSION << "\n";
         return 0;
     }
+    if (o.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     if (o.headless) {
         runner::InstallAutoplay();
         return runner::RunHeadless(o);

@@ -63,7 +63,8 @@ int RunHeadless(const RunnerOptions& o) {
     using nlohmann::json;
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    bool verbose = o.verbose || engine::Log::VerboseFromEnvironment();
+    engine::Log::SetConsoleLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
     std::ofstream traceFile;
     if (!o.tracePath.empty()) {

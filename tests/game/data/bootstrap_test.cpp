@@ -43,6 +43,8 @@ const std::string kDefaultItems = R"([{"itemId":"110","costType":1,"value":500},
 const std::string kDefaultWheel =
     R"([{"type":0,"value":"100","rate":30},{"type":0,"value":"200","rate":20},{"type":3,"value":"111","rate":10},{"type":0,"value":"50","rate":20},{"type":0,"value":"500","rate":15},{"type":0,"value":"1000","rate":5}])";
 const std::string kDefaultAds = R"({"level":3,"time":60,"towerCount":10,"weaponAdsPercent":30,"weaponAdsLevel":4,"weaponAdsCount":3})";
+// Not the built-in fallback of 5, so a test sees which one was used.
+const std::string kDefaultTutorial = "7";
 
 // An engine whose scene holds Utils (with known default documents) and ServicesController, and
 // whose remote configuration is set by the test.
@@ -59,6 +61,7 @@ struct Bootstrap : ::testing::Test {
         utils->itemDataStr = kDefaultItems;
         utils->luckyWheelRewardDataStr = kDefaultWheel;
         utils->adsConfigStr = kDefaultAds;
+        utils->levelUpgradeTutorialStr = kDefaultTutorial;
         services = go->AddComponent<ServicesController>();
     }
     bool RunToKeys() {
@@ -103,7 +106,9 @@ TEST_F(Bootstrap, FailedFirstFetchRunsOnTheDefaults) {
                                                                             {"Item", kDefaultItems},
                                                                             {"Level", kDefaultLevels},
                                                                             {"LevelChallenge", kDefaultChallenges},
+                                                                            {"LevelUpgradeTutorial", kDefaultTutorial},
                                                                             {"LuckyWheel", kDefaultWheel}}));
+    EXPECT_FALSE(log.Contains("missing")) << "every key has its default: nothing is missing";
     ASSERT_EQ(utils->levelData.size(), 3u) << "the introductory level is put in front";
     EXPECT_EQ(utils->levelData[1].level, 1);
     EXPECT_EQ(utils->levelData[2].target, LevelTarget::FindTreasure);
@@ -112,7 +117,7 @@ TEST_F(Bootstrap, FailedFirstFetchRunsOnTheDefaults) {
     EXPECT_EQ(utils->itemData[0].value, 500);
     EXPECT_EQ(utils->luckyWheelRewardData.size(), 6u);
     EXPECT_EQ(utils->adsConfig.towerCount, 10);
-    EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial);
+    EXPECT_EQ(utils->levelUpgradeTutorial, 7);
 }
 
 TEST_F(Bootstrap, IntroductoryLevelIsTheSevenTowersOfTheBuiltInDocument) {
@@ -198,6 +203,10 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
     } cases[] = {
         {"Level.json", "", "Level"},
         {"Level.json", "{\"level\":1}", "Level"},
+        {"Level.json", "[]", "Level"},
+        {"Level.json", "[1, \"two\", null]", "Level"},
+        {"LevelChallenge.json", "[]", "LevelChallenge"},
+        {"LevelChallenge.json", "[{\"level\":1,\"target\":1}]", "LevelChallenge"},
         {"LevelChallenge.json", "[{", "LevelChallenge"},
         {"Item.json", "   ", "Item"},
         {"Item.json", "{\"itemId\":\"110\"}", "Item"},
@@ -225,7 +234,7 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
         EXPECT_EQ(utils->itemData.size(), 3u);
         EXPECT_EQ(utils->luckyWheelRewardData.size(), 6u);
         EXPECT_EQ(utils->adsConfig.time, 60);
-        EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial);
+        EXPECT_EQ(utils->levelUpgradeTutorial, 7) << "the default document's value";
         eng.reset();
     }
 }
@@ -242,6 +251,10 @@ TEST_F(Bootstrap, BrokenDefaultDocumentLeavesAnEmptyCatalogueAndStillEnds) {
     utils->GenerateDatas();  // a second run over broken documents holds the introductory level once
     ASSERT_EQ(utils->levelData.size(), 1u);
     EXPECT_EQ(utils->levelData[0].target, LevelTarget::DefeatGiantBoss);
+    utils->levelUpgradeTutorialStr = "x";
+    services->remoteConfigs.erase("LevelUpgradeTutorial");
+    utils->GenerateDatas();
+    EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial) << "the built-in number is the last resort";
 }
 
 TEST_F(Bootstrap, KeysGeneratedTurnsTrueOnlyAfterEveryListenerReturned) {
