@@ -7,6 +7,7 @@
 #include "app/runner/GameSetup.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
+#include "backends/desktop/HttplibTransport.h"
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
 
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     w.software = o.software;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
         runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch,
-                                                          true, o.documentsDir});
+                                                          true, o.documentsDir,
+                                                          std::make_shared<desktop::HttplibTransport>()});
         if (o.gallery) BuildArtGalleryScene();
         else eng.scenes().LoadScene("Splash");
     };
