@@ -8,6 +8,7 @@
 #include "app/runner/GameSetup.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
+#include "backends/desktop/HttplibTransport.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     w.software = o.software;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
         runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
-                                       o.documentsDir};
+                                       o.documentsDir, std::make_shared<desktop::HttplibTransport>()};
         setup.sounds = true;
         runner::InstallGame(eng, setup);
         if (o.gallery) BuildArtGalleryScene();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/runner/GameSetup.h"
+#include "backends/desktop/HttplibTransport.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
@@ -133,7 +134,8 @@ int RunHeadless(const RunnerOptions& o) {
             engine::Trace::Emit("analytics", f);
         });
 
-        InstallGame(engine, GameSetupOptions{nullptr, nullptr, o.ads, false, o.documentsDir});
+        InstallGame(engine, GameSetupOptions{nullptr, nullptr, o.ads, false, o.documentsDir,
+                                             std::make_shared<desktop::HttplibTransport>()});
         // Without the bot nobody touches the screen: the run ends when the game waits for the
         // player (at the latest after ten simulated minutes).
         const double idleLimit = 600;
