@@ -1,6 +1,8 @@
 #include "engine/config/RemoteConfig.h"
 
+#ifdef QM_HAVE_HTTPLIB
 #include <httplib.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -28,7 +30,7 @@ namespace {
 // Writing a value out recurses once per level: a hostile answer must not exhaust the stack.
 constexpr size_t kMaxInlineDepth = 64;
 
-size_t NestingDepth(const nlohmann::json& root) {
+[[maybe_unused]] size_t NestingDepth(const nlohmann::json& root) {
     size_t deepest = 0;
     std::vector<std::pair<const nlohmann::json*, size_t>> stack{{&root, 1}};
     while (!stack.empty()) {
@@ -159,6 +161,11 @@ void RemoteConfig::StartFetch() {
         lastError_ = "no remote configuration URL is set";
         return;
     }
+#ifndef QM_HAVE_HTTPLIB
+    // A build without the HTTP library (the headless runner in WebAssembly) has no network.
+    Finish(LastFetchStatus::Failure, "this build has no HTTP client");
+    return;
+#endif
     if (worker_.joinable()) worker_.join();  // an earlier fetch that outlived its deadline
     inFlight_ = std::make_shared<Flight>();
     reportedPending_ = false;
@@ -187,6 +194,7 @@ void RemoteConfig::RunHttp(const std::string& url, double timeoutSeconds, std::s
     std::map<std::string, std::string> values;
     std::string error;
     bool ok = false;
+#ifdef QM_HAVE_HTTPLIB
     try {
         // scheme://host[:port][/path]
         auto schemeEnd = url.find("://");
@@ -238,6 +246,10 @@ void RemoteConfig::RunHttp(const std::string& url, double timeoutSeconds, std::s
     } catch (const std::exception& e) {
         error = std::string("request failed: ") + e.what();
     }
+#else
+    (void)url;
+    (void)timeoutSeconds;
+#endif
     std::lock_guard<std::mutex> lock(flight->mutex);
     flight->values = std::move(values);
     flight->error = std::move(error);

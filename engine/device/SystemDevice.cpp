@@ -62,6 +62,11 @@ bool SystemDevice::OpenURL(const std::string& url) {
         Log::Errorf("refused to open a link that is not http, https or mailto");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebAssembly has no processes to hand the link to; the page's own device opens links.
+    Log::Errorf("cannot open link: this build has no system opener");
+    return false;
+#else
     // argv, not a command line: the URL cannot become shell syntax.
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid;
@@ -73,6 +78,7 @@ bool SystemDevice::OpenURL(const std::string& url) {
     // Reap it without blocking the frame for long.
     std::thread([pid] { int st; waitpid(pid, &st, 0); }).detach();
     return true;
+#endif
 }
 
 }  // namespace engine
