@@ -20,7 +20,7 @@ namespace engine {
 struct EngineOptions {
     // Where the key-value store and other per-player files live. Empty: nothing is written.
     std::string dataDir;
-    // Device services; a SystemDevice on dataDir when null.
+    // Device services, given by the backend; a BasicDevice on dataDir (no link opener) when null.
     std::shared_ptr<Device> device;
 };
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Random.h"
 
 #ifdef QM_HAVE_SDL
+#include "backends/sdl/SdlDevice.h"
 #include "backends/sdl/Window.h"
 #include "game/presentation/art/ArtGallery.h"
 #endif
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
 #ifdef QM_HAVE_SDL
     std::string dataDir = o.dataDir.empty() ? runner::DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
-    engine::Engine engine(engine::EngineOptions{dataDir, nullptr});
+    engine::Engine engine(engine::EngineOptions{dataDir, std::make_shared<sdl::SdlDevice>(dataDir)});
     sdl::WindowOptions w;
     w.width = o.width;
     w.height = o.height;
@@ -47,8 +49,10 @@ int main(int argc, char** argv) {
     w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
     w.software = o.software;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
-        runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch,
-                                                          true, o.documentsDir});
+        runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
+                                       o.documentsDir};
+        setup.sounds = true;
+        runner::InstallGame(eng, setup);
         if (o.gallery) BuildArtGalleryScene();
         else eng.scenes().LoadScene("Splash");
     };

@@ -19,6 +19,7 @@ struct GameSetupOptions {
     AdsMode ads = AdsMode::Watch;
     bool window = false;                             // the player closes full-screen ads himself
     std::string documentsDir;                        // served as fetched remote configuration
+    bool sounds = false;                             // make the game's sounds (where they are heard)
 };
 
 // Puts together everything the game runs on, the same in the window, the headless runner and

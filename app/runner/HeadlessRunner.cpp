@@ -13,6 +13,7 @@
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/device/BasicDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -73,7 +74,7 @@ int RunHeadless(const RunnerOptions& o) {
         }
     }
 
-    auto device = std::make_shared<headless::HeadlessDevice>(engine::SystemDevice(dataDir).LocalNow(), true);
+    auto device = std::make_shared<headless::HeadlessDevice>(engine::BasicDevice(dataDir).LocalNow(), true);
     int status = 0;
     json summary;
     {
@@ -152,6 +153,7 @@ int RunHeadless(const RunnerOptions& o) {
                     break;
                 }
             }
+            if (bot && bot->Failed()) status = 1;
             engine.SendApplicationQuit();
         } catch (const std::exception& e) {
             std::cerr << "quillmarch: the game failed: " << e.what() << "\n";
