@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/runner/GameSetup.h"
 #include "backends/desktop/HttplibTransport.h"
@@ -23,6 +24,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/profile/DataController.h"
+#include "game/screens/Panel.h"
+#include "game/screens/UIController.h"
 
 namespace runner {
 namespace {
@@ -48,6 +51,14 @@ size_t CountObjects(const engine::GameObject& o) {
     size_t n = 1;
     for (const auto& c : o.children()) n += CountObjects(*c);
     return n;
+}
+// The win screen, or the new-skin offer over it, is up: a won level's payout is still to come.
+bool WinScreenOpen() {
+    if (!UIController::HasInstance()) return false;
+    UIController* ui = UIController::Instance();
+    for (Panel* p : {ui->winPanel.Get(), ui->newSkinPanel.Get()})
+        if (p && p->IsOpen()) return true;
+    return false;
 }
 // Every scene object alive in the loaded scenes, active or not (pooled copies included).
 size_t LiveObjects(engine::Engine& engine) {
@@ -94,6 +105,33 @@ int RunHeadless(const RunnerOptions& o) {
 
         int finished = 0, wins = 0, losses = 0, skipped = 0, mismatches = 0;
         double lastProgress = 0;
+        // A won level's line waits until its win screen has paid (the player's claim, or home), so
+        // that its "gold" is the balance he is left with and a run stopped after it leaves the
+        // profile holding that win; the introductory level's loss waits until the game has moved
+        // on from it by itself. Bounded: a screen nobody answers is given two minutes.
+        struct PendingWin {
+            json line;
+            double since = 0;
+            bool screenSeen = false;
+            bool intro = false;
+        };
+        std::optional<PendingWin> pendingWin;
+        auto printLine = [&](json line) {
+            if (auto* dc = DataController::HasInstance() ? DataController::Instance() : nullptr) line["gold"] = dc->Gold();
+            std::cout << line.dump() << std::endl;
+        };
+        auto flushPendingWin = [&](bool force) {
+            if (!pendingWin) return;
+            const bool open = WinScreenOpen();
+            pendingWin->screenSeen = pendingWin->screenSeen || open;
+            const double waited = engine.clocks().realtime - pendingWin->since;
+            auto* dc = DataController::HasInstance() ? DataController::Instance() : nullptr;
+            const bool paid = pendingWin->intro ? dc && dc->Level() > 0
+                              : pendingWin->screenSeen ? !open : waited > 2;
+            if (!force && !paid && waited < 120) return;
+            printLine(std::move(pendingWin->line));
+            pendingWin.reset();
+        };
         int traceSink = engine::Trace::AddSink([&](std::string_view type, const json& fields) {
             if (traceFile) {
                 json line = fields;
@@ -102,6 +140,7 @@ int RunHeadless(const RunnerOptions& o) {
                 traceFile << line.dump() << '\n';
             }
             if (type != "level_end") return;
+            flushPendingWin(true);
             ++finished;
             lastProgress = engine.clocks().realtime;
             std::string result = fields.value("result", "");
@@ -125,7 +164,9 @@ int RunHeadless(const RunnerOptions& o) {
                 out["expectedHp"] = expectedWin ? json(expectedHp) : json(nullptr);
                 out["mismatch"] = mismatch;
             }
-            std::cout << out.dump() << std::endl;
+            const bool intro = result == "lose" && fields.value("mode", "") == "normal" && fields.value("level", -1) == 0;
+            if (result == "win" || intro) pendingWin = PendingWin{std::move(out), engine.clocks().realtime, false, intro};
+            else printLine(std::move(out));
         });
         int analyticsSink = engine::Analytics::Of(engine).AddListener([&](const engine::AnalyticsEvent& e) {
             if (!engine::Trace::Enabled()) return;
@@ -144,9 +185,10 @@ int RunHeadless(const RunnerOptions& o) {
             engine.scenes().LoadScene("Splash");
             const float dt = 1.0f / 60;
             while (!engine.quitRequested()) {
-                if (o.levels && finished >= *o.levels) break;
+                if (o.levels && finished >= *o.levels && !pendingWin) break;
                 if (bot) bot->BeforeFrame(engine);
                 engine.Step(dt);
+                flushPendingWin(false);
                 if (engine.clocks().realtime - lastProgress > idleLimit) {
                     if (bot) {
                         std::cerr << "quillmarch: no level finished for " << idleLimit
@@ -157,6 +199,7 @@ int RunHeadless(const RunnerOptions& o) {
                 }
             }
             if (bot && bot->Failed()) status = 1;
+            flushPendingWin(true);
             engine.SendApplicationQuit();
         } catch (const std::exception& e) {
             std::cerr << "quillmarch: the game failed: " << e.what() << "\n";
