@@ -2,7 +2,10 @@
 // level driven by pointer input.
 #include "BattleFixture.h"
 #include "engine/figure/Figure.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/Collider2D.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -106,4 +109,26 @@ TEST_F(LevelEndTest, ACompletionOfALevelThatIsOverDoesNothingInTheNext) {
     EXPECT_EQ(floors(), "2/0 2/0 2/0 ") << "a report of level 1 reached a floor of level 2";
     EXPECT_EQ(Hero()->HP(), 10);
     EXPECT_TRUE(gc->CanDragPlayer());
+}
+
+TEST_F(LevelEndTest, AStuckLevelsTraceNamesWhoOpenedAndClosedEachGate) {
+    // A level that can stick (its key stands behind its lock): once floor 1 is taken, only the
+    // locked floor is left. The trace tells the story of the drag gate up to that point.
+    std::vector<std::string> gates;
+    const int sink = engine::Trace::AddSink([&](std::string_view type, const nlohmann::json& f) {
+        if (type == "gate")
+            gates.push_back(f.value("gate", "") + (f.value("open", false) ? " open: " : " closed: ") + f.value("reason", ""));
+    });
+    Build("[" + Level(1, 10, "[[\"1_1\",\"1_2\"],[\"7_1\"]]", "1_2") + "]", 1);
+    Play(1);
+    Drop(1, 1);
+    ASSERT_TRUE(Settle());
+    DropOn(FloorAt(1, 2));  // locked: refused
+    eng->RunFor(10, kDt);
+    engine::Trace::RemoveSink(sink);
+    EXPECT_TRUE(gc->LevelRunning()) << "the fixture was meant to stick";
+    // Only changes are recorded: the refused drop on the locked floor changed nothing.
+    const std::vector<std::string> wanted{"drag open: level opened", "drag closed: resolving an occupant",
+                                          "drag open: resolution done"};
+    EXPECT_EQ(gates, wanted);
 }
