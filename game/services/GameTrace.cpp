@@ -35,3 +35,6 @@ void GameTrace::Saved(int32_t gold, int32_t level) {
 void GameTrace::Gate(const char* name, bool open, const char* reason) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("gate", {{"gate", name}, {"open", open}, {"reason", reason}});
 }
+void GameTrace::Notice(const std::string& text) {
+    if (engine::Trace::Enabled()) engine::Trace::Emit("notice", {{"text", text}});
+}
