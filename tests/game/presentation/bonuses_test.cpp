@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "game_fixture.h"
+#include "game/battle/ObjectGame.h"
 #include "game/services/AdsController.h"
 
 using namespace presentation_test;
@@ -15,11 +16,11 @@ std::string OneLevel(int target, int base, const std::string& towers) {
            R"(,"baseitem":"","lock":"","hiddenitem":{"item":"0_0","monsterRequire":0},"tower":)" + towers + "}}]";
 }
 
-struct DoublePower : GameFixture {};
+struct Bonuses : GameFixture {};
 
 }  // namespace
 
-TEST_F(DoublePower, NeverLowersHpAndIsNotOfferedWhereHpIsUnlimited) {
+TEST_F(Bonuses, DoublePowerNeverLowersHpAndIsNotOfferedWhereHpIsUnlimited) {
     struct Case {
         const char* what;
         std::string levels;
@@ -52,5 +53,45 @@ TEST_F(DoublePower, NeverLowersHpAndIsNotOfferedWhereHpIsUnlimited) {
         EXPECT_FALSE(hero->Dying()) << "the bonus killed the hero";
         EXPECT_TRUE(gc->LevelRunning());
         EXPECT_TRUE(gc->CanDragPlayer());
+    }
+}
+
+// A weapon offered behind a video on the floor: whether the video is watched, closed early or
+// not there at all, the floor's turn completes and the level goes on.
+TEST_F(Bonuses, AWeaponBehindAVideoNeverHoldsItsFloor) {
+    struct Case {
+        const char* what;
+        bool watch;
+        bool fill;
+        int hpAfter;  // 10, plus the weapon's 5 only when the video was watched
+    };
+    const Case cases[] = {
+        {"video watched", true, true, 15},
+        {"video closed early", false, true, 10},
+        {"no video", true, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        withAds = true;
+        Boot(OneLevel(1, 10, R"([["51_5","1_1"],["1_1000"]])"));
+        StartLevel();
+        ads->behaviour().watchVideos = c.watch;
+        if (!c.fill) {
+            ads->behaviour().fill = engine::AdNetworkBehaviour::Fill::Never;
+            AdsController::Instance()->rewarded.reset();
+        } else {
+            ASSERT_TRUE(RunUntil([] { return AdsController::Instance()->IsRewardedReady(); }, 10));
+        }
+        Tower* t = gc->towers[1].Get();
+        ObjectGame* weapon = t->floors[0]->objects.at(0).Get();
+        weapon->isAds = true;
+        Drop(1, 0);
+        ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 15)) << "the floor holds the hero for good";
+        EXPECT_EQ(gc->player->HP(), c.hpAfter);
+        EXPECT_EQ(t->floors[0]->checkingIndex, 1) << "the floor's turn did not complete";
+        // The next floor is reachable: the level goes on.
+        Drop(1, 1);
+        ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 15));
+        EXPECT_EQ(gc->player->HP(), c.hpAfter + 1);
     }
 }
