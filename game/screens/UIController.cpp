@@ -143,7 +143,7 @@ void UIController::SetLevel(int level, LevelTarget target) {
     SetActive(nonFightBoss.Get(), true);
     SetActive(fightBoss.Get(), false);
     bool challenge = Level()->playMode == PlayMode::Challenge;
-    SetText(txtCurrentLevel, fmt::format("Level {}", challenge ? level + 1 : level));
+    SetText(txtCurrentLevel, challenge ? fmt::format("Challenge {}", level + 1) : fmt::format("Level {}", level));
     if (std::string t = TargetText(target); !t.empty()) SetText(txtTarget, t);
     SetText(txtGoldGameplay, fmt::format("{}", Profile()->Gold()));
 }
