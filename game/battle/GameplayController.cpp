@@ -103,6 +103,7 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     }
 
     ++generation_;
+    levelStartedAt_ = engine::Time::realtimeAsDouble();
     playMode = mode;
     level = wanted;
     if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
@@ -367,6 +368,15 @@ void GameplayController::Clear(bool clearboss) {
 void GameplayController::UpdateCurrentTowerStanding(Tower* tower) {
     if (auto* ui = UIController::Instance()) ui->UpdateTowerIcon(IndexOfTower(tower));
     nextingTower = false;
+}
+
+double GameplayController::SecondsSinceLevelStart() const {
+    return engine::Time::realtimeAsDouble() - levelStartedAt_;
+}
+
+bool GameplayController::InFinalStretch() const {
+    if (!LevelRunning()) return false;
+    return checkingWin || fightingBoss || finishingBoss || currentTowerIndex >= static_cast<int>(towers.size()) - 2;
 }
 
 void GameplayController::NextTower() {

@@ -72,6 +72,11 @@ void UIController::Start() {
     OnPunchLevelChange();
     SetActive(punchTutorial.Get(), false);
     AdsController::Instance()->RequestBanner();
+    // A handle: the controller goes with the gameplay scene, the ads controller stays.
+    AdsController::Instance()->SetCalmMomentCheck([self = engine::Handle<UIController>(this)] {
+        const UIController* u = self.Get();
+        return !u || u->IsCalmMoment();
+    });
 
     OnShowGameplay(false);
     OnShowMainMenu(true);
@@ -100,6 +105,17 @@ void UIController::OnUpdateCharacter() {
     PlayerData& d = Profile()->data;
     Utils::Instance()->GenerateCharacter(fig, d.GetEquippedItemByCategory(ItemType::Weapon),
                                          d.GetEquippedItemByCategory(ItemType::Skin), "throne_sit");
+}
+
+bool UIController::IsCalmMoment() const {
+    for (const auto* slot : {&winPanel, &losePanel, &shopPanel, &baseItemPanel, &challengePanel, &luckyWheelPanel,
+                             &settingPanel, &newSkinPanel})
+        if (const Panel* p = slot->Get(); p && p->IsOpen()) return false;
+    const GameplayController* gc = GameplayController::HasInstance() ? GameplayController::Instance() : nullptr;
+    if (!gc) return true;
+    if (gc->SecondsSinceLevelStart() < kCalmAfterStart) return false;
+    if (!gc->LevelRunning()) return true;
+    return gc->playMode != PlayMode::Challenge && !gc->InFinalStretch();
 }
 
 void UIController::OnPlay() {

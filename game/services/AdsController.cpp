@@ -151,6 +151,20 @@ int32_t ProfileLevel() {
 void AdsController::ShowInterstitial() {
     if (GameClock() - timeShowInter < static_cast<float>(adsConfig().time)) return;
     if (ProfileLevel() < adsConfig().level) return;
+    if (isCalm_ && !isCalm_()) {
+        interstitialWaiting_ = true;
+        return;
+    }
+    ShowInterstitialNow();
+}
+
+void AdsController::Update() {
+    if (!interstitialWaiting_ || (isCalm_ && !isCalm_())) return;
+    interstitialWaiting_ = false;
+    ShowInterstitialNow();
+}
+
+void AdsController::ShowInterstitialNow() {
     if (!IsInterstitialReady()) return;
     engine::Trace::Emit("ad", {{"format", "interstitial"}});
     interstitial->Show();
