@@ -8,6 +8,7 @@
 #include "app/runner/GameSetup.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
+#include "backends/desktop/HttplibTransport.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -51,8 +52,10 @@ int main(int argc, char** argv) {
     w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
     w.software = o.software;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
-        runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch,
-                                                          true, o.documentsDir});
+        runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
+                                       o.documentsDir, std::make_shared<desktop::HttplibTransport>()};
+        setup.sounds = true;
+        runner::InstallGame(eng, setup);
         if (o.gallery) BuildArtGalleryScene();
         else eng.scenes().LoadScene("Splash");
     };

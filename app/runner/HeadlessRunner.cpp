@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/runner/GameSetup.h"
+#include "backends/desktop/HttplibTransport.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
@@ -133,7 +134,8 @@ int RunHeadless(const RunnerOptions& o) {
             engine::Trace::Emit("analytics", f);
         });
 
-        InstallGame(engine, GameSetupOptions{nullptr, nullptr, o.ads, false, o.documentsDir});
+        InstallGame(engine, GameSetupOptions{nullptr, nullptr, o.ads, false, o.documentsDir,
+                                             std::make_shared<desktop::HttplibTransport>()});
         // Without the bot nobody touches the screen: the run ends when the game waits for the
         // player (at the latest after ten simulated minutes).
         const double idleLimit = 600;
@@ -154,6 +156,7 @@ int RunHeadless(const RunnerOptions& o) {
                     break;
                 }
             }
+            if (bot && bot->Failed()) status = 1;
             engine.SendApplicationQuit();
         } catch (const std::exception& e) {
             std::cerr << "quillmarch: the game failed: " << e.what() << "\n";

@@ -140,6 +140,11 @@ std::string Language::GetKey(const std::string& key) {
     return Trim(s);
 }
 
+std::string Language::TextOr(const std::string& key, const std::string& fallback) {
+    EnsureInitialised();
+    return dict && dict->count(key) ? GetKey(key) : fallback;
+}
+
 void Language::AddLableLanguage(LabelLanguages* label) {
     EnsureInitialised();
     if (std::find(ListLableLanguage.begin(), ListLableLanguage.end(), label) == ListLableLanguage.end())

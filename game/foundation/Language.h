@@ -37,6 +37,9 @@ public:
     // The text of a key ("\n" sequences made line breaks, &lt; &gt; decoded, trimmed), or the
     // key itself when it has none.
     static std::string GetKey(const std::string& key);
+    // The key's text in the current language, or fallback (the English text the interface is
+    // built with) while no language is loaded or the key has none.
+    static std::string TextOr(const std::string& key, const std::string& fallback);
     static void AddLableLanguage(LabelLanguages* label);
     static void RemoveLaleLanguage(LabelLanguages* label);
     static const std::optional<std::map<std::string, std::string>>& GetLanguageDictionary();

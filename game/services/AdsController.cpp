@@ -148,14 +148,14 @@ int32_t ProfileLevel() {
 }
 }  // namespace
 
-void AdsController::ShowInterstitial() {
-    if (GameClock() - timeShowInter < static_cast<float>(adsConfig().time)) return;
-    if (ProfileLevel() < adsConfig().level) return;
+bool AdsController::ShowInterstitial() {
+    if (GameClock() - timeShowInter < static_cast<float>(adsConfig().time)) return false;
+    if (ProfileLevel() < adsConfig().level) return false;
     if (isCalm_ && !isCalm_()) {
         interstitialWaiting_ = true;
-        return;
+        return false;
     }
-    ShowInterstitialNow();
+    return ShowInterstitialNow();
 }
 
 void AdsController::Update() {
@@ -164,12 +164,13 @@ void AdsController::Update() {
     ShowInterstitialNow();
 }
 
-void AdsController::ShowInterstitialNow() {
-    if (!IsInterstitialReady()) return;
+bool AdsController::ShowInterstitialNow() {
+    if (!IsInterstitialReady()) return false;
     engine::Trace::Emit("ad", {{"format", "interstitial"}});
     interstitial->Show();
     timeShowInter = GameClock();
     timeShowAppOpen = GameClock();
+    return true;
 }
 
 void AdsController::RequestRewarded() {

@@ -62,7 +62,9 @@ public:
     // Asks for an interstitial. The pacing (adsConfig time and level) is judged now; one that is
     // due is shown at once when the moment is calm, otherwise it waits for the first calm frame
     // (checked every frame), so nothing is lost from the pacing and nothing covers an offer.
-    void ShowInterstitial();
+    // True when an interstitial went on screen now; false when the pacing or its loading held
+    // it back, or when it waits for a calm moment.
+    bool ShowInterstitial();
     bool IsInterstitialReady();
     // What counts as calm, given by whoever knows the screens (the interface): no panel opening
     // or open, no level in its first seconds or its last resolution. Without one every moment
@@ -91,7 +93,7 @@ public:
     static float NativeScale(engine::Vec2 actualSize, int imageWidth, int imageHeight);
 
 private:
-    void ShowInterstitialNow();
+    bool ShowInterstitialNow();
     std::function<bool()> isCalm_;
     bool interstitialWaiting_ = false;
     static void ShowNativeOnSprite(engine::SpriteRenderer* renderer, float w, float h, float k);
