@@ -174,6 +174,7 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     }
 
     ++generation_;
+    levelStartedAt_ = engine::Time::realtimeAsDouble();
     playMode = mode;
     level = wanted;
     if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
@@ -443,6 +444,15 @@ void GameplayController::Clear(bool clearboss) {
 void GameplayController::UpdateCurrentTowerStanding(Tower* tower) {
     if (auto* ui = UIController::Instance()) ui->UpdateTowerIcon(IndexOfTower(tower));
     nextingTower = false;
+}
+
+double GameplayController::SecondsSinceLevelStart() const {
+    return engine::Time::realtimeAsDouble() - levelStartedAt_;
+}
+
+bool GameplayController::InFinalStretch() const {
+    if (!LevelRunning()) return false;
+    return checkingWin || FightingBoss() || FinishingBoss() || currentTowerIndex >= static_cast<int>(towers.size()) - 2;
 }
 
 void GameplayController::NextTower() {

@@ -131,6 +131,11 @@ public:
     void ReportLevelEnd(const std::string& result);
     // True while a level is standing (built and not yet cleared).
     bool LevelRunning() const { return !towers.empty(); }
+    // Real seconds since GenerateLevel last started a level; very large before the first.
+    double SecondsSinceLevelStart() const;
+    // From the attack on the last enemy tower until the level has ended (the win check, the
+    // boss duel and his fall): the drops whose outcome the player is waiting to see.
+    bool InFinalStretch() const;
     // True once the generation sequence has finished building (the fly-over may still run).
     bool levelBuilt = false;
 
@@ -156,6 +161,7 @@ private:
     float sceneTowerDistance_ = -1;
     int challengeLevel_ = 0;
     int generation_ = 0;
+    double levelStartedAt_ = -1e9;
     bool canDragPlayer_ = false;
     engine::Handle<Floor> pendingResolve_;
     engine::Handle<ObjectGame> hiddenItem_;

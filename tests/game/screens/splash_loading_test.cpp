@@ -45,7 +45,9 @@ protected:
     AdsController* ads() { return AdsController::Instance(); }
     bool InGameplay() { return engine.scenes().ActiveSceneName() == "Gameplay"; }
     float BarWidth() {
-        Handle<Image> bar = splash ? splash->progressBar : Handle<Image>();
+        // Looked up afresh: once the gameplay scene has replaced the splash, `splash` is gone.
+        auto* current = engine.scenes().FindObjectOfType<SplashController>();
+        Handle<Image> bar = current ? current->progressBar : Handle<Image>();
         return bar ? bar->GetComponent<RectTransform>()->sizeDelta().x : -1;
     }
     // Steps frames of dt, watching the bar, until the gameplay scene is active or seconds pass.
@@ -99,14 +101,20 @@ TEST_F(SplashTest, TheBarNeverPassesItsCap) {
         splash = engine.scenes().FindObjectOfType<SplashController>();
         ASSERT_NE(splash, nullptr);
         widest = 0;
-        // The frame in which the percentage passes 1 is the one that could overshoot.
-        while (splash->percent() < 1) {
+        // The frame in which the percentage passes 1 is the one that could overshoot. With no
+        // interstitial to wait for, the gameplay scene may replace the splash in that frame.
+        Handle<SplashController> live(splash);
+        while (live && live->percent() < 1) {
             engine.Step(dt);
             widest = std::max(widest, BarWidth());
         }
-        EXPECT_GT(splash->percent(), dt == 0.7f ? 1.3f : 0.99f);
+        if (live) {
+            EXPECT_GT(live->percent(), dt == 0.7f ? 1.3f : 0.99f);
+            EXPECT_EQ(BarWidth(), 550.0f);
+        }
         EXPECT_EQ(widest, 550.0f);
-        EXPECT_EQ(BarWidth(), 550.0f);
+        // The hand-over this splash started must not land on the next case's fresh splash.
+        engine.RunUntil([&] { return InGameplay(); }, dt, 10);
     }
 }
 
