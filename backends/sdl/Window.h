@@ -33,4 +33,8 @@ struct WindowOptions {
 // The renderer handed to setup is gone when this returns: do not step the engine afterwards.
 int RunWindowed(engine::Engine& engine, const WindowOptions& options);
 
+// Tells the player, before any window exists, why the game cannot start: a message box where a
+// display is available (it waits for the player), and always one line on stderr.
+void ShowStartupError(const std::string& title, const std::string& message);
+
 }  // namespace sdl

@@ -11,8 +11,12 @@ NotificationService::NotificationService(std::string path) : path_(std::move(pat
 
 void NotificationService::Load() {
     if (path_.empty()) return;
-    auto text = AtomicFile::Read(path_);
-    if (!text) return;
+    std::string why;
+    auto text = AtomicFile::Read(path_, kMaxFileBytes, &why);
+    if (!text) {
+        if (!why.empty()) Log::Errorf("notification schedule: {}; starting empty", why);
+        return;
+    }
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
         Log::Warning("notification schedule unreadable; starting empty");
