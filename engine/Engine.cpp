@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/device/BasicDevice.h"
 #include "engine/store/AtomicFile.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         }
     }
     store_ = std::make_unique<KeyValueStore>(storePath);
-    device_ = options_.device ? options_.device : std::make_shared<SystemDevice>(options_.dataDir);
+    device_ = options_.device ? options_.device : std::make_shared<BasicDevice>(options_.dataDir);
 }
 
 Engine::~Engine() {

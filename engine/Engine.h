@@ -24,7 +24,7 @@ struct EngineOptions {
     // owns it, it cannot be made or written) nothing is written either and dataFolderError says
     // why: the application then stops, as a second instance must not write.
     std::string dataDir;
-    // Device services; a SystemDevice on dataDir when null.
+    // Device services, given by the backend; a BasicDevice on dataDir (no link opener) when null.
     std::shared_ptr<Device> device;
 };
 

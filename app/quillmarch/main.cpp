@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 #include "app/runner/RunnerOptions.h"
 #include "backends/desktop/HttplibTransport.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 #ifdef QM_HAVE_SDL
+#include "backends/sdl/SdlDevice.h"
 #include "backends/sdl/Window.h"
 #include "game/presentation/art/ArtGallery.h"
 #endif
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
         std::cout << "Quillmarch " << QM_VERSION << "\n";
         return 0;
     }
+    if (o.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     if (o.headless) {
         runner::InstallAutoplay();
         return runner::RunHeadless(o);
@@ -44,7 +48,7 @@ int main(int argc, char** argv) {
         std::cerr << "quillmarch: " << why << "\n";
         return 2;
     }
-    engine::Engine engine(engine::EngineOptions{dataDir, nullptr});
+    engine::Engine engine(engine::EngineOptions{dataDir, std::make_shared<sdl::SdlDevice>(dataDir)});
     if (!engine.dataFolderError().empty()) {
         // A second instance must not play (and write) on: it says why and ends. A screenshot
         // run has nobody to read a message box.
@@ -59,9 +63,10 @@ int main(int argc, char** argv) {
     w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
     w.software = o.software;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
-        runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch,
-                                                          true, o.documentsDir,
-                                                          std::make_shared<desktop::HttplibTransport>()});
+        runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
+                                       o.documentsDir, std::make_shared<desktop::HttplibTransport>()};
+        setup.sounds = true;
+        runner::InstallGame(eng, setup);
         if (o.gallery) BuildArtGalleryScene();
         else eng.scenes().LoadScene("Splash");
     };

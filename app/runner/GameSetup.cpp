@@ -10,6 +10,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/config/RemoteConfig.h"
 #include "engine/config/Settings.h"
@@ -18,6 +19,7 @@
 #include "engine/notifications/NotificationService.h"
 #include "engine/scene/GameObject.h"
 #include "game/foundation/SpawnTemplatePreloader.h"
+#include "game/presentation/SoundSynth.h"
 #include "game/presentation/art/ArtLibrary.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/SplashScene.h"
@@ -76,6 +78,7 @@ void InstallGame(engine::Engine& engine, const GameSetupOptions& o) {
         engine.SetService<engine::AudioOutput>(std::make_shared<headless::RecordingAudioOutput>());
 
     RegisterGameArt();
+    if (o.sounds) SoundSynth::RegisterAll(engine::AudioClipLibrary::Current());
     Corvane::Tools::RegisterEffectTemplates(engine.resources());
 
     // The test-ad screen lives as long as the run.

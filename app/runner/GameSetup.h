@@ -23,6 +23,7 @@ struct GameSetupOptions {
     // How the configuration URL of the settings is reached (the host's platform); null: it is
     // not, and the game runs on its defaults. Not used when documentsDir is given.
     std::shared_ptr<engine::HttpTransport> http;
+    bool sounds = false;                             // make the game's sounds (where they are heard)
 };
 
 // Puts together everything the game runs on, the same in the window, the headless runner and

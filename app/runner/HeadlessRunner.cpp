@@ -17,6 +17,7 @@
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/device/BasicDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -67,7 +68,8 @@ int RunHeadless(const RunnerOptions& o) {
     using nlohmann::json;
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    bool verbose = o.verbose || engine::Log::VerboseFromEnvironment();
+    engine::Log::SetConsoleLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
     if (std::string why = DocumentsFolderError(o.documentsDir); !why.empty()) {
         std::cerr << "quillmarch: " << why << "\n";
@@ -83,7 +85,7 @@ int RunHeadless(const RunnerOptions& o) {
     }
     bool traceFailed = false;
 
-    auto device = std::make_shared<headless::HeadlessDevice>(engine::SystemDevice(dataDir).LocalNow(), true);
+    auto device = std::make_shared<headless::HeadlessDevice>(engine::BasicDevice(dataDir).LocalNow(), true);
     int status = 0;
     json summary;
     {
@@ -174,6 +176,7 @@ int RunHeadless(const RunnerOptions& o) {
                     break;
                 }
             }
+            if (bot && bot->Failed()) status = 1;
             engine.SendApplicationQuit();
         } catch (const std::exception& e) {
             std::cerr << "quillmarch: the game failed: " << e.what() << "\n";
