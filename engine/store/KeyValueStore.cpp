@@ -92,9 +92,10 @@ std::vector<RawMember> ScanMembers(std::string_view t, bool& broken, size_t& bro
     }
 }
 
-std::string Describe(std::string_view raw) {
+// Text from the file made fit for a log line: stray bytes shown as '?', cut at most.
+std::string Describe(std::string_view raw, size_t most = 40) {
     std::string s;
-    for (unsigned char c : raw.substr(0, 40)) s += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    for (unsigned char c : raw.substr(0, most)) s += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
     return s;
 }
 
@@ -137,7 +138,7 @@ void KeyValueStore::Load() {
     try {
         doc = json::parse(*text);
     } catch (const std::exception& e) {
-        if (!Recover(*text, e.what())) SetAside(e.what());
+        if (!Recover(*text, e.what())) SetAside(Describe(e.what(), 200));
         return;
     }
     if (!doc.is_object()) {
@@ -186,7 +187,7 @@ bool KeyValueStore::Recover(const std::string& text, const std::string& why) {
     std::string lost;
     for (auto& u : unreadable_) lost += (lost.empty() ? "" : ", ") + u;
     Log::Errorf("store {} is partly unreadable ({}): {} cannot be read and {} members are kept; the original is kept as {}",
-                path_, why, lost, values_.size(), setAside_);
+                path_, Describe(why, 200), lost, values_.size(), setAside_);
     dirty_ = true;
     Flush();
     return true;

@@ -46,7 +46,8 @@ check() {
   if [ -n "$needle" ] && ! grep -qF -- "$needle" "$W/err.txt"; then verdict="$verdict, log lacks '$needle'"; fi
   grep -q 'Success' "$W/err.txt" && grep -q 'cannot append' "$W/err.txt" && verdict="$verdict, says Success for a failure"
   [ "$verdict" = ok ] || { echo "FAIL $name: $verdict"; tail -3 "$W/err.txt"; fail=1; }
-  logged=$(grep -v 'Fetch failed\|Fetch pending' "$W/err.txt" | grep -m1 -E '\[error\]|quillmarch:|: ' | cut -c1-150)
+  logged=$(grep -av 'Fetch failed\|Fetch pending' "$W/err.txt" | grep -a -m1 -E '\[error\]|quillmarch:' | cut -c1-150)
+  [ -z "$logged" ] && logged=$(grep -av 'Fetch failed\|Fetch pending' "$W/err.txt" | head -n 1 | cut -c1-150)
   logged=${logged//$W/\$DIR}
   rows+=("| $name | $rc | $n | ${logged//|/\\|} | $verdict |")
 }
