@@ -75,9 +75,7 @@ stored=$(py "import json; print(json.loads(json.load(open('$W/data/prefs.json'))
 
 # --- files that are not what they seem, in every place the game reads --------------------------
 for kind in fifo zero huge; do
-  # (The language files are read the same way, through Resources::LoadText; the headless game
-  # reads none, so tests/engine/hostile_files_test.cpp covers them.)
-  for place in store settings remote-config notifications document; do
+  for place in store settings remote-config notifications document language; do
     fresh
     extra=()
     case $place in
@@ -86,13 +84,16 @@ for kind in fifo zero huge; do
       remote-config) f="$W/data/remote-config.json" ;;
       notifications) f="$W/data/notifications.json" ;;
       document) f="$W/docs/Level.json"; extra=(--documents "$W/docs") ;;
+      language)  # a copy of the assets, with the English texts replaced
+        rm -rf "$W/assets"; cp -r "$SRC/assets" "$W/assets"; f="$W/assets/languages/en.xml"; rm -f "$f" ;;
     esac
     case $kind in
       fifo) mkfifo "$f"; what="a FIFO"; needle="not a regular file" ;;
       zero) ln -s /dev/zero "$f"; what="a link to /dev/zero"; needle="not a regular file" ;;
       huge) : >"$f"; truncate -s 200M "$f"; what="a 200 MB file"; needle="more than" ;;
     esac
-    game "${extra[@]}"
+    if [ $place = language ]; then QUILLMARCH_ASSETS="$W/assets" game
+    else game "${extra[@]}"; fi
     check "$place file is $what" 0 2 "$needle"
   done
 done
