@@ -76,13 +76,6 @@ int RunHeadless(const RunnerOptions& o) {
         return 2;
     }
     std::ofstream traceFile;
-    if (!o.tracePath.empty()) {
-        traceFile.open(o.tracePath, std::ios::trunc);
-        if (!traceFile) {
-            std::cerr << "quillmarch: cannot write the trace file " << o.tracePath << ": " << std::strerror(errno) << "\n";
-            return 2;
-        }
-    }
     bool traceFailed = false;
 
     auto device = std::make_shared<headless::HeadlessDevice>(engine::BasicDevice(dataDir).LocalNow(), true);
@@ -91,6 +84,14 @@ int RunHeadless(const RunnerOptions& o) {
     {
         engine::Engine engine(engine::EngineOptions{dataDir, device});
         if (!engine.dataFolderError().empty()) return 1;  // said so; nothing was written
+        // Opened only once the folder is ours: a refused second run leaves the first one's trace.
+        if (!o.tracePath.empty()) {
+            traceFile.open(o.tracePath, std::ios::trunc);
+            if (!traceFile) {
+                std::cerr << "quillmarch: cannot write the trace file " << o.tracePath << ": " << std::strerror(errno) << "\n";
+                return 2;
+            }
+        }
         engine::Screen::SetSize({1080, 1920});
 
         std::unique_ptr<Autoplay> bot;
