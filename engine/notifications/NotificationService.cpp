@@ -7,7 +7,11 @@
 
 namespace engine {
 
-NotificationService::NotificationService(std::string path) : path_(std::move(path)) { Load(); }
+NotificationService::NotificationService(std::string path) : path_(std::move(path)) {
+    // The schedule lives in the data folder its one owner writes: a temporary there is a killed save's.
+    if (!path_.empty()) AtomicFile::RemoveStaleTemporaries(path_);
+    Load();
+}
 
 void NotificationService::Load() {
     if (path_.empty()) return;

@@ -110,4 +110,19 @@ TEST(HostileFiles, EveryReaderFallsBackAndSaysWhich) {
     }
 }
 
+// Saves killed between writing and renaming leave temporaries; the next start removes them, for
+// the schedule and the kept configuration as for the store.
+TEST(HostileFiles, TheNextStartRemovesTemporariesOfKilledSaves) {
+    auto dir = TempDir("temporaries");
+    for (auto name : {"notifications.json.tmp.301", "remote-config.json.tmp.302", "notes.tmp.303"})
+        std::ofstream(dir / name) << "half a save";
+    NotificationService schedule((dir / "notifications.json").string());
+    RemoteConfigOptions o;
+    o.dataDir = dir.string();
+    RemoteConfig rc(o);
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"notes.tmp.303"}) << "only the temporaries of these files go";
+}
+
 }  // namespace
