@@ -44,7 +44,18 @@ int main(int argc, char** argv) {
 #ifdef QM_HAVE_SDL
     std::string dataDir = o.dataDir.empty() ? runner::DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
+    if (std::string why = runner::DocumentsFolderError(o.documentsDir); !why.empty()) {
+        std::cerr << "quillmarch: " << why << "\n";
+        return 2;
+    }
     engine::Engine engine(engine::EngineOptions{dataDir, std::make_shared<sdl::SdlDevice>(dataDir)});
+    if (!engine.dataFolderError().empty()) {
+        // A second instance must not play (and write) on: it says why and ends. A screenshot
+        // run has nobody to read a message box.
+        if (o.screenshotPath.empty()) sdl::ShowStartupError("Quillmarch cannot start", engine.dataFolderError());
+        else std::cerr << "quillmarch: " << engine.dataFolderError() << "\n";
+        return 1;
+    }
     sdl::WindowOptions w;
     w.width = o.width;
     w.height = o.height;

@@ -28,9 +28,20 @@ namespace runner {
 namespace fs = std::filesystem;
 
 std::string DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "quillmarch").string();
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute())
+        return (fs::path(x) / "quillmarch").string();
     if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/quillmarch").string();
     return ".quillmarch";
+}
+
+std::string DocumentsFolderError(const std::string& dir) {
+    if (dir.empty()) return {};
+    std::error_code ec;
+    auto st = fs::status(dir, ec);
+    if (st.type() == fs::file_type::directory) return {};
+    if (st.type() == fs::file_type::not_found) return "--documents " + dir + ": no such folder";
+    if (ec) return "--documents " + dir + ": " + ec.message();
+    return "--documents " + dir + ": not a folder (it names the folder that holds Level.json and the other documents)";
 }
 
 void ApplyAdsMode(engine::AdNetwork& network, AdsMode mode, bool window) {

@@ -32,7 +32,11 @@ struct GameSetupOptions {
 void InstallGame(engine::Engine& engine, const GameSetupOptions& options);
 // The simulated ad network's behaviour for a runner mode.
 void ApplyAdsMode(engine::AdNetwork& network, AdsMode mode, bool window);
-// $XDG_DATA_HOME/quillmarch, else ~/.local/share/quillmarch.
+// $XDG_DATA_HOME/quillmarch (an absolute XDG_DATA_HOME only, as XDG asks), else
+// ~/.local/share/quillmarch.
 std::string DefaultDataDir();
+// Why a --documents folder cannot be served (it does not exist, it is not a folder); empty
+// when it can, or when none was given.
+std::string DocumentsFolderError(const std::string& dir);
 
 }  // namespace runner

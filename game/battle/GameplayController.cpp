@@ -233,9 +233,10 @@ engine::Routine GameplayController::GenerateSequence() {
     const int n = static_cast<int>(parsed.size());
     const bool bossLevel = data->target == LevelTarget::DefeatGiantBoss;
     const int enemyTowers = bossLevel ? n - 1 : n;
-    if (enemyTowers < 1 || !towerTemplate) {
+    if (enemyTowers < 1 || !towerTemplate || !data->unusable.empty()) {
         // Nothing to play: the level is passed over as if won, without its gold.
-        engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
+        if (!data->unusable.empty()) engine::Log::Errorf("level {} cannot be used ({}); it is skipped", level, data->unusable);
+        else engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
         ReportLevelEnd("skipped");
         if (playMode == PlayMode::Normal) {
             Handle<GameplayController> self(this);
