@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     w.screenshotPath = o.screenshotPath;
     w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
     w.software = o.software;
+    w.frameLogPath = o.frameLogPath;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
         runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch,
                                                           true, o.documentsDir});

@@ -27,6 +27,7 @@ struct RunnerOptions {
     int width = 540, height = 960;
     bool gallery = false;
     bool software = false;        // window: SDL's software renderer, not the GPU
+    std::string frameLogPath;     // window: each frame's start and whether it was drawn, written at the end
 };
 
 struct ParseResult {
