@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     w.screenshotPath = o.screenshotPath;
     w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
     w.software = o.software;
+    w.frameLogPath = o.frameLogPath;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
         runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
                                        o.documentsDir, std::make_shared<desktop::HttplibTransport>()};
