@@ -268,8 +268,9 @@ void GameplayController::RunFlyOver() {
     auto done = [self, gen] {
         if (auto* g = self.Get(); g && g->generation_ == gen && g->LevelRunning()) g->OnFlyOverDone();
     };
+    // Brisk: a glance at the goal and back, so a retry is playable again within 1.5 s.
     if (auto* cam = CameraController::Instance())
-        cam->RunCimematics({x, 1}, 1, 1, 1, 1, 0, done);
+        cam->RunCimematics({x, 1}, kFlyOverDelay, kFlyOverMove, kFlyOverHold, kFlyOverBack, 0, done);
     else
         done();
 }
@@ -604,7 +605,13 @@ void GameplayController::FinishBoss() { BossDuel::FinishBoss(*this); }
 void GameplayController::GenerateTowersToWreck() { BossDuel::GenerateTowersToWreck(*this); }
 void GameplayController::BreakTower() { BossDuel::BreakTower(*this); }
 
-void GameplayController::Update() { BossDuel::HandleTap(*this); }
+void GameplayController::Update() {
+    if (canDragPlayer != dragGateSeen_) {
+        dragGateSeen_ = canDragPlayer;
+        GameTrace::DragGate(canDragPlayer);
+    }
+    BossDuel::HandleTap(*this);
+}
 
 void GameplayController::RemapReferences(const engine::CloneMap& map) {
     map.Remap(background);

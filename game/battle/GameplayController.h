@@ -101,6 +101,9 @@ public:
     // True once the generation sequence has finished building (the fly-over may still run).
     bool levelBuilt = false;
 
+    // The opening fly-over to the level's goal and back, in seconds of game time.
+    static constexpr float kFlyOverDelay = 0.15f, kFlyOverMove = 0.45f, kFlyOverHold = 0.3f, kFlyOverBack = 0.45f;
+
     // Sizes and places the whole level (this object's transform) so that its tallest tower, roof
     // included, stands between the bottom of the view and the HUD, and the two towers in play
     // stay left of the HUD's button column. `floors`: the most floors a tower of it will hold.
@@ -123,6 +126,8 @@ private:
     float sceneTowerDistance_ = -1;
     int challengeLevel_ = 0;
     int generation_ = 0;
+    // The drag gate as the trace last reported it.
+    bool dragGateSeen_ = false;
     engine::RoutineHandle generateRoutine_;
     engine::RoutineHandle shakeRoutine_;
 };

@@ -26,6 +26,8 @@ class Floor;
 // counts its HP label to each new value and then hands control back to the level.
 class Player : public engine::ComponentOf<Player>, public engine::IPointerHandler, public ISpawnable {
 public:
+    // Seconds the HP label takes to count to a new value.
+    static constexpr double kHpCountSeconds = 0.2;
     static constexpr int kUnlimitedHp = 2147483647;
 
     engine::Handle<engine::Figure> skeleton;
@@ -94,6 +96,8 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    // The figure plays its animation as drawn (the duel), not at the fight's brisk pace.
+    void AtDrawnPace();
     void Dress(const engine::FigureData* asset, int headIndex, WeaponType kind, int weaponIndex,
                bool withWeapon);
     void InitAnimationEvents(WeaponType kind);
