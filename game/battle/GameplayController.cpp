@@ -404,14 +404,27 @@ void GameplayController::AddFloorToCurrentTower() {
     current->InitBlankFloor(true);
 }
 
+// The level is won: the last resolution plays out, its HP count reaches the final value and
+// stands a moment in view, and only then the win screen covers the level.
+engine::Routine GameplayController::WinWhenSeen() {
+    const int gen = generation_;
+    canDragPlayer = false;
+    float waited = 0;
+    for (Player* hero = player.Get(); hero && !hero->HpCountDone() && waited < 3; hero = player.Get()) {
+        co_await engine::NextFrame();
+        waited += engine::Time::deltaTime();
+    }
+    co_await engine::WaitForSeconds(kWinBeat);
+    if (gen != generation_ || !LevelRunning()) co_return;
+    ReportLevelEnd("win");
+    if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
+    Clear(true);
+}
+
 void GameplayController::CheckWin() {
     if (checkingWin) return;
     checkingWin = true;
-    auto win = [this] {
-        ReportLevelEnd("win");
-        if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
-        Clear(true);
-    };
+    auto win = [this] { StartCoroutine(WinWhenSeen()); };
     switch (Target()) {
         case LevelTarget::KillAllEnemies:
         case LevelTarget::FindTreasure:

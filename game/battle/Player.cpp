@@ -36,6 +36,11 @@ GameplayController* GC() { return GameplayController::Instance(); }
 
 engine::Figure* Player::Figure() const { return skeleton.Get(); }
 
+bool Player::HpCountDone() const {
+    const BattleLabel* label = txtHp.Get();
+    return !label || BattleFx::GetText(label) == HpText(hp);
+}
+
 std::string Player::HpText(int value) { return value == kUnlimitedHp ? std::string() : fmt::format("{}", value); }
 
 Floor* Player::TempFloor() const { return tempFloor.Get(); }

@@ -48,6 +48,8 @@ public:
     bool attackingBoss = false;
 
     int HP() const { return hp; }
+    // True once the HP label shows the hero's HP (no count running towards it).
+    bool HpCountDone() const;
     void SetHP(int value);
     Floor* TempFloor() const;
     void SetTempFloor(Floor* floor);
