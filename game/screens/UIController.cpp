@@ -333,7 +333,8 @@ void UIController::HideNonFightBoss() { SetActive(nonFightBoss.Get(), false); }
 // --- panels
 
 void UIController::OnOpenWinPanel() {
-    SoundController::Instance()->StopBGM();
+    // The calm menu tune under the win jingle: a screen without music sounds like a fault.
+    SoundController::Instance()->PlayBGMMain();
     SoundController::Instance()->PlaySound("sfx_win");
     if (auto* p = winPanel.Get()) p->OnOpen();
 }
