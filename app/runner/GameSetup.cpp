@@ -5,10 +5,12 @@
 #include <memory>
 #include <utility>
 
+#include "backends/headless/DocumentsTransport.h"
 #include "backends/headless/RecordingAudioOutput.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/net/HttpTransport.h"
 #include "game/scenes/GameHarness.h"
 
 namespace runner {
@@ -32,7 +34,17 @@ void InstallGame(engine::Engine& engine, const GameSetupOptions& o) {
     ApplyAdsMode(*network, o.ads, o.window);
     std::shared_ptr<engine::AudioOutput> audio = o.audio;
     if (!audio && !engine.GetService<engine::AudioOutput>()) audio = std::make_shared<headless::RecordingAudioOutput>();
-    ::InstallGame(engine, GameHarnessOptions{o.renderer, std::move(audio), std::move(network), o.documentsDir});
+    GameHarnessOptions h;
+    h.renderer = o.renderer;
+    h.audio = std::move(audio);
+    h.ads = std::move(network);
+    h.http = o.http;
+    if (!o.documentsDir.empty()) {
+        h.http = std::make_shared<headless::DocumentsTransport>();
+        h.configUrl = headless::DocumentsTransport::UrlOf(o.documentsDir);
+    }
+    h.sounds = o.sounds;
+    ::InstallGame(engine, h);
 }
 
 }  // namespace runner

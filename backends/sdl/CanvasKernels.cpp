@@ -1,5 +1,7 @@
 // The span loops are the whole cost of a software frame; let the compiler vectorise them.
+#if defined(__GNUC__) && !defined(__clang__)  // clang has no such pragma and vectorises at -O2
 #pragma GCC optimize("O3")
+#endif
 #include "backends/sdl/CanvasKernels.h"
 
 #if QM_CANVAS_AVX2

@@ -1,5 +1,7 @@
 // The span loops are the whole cost of a software frame; let the compiler vectorise them.
+#if defined(__GNUC__) && !defined(__clang__)  // clang has no such pragma and vectorises at -O2
 #pragma GCC optimize("O3")
+#endif
 // Recording and bands: what the canvas is asked to draw is kept per band of rows and carried
 // out at Resolve; the pixels themselves are written by SoftwareCanvasPictures.cpp and
 // SoftwareCanvasShapes.cpp.

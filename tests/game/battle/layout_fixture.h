@@ -132,7 +132,10 @@ struct LayoutFixture : ::testing::Test {
         opt.device = device;
         eng = std::make_unique<engine::Engine>(opt);
         engine::Screen::SetSize({1080, 1920});
-        systems = InstallGame(*eng, GameHarnessOptions{renderer, audio, nullptr, ""}).systems;
+        GameHarnessOptions game;
+        game.renderer = renderer;
+        game.audio = audio;
+        systems = InstallGame(*eng, game).systems;
         eng->scenes().LoadScene("Gameplay");
         utils = Utils::Instance();
         // The documents the game ships with.
@@ -162,7 +165,7 @@ struct LayoutFixture : ::testing::Test {
         gc->GenerateLevel(mode);
         for (int i = 0; i < 60 * 30; ++i) {
             Step();
-            if (gc->canDragPlayer && gc->LevelRunning()) {
+            if (gc->CanDragPlayer() && gc->LevelRunning()) {
                 Step(40);  // the stacks settle where they are drawn
                 return true;
             }

@@ -83,7 +83,10 @@ struct GameFixture : ::testing::Test {
             ads = std::make_shared<engine::AdNetwork>(b);
         }
         engine::Screen::SetSize({1080, 1920});
-        systems = InstallGame(*eng, GameHarnessOptions{nullptr, audio, ads, ""}).systems;
+        GameHarnessOptions game;
+        game.audio = audio;
+        game.ads = ads;
+        systems = InstallGame(*eng, game).systems;
         eng->scenes().LoadScene("Gameplay");
         Utils* utils = Utils::Instance();
         LevelDocument doc = LevelDocument::Parse(levels);
@@ -120,7 +123,7 @@ struct GameFixture : ::testing::Test {
     // Starts the profile's level and waits until the hero may be dragged.
     void StartLevel() {
         gc->GenerateLevel(PlayMode::Normal);
-        ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; })) << "the level never opened for dragging";
+        ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); })) << "the level never opened for dragging";
     }
 
     // The player's drag: press on the hero, over the floor, release.
