@@ -50,7 +50,7 @@ int FiveTowerLevel() {
 bool LevelReady() {
     if (!GameplayController::HasInstance()) return false;
     GameplayController* gc = GameplayController::Instance();
-    return gc->levelBuilt && gc->canDragPlayer && gc->player.Get();
+    return gc->levelBuilt && gc->CanDragPlayer() && gc->player.Get();
 }
 
 // Starts the level and answers the starting-weapon offer, if it comes, with "no, thanks".

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         if (!Load(file, doc)) return 2;
         bool all = true;
         for (const auto& r : levels::LevelChecker::CheckDocument(doc, challenge)) {
-            all = all && r.Winnable();
+            all = all && r.Sound();
             std::cout << (json ? levels::LevelChecker::FormatJson(r)
                                : levels::LevelChecker::FormatLine(r))
                       << '\n';

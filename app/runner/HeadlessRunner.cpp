@@ -152,6 +152,7 @@ int RunHeadless(const RunnerOptions& o) {
                     break;
                 }
             }
+            if (bot && bot->Failed()) status = 1;
             engine.SendApplicationQuit();
         } catch (const std::exception& e) {
             std::cerr << "quillmarch: the game failed: " << e.what() << "\n";

@@ -23,6 +23,8 @@ public:
     virtual void BeforeFrame(engine::Engine& engine) = 0;
     // A finished level: the bot's prediction for it, if it made one (hp; nullopt: unwinnable).
     virtual bool Predicted(int* expectedHp, bool* expectedWin) const = 0;
+    // The bot saw the game fail (a level that never ends): the run's status is then 1.
+    virtual bool Failed() const { return false; }
 };
 
 // Set by the autoplay module when it is linked in; null otherwise.

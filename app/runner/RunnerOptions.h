@@ -19,6 +19,7 @@ struct RunnerOptions {
     AdsMode ads = AdsMode::Watch;
     bool adsGiven = false;
     bool autoplay = false;
+    bool randomPlayer = false;    // --autoplay random: a random legal drop each turn
     std::optional<int> levels;    // stop after N finished levels
     std::optional<int> challenge; // play challenge I
     std::string tracePath;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Tower;
 class Boss;
 class Player;
 class Floor;
+class ObjectGame;
 
 // Runs one level at a time: builds the towers, the hero and the boss, opens the level, gates
 // dragging, moves the view from tower to tower, grows the hero's tower, decides win and loss.
@@ -43,10 +45,6 @@ public:
     engine::Handle<Boss> boss;
     int floorRemoveCount = 0;
     engine::Handle<Floor> LockFloor;
-    bool canDragPlayer = false;
-    bool fightingBoss = false;
-    bool finishingBoss = false;
-    int tapCount = 0;
     int towerCount = 0;
     int tempTowerCount = 0;
     bool checkingWin = false;
@@ -57,6 +55,41 @@ public:
     bool showIntro = false;
     PlayMode playMode = PlayMode::Normal;
     engine::Tween tweenHandTut;
+
+    // --- the gates. Each is changed only through its two operations, which name the reason;
+    // the trace records every change ("gate": name, open, reason), so a level that stops says who
+    // closed a gate last. docs/architecture.md has the table of who opens and closes each.
+
+    // The player may pick the hero up. Opening it also gives the hero back his touch area.
+    bool CanDragPlayer() const { return canDragPlayer_; }
+    void OpenDrag(const char* reason);
+    void CloseDrag(const char* reason);
+    // The duel counts taps while this is open; opening it starts the count at 0.
+    bool FightingBoss() const { return fightingBoss_; }
+    void OpenDuelTaps(const char* reason);
+    void CloseDuelTaps(const char* reason);
+    int TapCount() const { return tapCount_; }
+    // Counts `taps` presses of the duel; nothing while the duel's taps are closed.
+    void CountTaps(int taps);
+    // The finishing combo is on: the hero's blows strike the boss and send him flying.
+    bool FinishingBoss() const { return finishingBoss_; }
+    void BeginFinishingBoss(const char* reason);
+    void EndFinishingBoss(const char* reason);
+
+    // A floor's last occupant that meets the hero without a drop waits while another resolution
+    // runs or the player holds the hero; it is resolved in the first frame both are over.
+    bool MayResolveNow() const;
+    void ResolveLater(Floor* floor);
+    void ResolvePending();
+
+    // The level being played changes with every start: a callback that outlives the frame keeps
+    // the number it was made for and acts only while that level still runs (BoundToLevel).
+    int Generation() const { return generation_; }
+    // `action` wrapped so that it does nothing once this level is over (cleared, left, or replaced
+    // by another one), whatever object the pool has meanwhile made of what it touched.
+    std::function<void()> BoundToLevel(std::function<void()> action);
+    // True when a callback made for level `generation` may still act on it.
+    bool IsCurrentLevel(int generation) const { return generation == generation_ && LevelRunning(); }
 
     int FloorRemoveCount() const { return floorRemoveCount; }
     void SetFloorRemoveCount(int v) { floorRemoveCount = v; }
@@ -127,6 +160,15 @@ private:
     float sceneTowerDistance_ = -1;
     int challengeLevel_ = 0;
     int generation_ = 0;
+    bool canDragPlayer_ = false;
+    engine::Handle<Floor> pendingResolve_;
+    engine::Handle<ObjectGame> hiddenItem_;
+    int pendingGeneration_ = -1;
+    bool fightingBoss_ = false;
+    bool finishingBoss_ = false;
+    int tapCount_ = 0;
+    // Reports a gate's change to the trace; false when it was already so.
+    static bool SetGate(bool& gate, bool open, const char* name, const char* reason);
     engine::RoutineHandle generateRoutine_;
     engine::RoutineHandle shakeRoutine_;
 };

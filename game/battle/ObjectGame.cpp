@@ -206,10 +206,11 @@ void ObjectGame::SetDance() {
     // the hero's dash does that.
     auto report = [f, reopensDrag] {
         if (reopensDrag)
-            if (auto* gc = GameplayController::Instance()) gc->canDragPlayer = true;
+            if (auto* gc = GameplayController::Instance()) gc->OpenDrag("heart arrived");
         if (auto* fl = f.Get()) fl->CheckWin();
     };
-    if (auto* ui = UIController::Instance()) ui->SpawnHeartGameplay(gameObject(), data.qty, report);
+    auto* gc = GameplayController::Instance();
+    if (auto* ui = UIController::Instance(); ui && gc) ui->SpawnHeartGameplay(gameObject(), data.qty, gc->BoundToLevel(report));
 }
 
 void ObjectGame::AttackPlayer(Player* player, bool back) {
@@ -235,10 +236,11 @@ void ObjectGame::HandleComplete(const std::string& animation) {
         OnCompleteDieDown();
     } else if (animation == "open") {
         Handle<Floor> f = floor;
-        if (auto* ui = UIController::Instance())
-            ui->SpawnGoldGameplay(gameObject(), data.qty, [f] {
+        auto* gc = GameplayController::Instance();
+        if (auto* ui = UIController::Instance(); ui && gc)
+            ui->SpawnGoldGameplay(gameObject(), data.qty, gc->BoundToLevel([f] {
                 if (auto* fl = f.Get()) fl->CheckWin();
-            });
+            }));
     }
 }
 

@@ -81,7 +81,7 @@ void BaseItemPanel::OnClose() {
     const bool wasOpen = IsOpen();
     Panel::OnClose();
     engine::Time::SetTimeScale(1);
-    GameplayController::Instance()->canDragPlayer = true;
+    if (auto* gc = GameplayController::Instance(); gc && wasOpen && gc->LevelRunning()) gc->OpenDrag("weapon offer closed");
     if (wasOpen) GameTrace::PanelClosed(kTraceName);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/figure/Figure.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -60,6 +61,8 @@ void UIController::RemapReferences(const engine::CloneMap& map) {
 
 void UIController::Start() {
     engine::Engine::Current().SetTargetFrameRate(60);
+    // Two fingers tapping in the duel are two taps.
+    engine::Input::SetMultiTouchEnabled(true);
     DataController* dc = Profile();
     if (!listening_) {
         listening_ = true;
@@ -159,7 +162,9 @@ void UIController::HideGameplayButtons() {
 
 void UIController::ShowGameplayButtons() {
     SetActive(btnHome, true);
-    SetActive(btnX2Power, true);
+    // Doubling unlimited HP gives nothing: the bonus is not offered there.
+    const LevelTarget target = Level()->Target();
+    SetActive(btnX2Power, target != LevelTarget::RewardTreasure && target != LevelTarget::SeduceGirl);
     SetActive(btnRestart, true);
     SetActive(btnSkip, Level()->playMode == PlayMode::Normal && Profile()->data.level > 3);
     SetActive(topBarGameplay.Get(), true);
@@ -211,7 +216,9 @@ void UIController::OnSkip() {
 }
 
 void UIController::OnX2HP() {
-    AdsController::Instance()->ShowRewarded([] { GameplayController::Instance()->X2HP(); }, nullptr);
+    GameplayController* gc = GameplayController::Instance();
+    // The doubling belongs to the level it was bought in.
+    AdsController::Instance()->ShowRewarded(gc->BoundToLevel([] { GameplayController::Instance()->X2HP(); }), nullptr);
 }
 
 // --- in-level rewards

@@ -32,3 +32,6 @@ void GameTrace::PanelClosed(const std::string& name) {
 void GameTrace::Saved(int32_t gold, int32_t level) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("save", {{"gold", gold}, {"level", level}});
 }
+void GameTrace::Gate(const char* name, bool open, const char* reason) {
+    if (engine::Trace::Enabled()) engine::Trace::Emit("gate", {{"gate", name}, {"open", open}, {"reason", reason}});
+}

@@ -19,4 +19,6 @@ public:
     static void PanelOpened(const std::string& name);
     static void PanelClosed(const std::string& name);
     static void Saved(int32_t gold, int32_t level);
+    // A gate of the level controller opened or closed ("drag", "duel_taps", "finishing_boss").
+    static void Gate(const char* name, bool open, const char* reason);
 };

@@ -34,9 +34,12 @@ TEST(LevelGenerator, KeepsOnlyVerifiedLevelsWithTheirFeatures) {
         EXPECT_EQ(m.lockTower > 0, w.lock) << w.number;
         EXPECT_EQ(m.hiddenItem.has_value(), w.hidden) << w.number;
         EXPECT_EQ(!l.details.baseItems().empty(), w.offer) << w.number;
-        if (w.number >= 2) {
+        // A wrong order loses, except in the runs: their unlimited HP cannot be lost, and the
+        // hidden item left behind no longer holds the win back.
+        if (w.number >= 2 && !m.RunMode()) {
             EXPECT_TRUE(r.solve.canLose) << w.number;
         }
+        EXPECT_FALSE(r.solve.canStick) << w.number;
         if (w.target == LevelTarget::DefeatGiantBoss) {
             // The boss sits just under the best route's HP.
             ASSERT_TRUE(m.bossHp.has_value());

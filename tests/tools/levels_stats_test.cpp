@@ -14,15 +14,15 @@ TEST(LevelStatsTable, ShowsBestHpGreedyAndWrongOrders) {
     ASSERT_TRUE(doc.readable);
     const std::string t = levels::LevelStats::Table(doc, "Main", false);
     EXPECT_NE(t.find("## Main"), std::string::npos);
-    EXPECT_NE(t.find("| 1 | KillAllEnemies | 1 | 2 | 2 | 5 | - | - | 18 | wins | yes | winnable |"),
+    EXPECT_NE(t.find("| 1 | KillAllEnemies | 1 | 2 | 2 | 5 | - | - | 18 | wins | yes | no | winnable |"),
               std::string::npos) << t;
-    EXPECT_NE(t.find("| 2 | KillAllEnemies | 2 | 3 | 3 | 4 | - | - | 27 | loses | yes | winnable |"),
+    EXPECT_NE(t.find("| 2 | KillAllEnemies | 2 | 3 | 3 | 4 | - | - | 27 | loses | yes | no | winnable |"),
               std::string::npos) << t;
-    EXPECT_NE(t.find("| 3 | DefeatGiantBoss | 1 | 2 | 2 | 5 | 9 | lock | - | loses | yes | unwinnable |"),
+    EXPECT_NE(t.find("| 3 | DefeatGiantBoss | 1 | 2 | 2 | 5 | 9 | lock | - | loses | yes | no | unwinnable |"),
               std::string::npos) << t;
-    EXPECT_NE(t.find("| 4 | SeduceGirl | 1 | 1 | 2 | unlimited | - | - | unlimited | wins | no | winnable |"),
+    EXPECT_NE(t.find("| 4 | SeduceGirl | 1 | 1 | 2 | unlimited | - | - | unlimited | wins | no | no | winnable |"),
               std::string::npos) << t;
-    EXPECT_NE(t.find("4 records: 3 winnable, 2 won by the greedy player, 3 with an order that loses."),
+    EXPECT_NE(t.find("4 records: 3 winnable, 2 won by the greedy player, 3 with an order that loses, 0 with an order that gets stuck."),
               std::string::npos) << t;
 }
 }  // namespace

@@ -334,6 +334,8 @@ LevelData LevelGenerator::Make(const Params& p, uint32_t seed, int* tries) {
         const auto r = solver.Solve();
         // The whole default document must check in well under 100 ms.
         if (!r.complete || !r.winnable || r.states > kStateBudget) continue;
+        // A level that some order of drops leaves unfinished is never kept.
+        if (r.canStick) continue;
         if (!run && p.number >= 2 && !r.canLose) continue;
         if (!run && r.bestHp > 50'000'000) continue;
         const bool greedyLoses = !solver.PlayGreedy().wins;

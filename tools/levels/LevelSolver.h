@@ -22,7 +22,10 @@ struct SolveResult {
     bool winnable = false;
     int32_t bestHp = 0;        // the best HP a winning route ends with
     std::vector<Drop> route;   // one route that ends with bestHp
-    bool canLose = false;      // some order of drops loses or leaves the level stuck
+    bool canLose = false;      // some order of drops loses the level (the hero dies)
+    bool canStick = false;     // some order of drops leaves the level unfinished: no drop is left
+                               // and it is neither won nor lost
+    std::vector<Drop> stuckRoute;  // one such order, when there is one
     size_t states = 0;         // distinct states searched
     bool complete = true;      // false when the search hit its state limit
 };
@@ -79,6 +82,8 @@ private:
     struct Node {
         bool win = false;
         bool canLose = false;
+        bool canStick = false;
+        int8_t stickMove = -1;  // a move towards a stuck end (-1: this state itself is stuck)
         int32_t best = 0;
         int8_t move = -1;
     };

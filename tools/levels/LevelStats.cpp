@@ -27,10 +27,10 @@ std::string LevelStats::Table(const LevelDocument& doc, const std::string& title
     out += challenge ? "| challenge | reward " : "| level ";
     out +=
         "| target | towers | floors | occupants | start HP | boss | extras | best final HP | "
-        "greedy player | a wrong order loses | verdict |\n";
+        "greedy player | a wrong order loses | an order gets stuck | verdict |\n";
     out += challenge ? "|---|---" : "|---";
-    out += "|---|---|---|---|---|---|---|---|---|---|---|\n";
-    int winnable = 0, greedyWins = 0, canLose = 0;
+    out += "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    int winnable = 0, greedyWins = 0, canLose = 0, stuck = 0;
     for (size_t i = 0; i < doc.levels.size(); ++i) {
         const LevelData& l = doc.levels[i];
         const auto report = LevelChecker::Check(l, doc.faults[i], i, challenge);
@@ -50,23 +50,25 @@ std::string LevelStats::Table(const LevelDocument& doc, const std::string& title
         winnable += wins;
         greedyWins += greedy.wins;
         canLose += report.solve.canLose;
+        stuck += report.Stuck();
         if (challenge) {
             out += fmt::format("| {} | {} ", i, l.reward);
         } else {
             out += fmt::format("| {} ", i + 1);
         }
-        out += fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} | {} | {} |\n",
+        out += fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} | {} | {} | {} |\n",
                            TargetName(l.target), m.towers.size(), m.FloorCount(),
                            m.OccupantCount(), unlimited ? "unlimited" : std::to_string(m.baseHp),
                            m.bossHp ? std::to_string(*m.bossHp) : "-",
                            extras.empty() ? "-" : fmt::format("{}", fmt::join(extras, ", ")),
                            wins ? hpText(report.solve.bestHp) : "-",
                            greedy.wins ? "wins" : "loses", report.solve.canLose ? "yes" : "no",
-                           report.Verdict());
+                           report.Stuck() ? "yes" : "no", report.Verdict());
     }
     out += fmt::format(
-        "\n{} records: {} winnable, {} won by the greedy player, {} with an order that loses.\n",
-        doc.levels.size(), winnable, greedyWins, canLose);
+        "\n{} records: {} winnable, {} won by the greedy player, {} with an order that loses, {} with an "
+        "order that gets stuck.\n",
+        doc.levels.size(), winnable, greedyWins, canLose, stuck);
     return out;
 }
 
@@ -92,7 +94,10 @@ std::string LevelStats::Page(const LevelDocument& main, const LevelDocument& cha
         "- *best final HP*: the most HP any winning order of drops ends with, found by an exact\n"
         "  search of the battle's rules (32-bit wrap-around included).\n"
         "- *greedy player*: a player who always makes the drop that leaves the most HP right now.\n"
-        "- *a wrong order loses*: some order of drops kills the hero or leaves the level stuck.\n\n"
+        "- *a wrong order loses*: some order of drops kills the hero.\n"
+        "- *an order gets stuck*: some order of drops leaves the level unfinished, neither won nor\n"
+        "  lost, with no drop left (`check` prints that order as `stuck=`; such a record fails the\n"
+        "  check and CI). The hidden item never holds a win back, so leaving it is not stuck.\n\n"
         "`quillmarch-levels check FILE` prints a winning route per record: drops `[tower, floor]`\n"
         "with the first enemy tower 1 (0 is the hero's own tower, where the hidden item appears)\n"
         "and the floors numbered from 1 at the bottom as they stand when the hero is dragged; the\n"

@@ -105,7 +105,7 @@ protected:
         for (Panel* p : {UIController::Instance()->winPanel.Get(), UIController::Instance()->losePanel.Get()})
             if (p && p->IsOpen()) p->OnClose();
         gc->GenerateLevel(mode);
-        ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; })) << "level " << level << " never opened dragging";
+        ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); })) << "level " << level << " never opened dragging";
     }
 
     Player* Hero() const { return gc->player.Get(); }
@@ -136,7 +136,7 @@ protected:
 
     // Waits for the resolution to end: dragging open again, or the level gone.
     bool Settle(float seconds = 20) {
-        return RunUntil([&] { return gc->canDragPlayer || !gc->LevelRunning(); }, seconds);
+        return RunUntil([&] { return gc->CanDragPlayer() || !gc->LevelRunning(); }, seconds);
     }
 
 public:

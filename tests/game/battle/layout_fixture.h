@@ -165,7 +165,7 @@ struct LayoutFixture : ::testing::Test {
         gc->GenerateLevel(mode);
         for (int i = 0; i < 60 * 30; ++i) {
             Step();
-            if (gc->canDragPlayer && gc->LevelRunning()) {
+            if (gc->CanDragPlayer() && gc->LevelRunning()) {
                 Step(40);  // the stacks settle where they are drawn
                 return true;
             }

@@ -138,7 +138,7 @@ TEST_F(BackdropInLevels, FillsTheViewAndCarriesTheTowersInEveryLevel) {
             for (int f = 0; f < 60 * 30 && !ready; ++f) {
                 Step();
                 if (Panel* p = ui->baseItemPanel.Get(); p && p->gameObject()->activeSelf()) p->OnClose();
-                ready = gc->canDragPlayer && gc->LevelRunning();
+                ready = gc->CanDragPlayer() && gc->LevelRunning();
                 if (!gc->levelBuilt || f % 3) continue;
                 ASSERT_TRUE(bd->gameObject()->activeInHierarchy()) << "the backdrop is hidden while the level runs";
                 const std::string fault = ViewFault(*bd);
@@ -214,9 +214,9 @@ TEST_F(BackdropInDuel, FillsTheZoomedViewAlongTheBossFlight) {
         ASSERT_NE(bd, nullptr);
         StartLevel();
         Drop(1, 0);
-        ASSERT_TRUE(RunUntil([&] { return gc->fightingBoss; }, 20)) << "the duel never got ready";
+        ASSERT_TRUE(RunUntil([&] { return gc->FightingBoss(); }, 20)) << "the duel never got ready";
         for (int i = 0; i < 25; ++i) Tap();
-        ASSERT_TRUE(RunUntil([&] { return !gc->fightingBoss; }, 4));
+        ASSERT_TRUE(RunUntil([&] { return !gc->FightingBoss(); }, 4));
         ASSERT_EQ(gc->wreckTowers.size(), 25u);
         for (auto& w : gc->wreckTowers) {
             const std::string foot = FootFault(w.Get(), bd->SurfaceY());

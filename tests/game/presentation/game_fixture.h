@@ -124,7 +124,7 @@ struct GameFixture : ::testing::Test {
     // Starts the profile's level and waits until the hero may be dragged.
     void StartLevel() {
         gc->GenerateLevel(PlayMode::Normal);
-        ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; })) << "the level never opened for dragging";
+        ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); })) << "the level never opened for dragging";
     }
 
     // The player's drag: press on the hero, over the floor, release.

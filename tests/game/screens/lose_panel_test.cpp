@@ -69,7 +69,7 @@ TEST_F(LosePanelTest, WithoutAVideoAtOpeningSkipStaysOffAndRetryWorks) {
 
     losePanel->OnRetry();
     EXPECT_FALSE(losePanel->IsOpen());
-    ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 20)) << "the level was not built again";
+    ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 20)) << "the level was not built again";
     EXPECT_EQ(gc->level, 5);
     EXPECT_EQ(dc->data.level, 5);
     EXPECT_EQ(gc->playMode, PlayMode::Normal);
@@ -81,11 +81,11 @@ TEST_F(LosePanelTest, RetryInAChallengeRebuildsThatChallenge) {
     Utils::Instance()->levelChallengeData = challenges.levels;
     gc->SetChallengeLevel(2);
     gc->GenerateLevel(PlayMode::Challenge);
-    ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 20));
     Drop(1, 0);
     ASSERT_TRUE(RunUntil([&] { return losePanel->IsOpen(); }, 20));
     losePanel->OnRetry();
-    ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 20));
     EXPECT_EQ(gc->playMode, PlayMode::Challenge);
     EXPECT_EQ(gc->ChallengeLevel(), 2);
     EXPECT_EQ(dc->data.level, 5);
@@ -101,7 +101,7 @@ TEST_F(LosePanelTest, SkipInAChallengeStartsTheNextNormalLevel) {
     losePanel->OnSkip();
     EXPECT_FALSE(losePanel->IsOpen());
     ASSERT_TRUE(RunUntil([&] { return dc->data.level == 3; }, 10)) << "the skip never paid off";
-    ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 20));
     EXPECT_EQ(gc->playMode, PlayMode::Normal);
     EXPECT_EQ(gc->level, 3);
     EXPECT_FALSE(losePanel->IsOpen());
@@ -128,7 +128,7 @@ TEST_F(LosePanelTest, SkipWhoseVideoIsClosedEarlyBringsTheScreenBack) {
     ASSERT_TRUE(RunUntil([&] { return SkipEnabled(); }, 10));
     losePanel->btnSkip->Click();
     ASSERT_TRUE(RunUntil([&] { return dc->data.level == 4; }, 10));
-    ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 20));
     EXPECT_FALSE(losePanel->IsOpen());
 }
 
