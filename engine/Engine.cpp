@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/device/BasicDevice.h"
 #include "engine/store/AtomicFile.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         storePath = (std::filesystem::path(options_.dataDir) / "prefs.json").string();
     }
     store_ = std::make_unique<KeyValueStore>(storePath);
-    device_ = options_.device ? options_.device : std::make_shared<SystemDevice>(options_.dataDir);
+    device_ = options_.device ? options_.device : std::make_shared<BasicDevice>(options_.dataDir);
 }
 
 Engine::~Engine() {

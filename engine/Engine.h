@@ -20,7 +20,7 @@ namespace engine {
 struct EngineOptions {
     // Where the key-value store and other per-player files live. Empty: nothing is written.
     std::string dataDir;
-    // Device services; a SystemDevice on dataDir when null.
+    // Device services, given by the backend; a BasicDevice on dataDir (no link opener) when null.
     std::shared_ptr<Device> device;
 };
 
@@ -73,6 +73,11 @@ public:
     T* GetService() const {
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    std::shared_ptr<T> GetServiceShared() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
     }
 
     int targetFrameRate() const { return targetFrameRate_; }

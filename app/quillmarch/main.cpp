@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,13 @@
 #include "app/runner/GameSetup.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
+#include "backends/desktop/HttplibTransport.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 #ifdef QM_HAVE_SDL
+#include "backends/sdl/SdlDevice.h"
 #include "backends/sdl/Window.h"
 #include "game/presentation/art/ArtGallery.h"
 #endif
@@ -31,6 +35,7 @@ int main(int argc, char** argv) {
         std::cout << "Quillmarch " << QM_VERSION << "\n";
         return 0;
     }
+    if (o.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     if (o.headless) {
         runner::InstallAutoplay();
         return runner::RunHeadless(o);
@@ -39,7 +44,7 @@ int main(int argc, char** argv) {
 #ifdef QM_HAVE_SDL
     std::string dataDir = o.dataDir.empty() ? runner::DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
-    engine::Engine engine(engine::EngineOptions{dataDir, nullptr});
+    engine::Engine engine(engine::EngineOptions{dataDir, std::make_shared<sdl::SdlDevice>(dataDir)});
     sdl::WindowOptions w;
     w.width = o.width;
     w.height = o.height;
@@ -47,8 +52,10 @@ int main(int argc, char** argv) {
     w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
     w.software = o.software;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
-        runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch,
-                                                          true, o.documentsDir});
+        runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
+                                       o.documentsDir, std::make_shared<desktop::HttplibTransport>()};
+        setup.sounds = true;
+        runner::InstallGame(eng, setup);
         if (o.gallery) BuildArtGalleryScene();
         else eng.scenes().LoadScene("Splash");
     };

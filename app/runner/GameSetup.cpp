@@ -3,19 +3,23 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/headless/DocumentsTransport.h"
 #include "backends/headless/RecordingAudioOutput.h"
 #include "engine/Engine.h"
 #include "engine/EngineSetup.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/config/RemoteConfig.h"
 #include "engine/config/Settings.h"
 #include "engine/figure/FigureSystem.h"
+#include "engine/net/HttpTransport.h"
 #include "engine/notifications/NotificationService.h"
 #include "engine/scene/GameObject.h"
 #include "game/foundation/SpawnTemplatePreloader.h"
+#include "game/presentation/SoundSynth.h"
 #include "game/presentation/art/ArtLibrary.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/SplashScene.h"
@@ -46,11 +50,14 @@ void InstallGame(engine::Engine& engine, const GameSetupOptions& o) {
     engine.SetService<engine::AdNetwork>(network);
 
     const std::string& data = engine.dataDir();
-    engine::RemoteConfigOptions rc;
-    rc.url = engine::Settings::Current().remoteConfigUrl;
-    rc.timeoutSeconds = engine::Settings::Current().remoteConfigTimeoutSeconds;
-    rc.documentsDir = o.documentsDir;
-    rc.dataDir = data;
+    auto rc = engine::RemoteConfig::OptionsFrom(engine::Settings::Current(), data);
+    std::shared_ptr<engine::HttpTransport> http = o.http;
+    if (!o.documentsDir.empty()) {
+        http = std::make_shared<headless::DocumentsTransport>();
+        rc.url = headless::DocumentsTransport::UrlOf(o.documentsDir);
+    }
+    if (http) engine::HttpTransport::Install(engine, http);
+    rc.transport = http;
     engine::RemoteConfig::Install(engine, rc);
     engine::Analytics::Of(engine);
     engine.SetService<engine::NotificationService>(std::make_shared<engine::NotificationService>(
@@ -60,6 +67,7 @@ void InstallGame(engine::Engine& engine, const GameSetupOptions& o) {
         engine.SetService<engine::AudioOutput>(std::make_shared<headless::RecordingAudioOutput>());
 
     RegisterGameArt();
+    if (o.sounds) SoundSynth::RegisterAll(engine::AudioClipLibrary::Current());
     Corvane::Tools::RegisterEffectTemplates(engine.resources());
 
     // The test-ad screen lives as long as the run.

@@ -10,9 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/runner/GameSetup.h"
+#include "backends/desktop/HttplibTransport.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/device/BasicDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -62,7 +64,8 @@ int RunHeadless(const RunnerOptions& o) {
     using nlohmann::json;
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    bool verbose = o.verbose || engine::Log::VerboseFromEnvironment();
+    engine::Log::SetConsoleLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
     std::ofstream traceFile;
     if (!o.tracePath.empty()) {
@@ -73,7 +76,7 @@ int RunHeadless(const RunnerOptions& o) {
         }
     }
 
-    auto device = std::make_shared<headless::HeadlessDevice>(engine::SystemDevice(dataDir).LocalNow(), true);
+    auto device = std::make_shared<headless::HeadlessDevice>(engine::BasicDevice(dataDir).LocalNow(), true);
     int status = 0;
     json summary;
     {
@@ -131,7 +134,8 @@ int RunHeadless(const RunnerOptions& o) {
             engine::Trace::Emit("analytics", f);
         });
 
-        InstallGame(engine, GameSetupOptions{nullptr, nullptr, o.ads, false, o.documentsDir});
+        InstallGame(engine, GameSetupOptions{nullptr, nullptr, o.ads, false, o.documentsDir,
+                                             std::make_shared<desktop::HttplibTransport>()});
         // Without the bot nobody touches the screen: the run ends when the game waits for the
         // player (at the latest after ten simulated minutes).
         const double idleLimit = 600;

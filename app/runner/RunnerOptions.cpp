@@ -41,6 +41,7 @@ std::string RunnerUsage() {
            "  --size WxH           window size (default 540x960)\n"
            "  --gallery            (window) show every drawing of the game's art\n"
            "  --software           (window) draw on the processor, not the GPU\n"
+           "  --verbose            print debug lines too (or set QM_VERBOSE=1)\n"
            "  --version, --help\n";
 }
 
@@ -71,6 +72,7 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
         }
         else if (a == "--gallery") o.gallery = true;
         else if (a == "--software") o.software = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return r; if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; } }
         else if (a == "--documents") { if (!value(o.documentsDir)) return r; if (o.documentsDir.empty()) { r.error = "--documents needs a folder"; return r; } }
         else if (a == "--trace") { if (!value(o.tracePath)) return r; if (o.tracePath.empty()) { r.error = "--trace needs a file"; return r; } }

@@ -28,6 +28,7 @@ struct RunnerOptions {
     int width = 540, height = 960;
     bool gallery = false;
     bool software = false;        // window: SDL's software renderer, not the GPU
+    bool verbose = false;         // print debug lines too
 };
 
 struct ParseResult {

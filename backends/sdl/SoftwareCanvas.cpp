@@ -1,5 +1,8 @@
-// The span loops are the whole cost of a software frame; let the compiler vectorise them.
+// The span loops are the whole cost of a software frame; let the compiler vectorise them (g++
+// only: clang has no such pragma and vectorises at -O2 already).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
+#endif
 #include "backends/sdl/SoftwareCanvas.h"
 
 #include <algorithm>
@@ -301,6 +304,15 @@ __attribute__((target("avx2"))) int BlendSpanAvx2(uint8_t* row, int n, int r, in
     return i;
 }
 
+// One half of OverSpanAvx2: four widened destination pixels times their source's 255 - alpha.
+// A function of its own, not a lambda: a lambda does not inherit the AVX2 target of the function
+// around it, and optimising builds refuse to inline the intrinsics into it.
+__attribute__((target("avx2"))) inline __m256i ScaleByInverseAlphaAvx2(__m256i dv, __m256i iv, __m256i spread, __m256i one) {
+    const __m256i ia = _mm256_shuffle_epi8(iv, spread);
+    const __m256i x = _mm256_mullo_epi16(dv, ia);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
 // Premultiplied "over" of whole groups of eight pixels (the rounding of Div255); groups wholly
 // opaque are copied and wholly clear ones skipped, as most of a picture is one or the other.
 __attribute__((target("avx2"))) int OverSpanAvx2(uint8_t* d, const uint8_t* s, int n) {
@@ -322,13 +334,8 @@ __attribute__((target("avx2"))) int OverSpanAvx2(uint8_t* d, const uint8_t* s, i
         if (_mm256_testz_si256(alpha, alphaBytes)) continue;  // all clear
         const __m256i inv = _mm256_xor_si256(src, all);       // 255 - each byte
         const __m256i dst = _mm256_loadu_si256(q);
-        auto half = [&](__m256i dv, __m256i iv) {
-            const __m256i ia = _mm256_shuffle_epi8(iv, spread);
-            __m256i x = _mm256_mullo_epi16(dv, ia);
-            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
-        };
-        const __m256i lo = half(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(inv, zero));
-        const __m256i hi = half(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(inv, zero));
+        const __m256i lo = ScaleByInverseAlphaAvx2(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(inv, zero), spread, one);
+        const __m256i hi = ScaleByInverseAlphaAvx2(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(inv, zero), spread, one);
         _mm256_storeu_si256(q, _mm256_adds_epu8(src, _mm256_packus_epi16(lo, hi)));
     }
     return i;

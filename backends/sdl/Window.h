@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -27,10 +28,41 @@ struct WindowOptions {
     std::function<void(engine::Engine&, engine::Renderer&)> setup;
 };
 
-// Opens the portrait window and drives the engine on the wall clock until the window closes or
-// the game asks to quit. Returns the process exit status: 0 on a normal end, 1 when the window
-// or the screenshot failed, 2 when no display is available (after saying so on one line).
-// The renderer handed to setup is gone when this returns: do not step the engine afterwards.
+// The portrait window around one engine, for a host that owns the loop: Open, then Frame once
+// per frame until it says the run is over, then Close. The desktop's loop is RunWindowed; a
+// browser calls Frame from its animation-frame callback. Main thread only.
+class Window {
+public:
+    Window();
+    ~Window();  // closes the window if Close was not called
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Creates the window, renderer and audio and calls options.setup. 0: open, call Frame.
+    // Otherwise the process exit status, with nothing left open: 1 when no renderer can be
+    // made, 2 when no display is available (after saying so on one line).
+    int Open(engine::Engine& engine, const WindowOptions& options);
+    // Handles the pending events and, unless the game is in the background, steps the engine
+    // once on the wall clock (1/60 s in a screenshot run) and presents the frame. False when the
+    // run is over (the window closed, the game quit, the screenshot taken): call Close.
+    bool Frame();
+    // Minimised: Frame draws nothing, and the host may wait for events instead of framing.
+    bool backgrounded() const;
+    // Releases the window, renderer and audio. Returns the process exit status: 0 on a normal
+    // end, 1 when the screenshot failed. The renderer handed to setup is gone afterwards: do not
+    // step the engine again.
+    int Close();
+
+private:
+    struct Session;
+    std::unique_ptr<Session> s_;
+    engine::Engine* engine_ = nullptr;
+    int status_ = 0;
+};
+
+// The desktop's loop: opens the window and drives the engine at its target frame rate on the
+// wall clock until the window closes or the game asks to quit. Returns the process exit status
+// (as Open, then Close).
 int RunWindowed(engine::Engine& engine, const WindowOptions& options);
 
 }  // namespace sdl

@@ -383,11 +383,12 @@ void GameplayController::FitToView(int floors) {
         const HudLayout::Reserve hud = HudLayout::Of(*ui);
         if (ppu > 0 && view.h > 0 && hud.valid) {
             const float halfH = view.h / ppu / 2;
-            // The view rises and falls with the banner (the camera's height): the roof must clear
-            // the HUD with the view at its lower height, the foot stand on the bottom at the higher.
+            // The roof clears the HUD; the foot stands on the banner's strip, kept free whether a
+            // banner shows yet or not, so its coming never covers the hero or a floor in play.
             const float hudDepth = (hud.top - view.y) / ppu;
-            const float top = CameraController::kPosYBanner + halfH - hudDepth - 0.25f;
-            const float bottom = CameraController::kPosY - halfH + 0.1f;
+            const float bannerDepth = CameraController::BannerReserve(screen.x) / ppu;
+            const float top = CameraController::kPosY + halfH - hudDepth - 0.1f;
+            const float bottom = CameraController::kPosY - halfH + bannerDepth + 0.05f;
             const float low = tmpl->startPosY - BattleTemplates::kFootDepth;
             const float high = tmpl->SlotY(std::max(1, floors)) + BattleTemplates::kRoofRise;
             const float tall = high - low;
@@ -586,6 +587,7 @@ void GameplayController::HideTut() {
     if (tweenHandTut.IsActive()) tweenHandTut.Kill();
     tweenHandTut = engine::Tween();
     if (auto* h = handTut.Get()) h->gameObject()->SetActive(false);
+    if (auto* ui = UIController::Instance()) ui->ShowIntroHint(false);
 }
 
 void GameplayController::ShowTut1() {
@@ -596,6 +598,7 @@ void GameplayController::ShowTut1() {
     hand->SetActive(true);
     hand->SetPosition(towers[0]->floors[0]->gameObject()->position());
     hand->localZ = -1;
+    if (auto* ui = UIController::Instance()) ui->ShowIntroHint(true);
     Handle<GameplayController> self(this);
     tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[0]->gameObject()->position(), 1).OnComplete([self] {
         if (auto* g = self.Get()) g->ShowTut1();
@@ -630,14 +633,20 @@ void GameplayController::CheckTut() {
 
 // --- the introduction image
 
+// The curtain closes quickly so that its line ("Too strong... for now!") stands fully shown for
+// a moment before the next level's opening fades it away; a fade starting ends the other.
 void GameplayController::IntroFadeIn() {
-    if (auto* img = intro.Get()) engine::Tweens::Fade(img, img->gameObject(), 0, 1.5f);
+    if (auto* img = intro.Get()) {
+        engine::Tweens::Kill(img->gameObject());
+        engine::Tweens::Fade(img, img->gameObject(), 0, 1.5f);
+    }
 }
 
 void GameplayController::IntroFadeOut() {
     if (auto* img = intro.Get()) {
+        engine::Tweens::Kill(img->gameObject());
         img->gameObject()->SetActive(true);
-        engine::Tweens::Fade(img, img->gameObject(), 1, 2.3f);
+        engine::Tweens::Fade(img, img->gameObject(), 1, 0.6f);
     }
 }
 

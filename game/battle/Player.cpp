@@ -385,7 +385,9 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
         bool intro = gc && dc && dc->Level() == 0 && gc->playMode == PlayMode::Normal;
         if (intro) {
             if (auto* cam = CameraController::Instance()) cam->ZoomInPlayer();
-            engine::Tweens::DelayedCall(2.0f, [] {
+            // The curtain is closed before the next level replaces this one (2 s after the
+            // death, GameplayController::CheckLose), so the change never shows as a cut.
+            engine::Tweens::DelayedCall(1.2f, [] {
                 if (auto* g = GC()) g->IntroFadeOut();
             }, true);
         }

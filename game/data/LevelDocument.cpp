@@ -158,7 +158,10 @@ LevelDocument LevelDocument::Parse(std::string_view text) {
     doc.readable = true;
     doc.levels.reserve(j.size());
     doc.faults.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) doc.levels.push_back(ReadRecord(j[i], doc.faults[i]));
+    for (size_t i = 0; i < j.size(); ++i) {
+        doc.levels.push_back(ReadRecord(j[i], doc.faults[i]));
+        doc.usableRecords += j[i].is_object() && !doc.levels.back().details.tower.empty();
+    }
     return doc;
 }
 

@@ -20,6 +20,9 @@ public:
     std::vector<LevelData> levels;
     // faults[i]: what was wrong while reading record i (empty when nothing was).
     std::vector<std::vector<std::string>> faults;
+    // How many records can make a level at all: objects with at least one tower. A readable
+    // document with none (an empty array, only numbers) is no level list.
+    size_t usableRecords = 0;
 
     static LevelDocument Parse(std::string_view text);
     // Reads one record; a member of the wrong type is reported and left at its default.

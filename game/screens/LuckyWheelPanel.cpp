@@ -201,8 +201,14 @@ bool LuckyWheelPanel::Spin() {
     }
     std::vector<int> weights;
     for (size_t k = 0; k < n; ++k) weights.push_back(rewards[k].rate);
-    const int index = Tools::GetRandomByRate(weights);
-    if (index < 0 || static_cast<size_t>(index) >= n) return false;
+    int index = Tools::GetRandomByRate(weights);
+    if (index < 0) {
+        // The spin is already paid for (a free spin's clock, a video): a wheel whose every slot
+        // has rate 0 still gives one of them.
+        engine::Log::Error("lucky wheel: no slot has a rate above 0; every slot gets the same odds");
+        index = engine::Random::Range(0, static_cast<int>(n));
+    }
+    if (static_cast<size_t>(index) >= n) return false;
     lastDrawn_ = index;
     SetSpinning(true);
     engine::Handle<LuckyWheelPanel> self(this);

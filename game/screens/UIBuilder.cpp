@@ -13,7 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/battle/GameplayController.h"
 #include "game/data/Utils.h"
+#include "game/foundation/Language.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/MatchWidth.h"
 #include "game/presentation/SafeArea.h"
@@ -21,6 +23,7 @@
 #include "game/presentation/art/ArtNames.h"
 #include "game/screens/BaseItemPanel.h"
 #include "game/screens/ChallengePanel.h"
+#include "game/screens/IntroCurtain.h"
 #include "game/screens/LosePanel.h"
 #include "game/screens/LuckyWheelPanel.h"
 #include "game/screens/NewSkinPanel.h"
@@ -156,11 +159,15 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
     ui->btnHome = IconButton(b, "BtnHome", top, ArtNames::kIconHome, "", [h] { if (auto* u = h.Get()) u->OnHome(); })
                       .Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130).button();
 
-    Node banner = b.Image("TargetBanner", safe, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -270)
-                      .Size(760, 150).Raycast(false);
+    Node banner = b.Image("TargetBanner", safe, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -258)
+                      .Size(760, 140).Raycast(false);
     ui->txtTarget = b.Label("TxtTarget", banner, "", 54).Stretch(60, 30, 60, 40).BestFit().text();
 
-    Node row = b.Group("TowerIcons", safe).Anchor({0.5f, 1}).Pos(0, -420).Size(1000, 140);
+    // Where the top bar stands in later levels: the introduction has none.
+    ui->introHint = b.Label("TxtIntroHint", safe, Language::TextOr("INTRO_HINT", "Drag the hero onto a weaker enemy"), 64)
+                        .Anchor({0.5f, 1}).Pos(0, -110).Size(1000, 120).BestFit().Active(false).go();
+
+    Node row = b.Group("TowerIcons", safe).Anchor({0.5f, 1}).Pos(0, -400).Size(1000, 130);
     row.Add<IconRow>()->spacing = 14;
     ui->towerIconContainer = row.go();
 
@@ -254,4 +261,6 @@ void BuildPresentation(GameObject* sceneRoot) {
     ui->challengePanel = ChallengePanel::Build(canvas);
     ui->settingPanel = SettingPanel::Build(canvas);
     BuildTemplates(b, canvas);
+    IntroCurtain* curtain = IntroCurtain::Build(canvas);
+    if (auto* gc = sceneRoot->GetComponentInChildren<GameplayController>(true)) gc->intro = curtain->image;
 }

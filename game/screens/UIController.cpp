@@ -48,7 +48,7 @@ void UIController::RemapReferences(const engine::CloneMap& map) {
     map.Remap(winPanel); map.Remap(losePanel); map.Remap(shopPanel); map.Remap(baseItemPanel);
     map.Remap(challengePanel); map.Remap(luckyWheelPanel); map.Remap(settingPanel); map.Remap(newSkinPanel);
     map.Remap(nonFightBoss); map.Remap(txtCurrentLevel); map.Remap(txtTarget); map.Remap(txtGoldGameplay);
-    map.Remap(iconGoldGameplay); map.Remap(topBarGameplay);
+    map.Remap(iconGoldGameplay); map.Remap(topBarGameplay); map.Remap(introHint);
     map.Remap(btnHome); map.Remap(btnX2Power); map.Remap(btnRestart); map.Remap(btnSkip);
     map.Remap(towerIconContainer); map.Remap(fightBoss); map.Remap(prcBossFight); map.Remap(txtTapCount);
     map.Remap(txtTowerCount); map.Remap(tapToAttackText); map.Remap(txtPunchCount); map.Remap(towerIcons);
@@ -159,6 +159,8 @@ void UIController::HideGameplayButtons() {
     if (Profile()->data.level == 0 && Level()->playMode == PlayMode::Normal) SetActive(topBarGameplay.Get(), false);
     if (auto* t = txtTarget.Get()) SetActive(t->gameObject()->parent(), false);
 }
+
+void UIController::ShowIntroHint(bool show) { SetActive(introHint.Get(), show); }
 
 void UIController::ShowGameplayButtons() {
     SetActive(btnHome, true);

@@ -42,6 +42,8 @@ public:
     engine::Handle<engine::Button> btnRestart;
     engine::Handle<engine::Button> btnSkip;
     engine::Handle<engine::GameObject> towerIconContainer;
+    // The introduction's one line of instruction, shown while the first hint runs.
+    engine::Handle<engine::GameObject> introHint;
     // Boss-duel HUD.
     engine::Handle<engine::GameObject> fightBoss;
     engine::Handle<engine::Image> prcBossFight;
@@ -85,6 +87,7 @@ public:
     void OnRestart();
     void OnSkip();
     void OnX2HP();
+    void ShowIntroHint(bool show);
     // The HUD's target text for a level target; empty for a value the HUD does not know.
     static std::string TargetText(LevelTarget target);
 

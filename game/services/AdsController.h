@@ -59,7 +59,8 @@ public:
 
     void ShowRewarded(std::function<void()> onComplete, std::function<void()> onSkip);
     bool IsRewardedReady();
-    void ShowInterstitial();
+    // True when an interstitial went on screen; false when the pacing or its loading held it back.
+    bool ShowInterstitial();
     bool IsInterstitialReady();
     void RequestBanner();
     void ShowBanner();

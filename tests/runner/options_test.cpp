@@ -47,6 +47,8 @@ TEST(RunnerOptions, ReadsTheWindowOptions) {
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_TRUE(r.options.software);
     EXPECT_FALSE(ParseRunnerOptions({}).options.software);
+    EXPECT_FALSE(ParseRunnerOptions({}).options.verbose) << "debug lines only when asked for";
+    EXPECT_TRUE(ParseRunnerOptions({"--verbose"}).options.verbose);
 }
 
 TEST(RunnerOptions, RejectsWhatItCannotUnderstand) {

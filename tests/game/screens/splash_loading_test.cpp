@@ -4,10 +4,12 @@
 
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/SplashController.h"
+#include "game/data/Utils.h"
 #include "game/scenes/SplashScene.h"
 #include "game/services/AdsController.h"
 #include "game/services/ServicesController.h"
@@ -21,8 +23,18 @@ protected:
     Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
     SplashController* splash = nullptr;
     float widest = 0;
+    bool withAds = false;
+    std::shared_ptr<AdNetwork> network;
 
     void SetUp() override {
+        if (withAds) {
+            // Ads that stay open until closed, as a player closes them.
+            AdNetworkBehaviour b;
+            b.autoClose = false;
+            network = std::make_shared<AdNetwork>(b);
+            engine.AddSystem(Phase::Input, network);
+            engine.SetService<AdNetwork>(network);
+        }
         RegisterSplashScene(engine);
         engine.scenes().RegisterScene("Gameplay", [](Scene&) { GameObject::Create("GameplayMarker"); });
         engine.scenes().LoadScene("Splash");
@@ -45,6 +57,20 @@ protected:
             if (!InGameplay()) widest = std::max(widest, BarWidth());
         }
         return t;
+    }
+};
+
+// An ad network that fills every request: the first interstitial loads during the splash.
+class SplashWithAdTest : public SplashTest {
+protected:
+    SplashWithAdTest() { withAds = true; }
+    // Up to the bar's end with the interstitial loaded; the pacing's least level set.
+    void ReachTheFullBar(int leastLevel) {
+        ASSERT_TRUE(engine.RunUntil([] { return ServicesController::Instance()->keysGenerated; }));
+        Utils::Instance()->adsConfig.level = leastLevel;
+        Utils::Instance()->adsConfig.time = 0;
+        while (splash->percent() < 1) engine.Step(1.0f / 60);
+        ASSERT_TRUE(ads()->firstLoadInterstitial);
     }
 };
 
@@ -111,27 +137,36 @@ TEST_F(SplashTest, WaitsForTheConfigurationKeys) {
     EXPECT_TRUE(InGameplay());
 }
 
-TEST_F(SplashTest, ClosingTheAdHandsOverAtThatMoment) {
-    services()->keysGenerated = true;
-    ads()->firstLoadInterstitial = true;
-    while (splash->percent() < 1) engine.Step(1.0f / 60);
+TEST_F(SplashWithAdTest, ClosingTheAdHandsOverAtThatMoment) {
+    ReachTheFullBar(0);
     engine.RunFor(1.0f);
     EXPECT_FALSE(InGameplay());
     ASSERT_TRUE(ads()->OnInterstitialClosed);
-    ads()->OnInterstitialClosed();  // the ad closes after a second
-    EXPECT_FALSE(ads()->OnInterstitialClosed);
-    engine.Step(1.0f / 60);
+    ASSERT_NE(network->Showing(), nullptr) << "adsShown " << network->adsShown;
+    network->CloseShowing();  // the player closes the ad after a second
+    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
     EXPECT_TRUE(InGameplay());
+    EXPECT_FALSE(ads()->OnInterstitialClosed);
 }
 
-TEST_F(SplashTest, AnAdStillOpenAfterThreeSecondsDoesNotHoldTheGameBack) {
+// An interstitial reported loaded that cannot be shown after all (no network here) is no ad on
+// the screen: nothing is waited for. (An ad that does show pauses the world until it closes.)
+TEST_F(SplashTest, ALoadedAdThatCannotShowLeavesTheFullBarAtOnce) {
     services()->keysGenerated = true;
     ads()->firstLoadInterstitial = true;
     while (splash->percent() < 1) engine.Step(1.0f / 60);
-    engine.RunFor(2.9f);
-    EXPECT_FALSE(InGameplay());
-    engine.RunFor(0.2f);
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
     EXPECT_TRUE(InGameplay());
-    // A close that comes later finds no splash to call.
     EXPECT_FALSE(ads()->OnInterstitialClosed);
+}
+
+// A new player's profile is below the pacing's least level: the loaded ad is not shown, and the
+// full bar does not stand for the seconds an ad would have had.
+TEST_F(SplashWithAdTest, AnAdThePacingHoldsBackLeavesTheFullBarAtOnce) {
+    ReachTheFullBar(3);
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(InGameplay());
+    EXPECT_EQ(network->adsShown, 0);
 }

@@ -1,4 +1,4 @@
-#include "backends/sdl/SoundSynth.h"
+#include "game/presentation/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,8 @@
 #include <map>
 #include <sstream>
 
-namespace sdl {
+#include "engine/audio/AudioClipLibrary.h"
+#include "game/presentation/SoundController.h"
 
 namespace {
 constexpr double kRate = SoundSynth::kSampleRate;
@@ -353,43 +354,17 @@ std::vector<int16_t> ToPcm(const std::vector<float>& s, bool music) {
 }
 }  // namespace
 
-const std::vector<std::string>& SoundSynth::Names() {
-    static const std::vector<std::string> names = {
-        "bgm_main",   "bgm_normalbattle", "bgm_girlseduce", "bgm_bossfight", "sfx_tap",       "sfx_unarm",
-        "sfx_axe",    "sfx_gunshot",      "sfx_trap",       "sfx_dead",      "sfx_getbig",    "sfx_getitem",
-        "slap_girl_3", "sfx_openchest",   "sfx_openfloor",  "sfx_towerbreak", "sfx_boss_die", "sfx_down",
-        "sfx_x2power", "sfx_lose",        "fail",           "sfx_win",       "sfx_spin",      "Picked Coin",
-    };
-    return names;
-}
-
 bool SoundSynth::IsMusic(const std::string& name) { return name.rfind("bgm_", 0) == 0; }
 
 std::vector<int16_t> SoundSynth::Make(const std::string& name) {
-    if (std::find(Names().begin(), Names().end(), name) == Names().end()) return {};
     bool music = IsMusic(name);
     return ToPcm(music ? MakeMusic(name) : MakeEffect(name), music);
 }
 
-std::vector<uint8_t> SoundSynth::ToWav(const std::vector<int16_t>& samples, int sampleRate) {
-    std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(static_cast<uint32_t>(sampleRate));
-    put32(static_cast<uint32_t>(sampleRate) * 2);
-    put16(2);
-    put16(16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(dataBytes);
-    for (int16_t v : samples) put16(static_cast<uint16_t>(v));
-    return out;
+void SoundSynth::RegisterAll(engine::AudioClipLibrary& library) {
+    for (const std::string& name : SoundController::SoundNames()) {
+        if (library.Get(name)) continue;
+        auto pcm = Make(name);
+        if (!pcm.empty()) library.RegisterSamples(name, std::move(pcm), kSampleRate);
+    }
 }
-
-}  // namespace sdl
