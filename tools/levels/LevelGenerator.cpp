@@ -254,21 +254,21 @@ const std::vector<Hand>& HandWritten() {
         {6, T::KillAllEnemies, 8, {{"1_6", "4_5"}, {"1_8"}}},
         // A treasure run: unlimited HP, each floor's chests in one dash.
         {7, T::RewardTreasure, 1, {{"62_40,62_60", "62_80"}, {"62_100,62_100,62_100"}}},
-        // A divider: halve the hero last, when there is the most to spare.
-        {8, T::KillAllEnemies, 10, {{"1_6", "42_2", "1_9"}, {"1_11"}}},
+        // A divider: halve the hero first, while there is the least to lose.
+        {8, T::KillAllEnemies, 14, {{"1_5", "42_2"}, {"1_11"}}},
         // A hostage to rescue, behind a monster that needs more HP.
         {9, T::RescueGirl, 6, {{"1_4", "1_9,61_100"}}},
         // A medium giant boss: two towers.
         {10, T::DefeatGiantBoss, 6, {{"1_5", "52_2"}, {"1_25", "1_8"}, {"3_50"}}},
-        // A locked floor and its key.
-        {11, T::KillAllEnemies, 5, {{"1_3", "1_7", "7_0"}}, "1_2"},
-        // A mini-boss: multiply after the small monster, then beat him.
-        {12, T::KillAllEnemies, 6, {{"1_4", "52_3", "2_28"}}},
-        // The hidden item: a multiplier that appears on the hero's tower when a floor is
-        // taken; it pays most when taken late, before the tower is done.
-        {14, T::KillAllEnemies, 8, {{"1_5", "1_7", "1_16"}, {"1_50"}}, "0_0", "52_2", 1},
+        // A locked floor and its key, which lies behind a monster of its own.
+        {11, T::KillAllEnemies, 5, {{"1_3", "1_7", "1_6,7_0"}}, "1_2"},
+        // A mini-boss: multiply first, then beat him.
+        {12, T::KillAllEnemies, 6, {{"2_17", "52_3"}}},
+        // The hidden item: a multiplier that appears on the hero's tower when the first floor
+        // is taken; it must be fetched before the tower is done.
+        {14, T::KillAllEnemies, 6, {{"1_5", "1_9"}, {"1_30"}}, "0_0", "52_2", 1},
         // A large giant boss: three towers.
-        {15, T::DefeatGiantBoss, 5, {{"1_3", "52_2"}, {"1_9", "1_15"}, {"1_30"}, {"3_67"}}},
+        {15, T::DefeatGiantBoss, 5, {{"1_3", "52_2"}, {"1_9", "1_17"}, {"1_30"}, {"3_70"}}},
         // A girl run: unlimited HP, each floor's girls won over in one pass.
         {17, T::SeduceGirl, 1, {{"61_50,61_50", "61_80"}, {"61_100,61_100"}}},
     };
@@ -374,6 +374,8 @@ LevelGenerator::Params LevelGenerator::ParamsFor(int n, bool challenge) {
         p.floorsMin = 2;
         p.floorsMax = 4;
         p.greedy = Greedy::Any;
+        // Only chests or girls, and unlimited HP that a weapon would wrap.
+        p.lock = p.hidden = p.offer = false;
     }
     return p;
 }
@@ -394,7 +396,7 @@ LevelData LevelGenerator::Make(const Params& p, uint32_t seed, int* tries) {
     LevelData best;
     double bestScore = std::numeric_limits<double>::infinity();
     // Low shares are rare among proposals: look longer for them.
-    const int limit = p.randomShare < 0.05 ? 2 * kTries : kTries;
+    const int limit = p.tries > 0 ? p.tries : p.randomShare < 0.05 ? 2 * kTries : kTries;
     for (int i = 1; i <= limit; ++i) {
         LevelData l = Propose(p, rng);
         if (tries) *tries = i;

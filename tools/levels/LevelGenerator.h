@@ -36,6 +36,7 @@ public:
         Greedy greedy = Greedy::Any;
         double randomShare = 0.5;  // the share of random players that should win
         int32_t reward = 0;
+        int tries = 0;             // proposals to weigh; 0: as many as the curve's wish needs
     };
 
     static constexpr int kMainLevels = 150;

@@ -18,7 +18,7 @@ struct Rgb {
     uint8_t r, g, b;
 };
 constexpr Rgb kWhite{255, 255, 255}, kGrid{225, 228, 235}, kAxis{60, 60, 70}, kLine{40, 110, 200},
-    kBoss{215, 50, 50}, kBlock{240, 150, 30}, kChallenge{130, 60, 170}, kGreedy{60, 60, 70};
+    kBoss{215, 50, 50}, kBlock{240, 150, 30}, kChallenge{130, 60, 170}, kGreedy{60, 60, 70}, kRun{40, 160, 80};
 
 struct Canvas {
     std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<size_t>(kW * kH * 3), 255);
@@ -123,11 +123,16 @@ std::vector<uint8_t> LevelPlot::Png(const std::vector<Point>& main, const std::v
         const int y = Y(sum / count);
         c.Line(X(b * 10 + 0.5), y, X(b * 10 + count + 0.5), y, kBlock, 3);
     }
-    for (size_t i = 1; i < main.size(); ++i)
-        c.Line(X(static_cast<double>(i)), Y(main[i - 1].lose), X(static_cast<double>(i + 1)), Y(main[i].lose), kLine, 2);
+    for (size_t i = 0, last = main.size(); i < main.size(); ++i) {
+        if (main[i].run) continue;
+        if (last < main.size())
+            c.Line(X(static_cast<double>(last + 1)), Y(main[last].lose), X(static_cast<double>(i + 1)), Y(main[i].lose), kLine, 2);
+        last = i;
+    }
     for (size_t i = 0; i < main.size(); ++i) {
         const int x = X(static_cast<double>(i + 1)), y = Y(main[i].lose);
         if (main[i].boss) c.Rect(x - 3, y - 3, x + 3, y + 3, kBoss);
+        if (main[i].run) c.Diamond(x, y - 5, 4, kRun);
         if (main[i].greedyLoses) c.Rect(x - 1, kTop + plotH - 8, x + 1, kTop + plotH - 3, kGreedy);
     }
     for (const auto& ch : challenges) c.Diamond(X(ch.rank), Y(ch.lose), 6, kChallenge);

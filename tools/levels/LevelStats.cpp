@@ -101,10 +101,11 @@ std::string CurveSection(const LevelDocument& main, const std::vector<LevelMetri
     std::string out = "## The difficulty curve\n\n";
     out += fmt::format("![Share of random players that lose, per level]({})\n\n", plotFile);
     out +=
-        "Blue: the share of random players that lose each main level; red squares: boss levels; orange "
-        "steps: the mean of each block of ten; purple diamonds: each challenge, at the main level it is "
-        "measured against; dark ticks along the bottom: levels the greedy player loses. The y axis runs "
-        "from 0 % (every random player wins) to 100 %.\n\n";
+        "Blue: the share of random players that lose each main level that can be lost; red squares: boss "
+        "levels; green diamonds on the bottom line: treasure and girl runs (unlimited HP, nobody loses "
+        "them); orange steps: the mean of each block of ten, runs included; purple diamonds: each "
+        "challenge, at the main level it is measured against; dark ticks along the bottom: levels the "
+        "greedy player loses. The y axis runs from 0 % (every random player wins) to 100 %.\n\n";
     int from10 = 0, greedyLoses10 = 0, stuck = 0, runs = 0;
     for (size_t i = 0; i < mm.size(); ++i) {
         stuck += mm[i].canStick;
@@ -227,7 +228,7 @@ std::vector<uint8_t> LevelStats::Plot(const LevelDocument& main, const LevelDocu
     std::vector<LevelPlot::Point> points;
     for (size_t i = 0; i < mm.size(); ++i)
         points.push_back({1.0 - mm[i].RandomWinShare(), main.levels[i].target == LevelTarget::DefeatGiantBoss,
-                          !mm[i].greedyWins});
+                          !mm[i].greedyWins, mm[i].unlimited});
     std::vector<LevelPlot::Challenge> ch;
     for (size_t i = 0; i < cm.size(); ++i) ch.push_back({ChallengeRank(i), 1.0 - cm[i].RandomWinShare()});
     return LevelPlot::Png(points, ch);
