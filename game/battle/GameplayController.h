@@ -98,6 +98,10 @@ public:
     int ChallengeLevel() const { return challengeLevel_; }
     void SetChallengeLevel(int v) { challengeLevel_ = v; }
     LevelTarget Target() const;
+    // The block of ten levels the running level belongs to (levels 0-9 are block 0); a
+    // challenge belongs to the block of the main levels it is ranked with. The scenery and the
+    // monsters change from block to block.
+    int LevelBlock() const { return playMode == PlayMode::Challenge ? challengeLevel_ + 1 : (level < 0 ? 0 : level / 10); }
 
     void GenerateLevel(PlayMode mode);
     void Clear(bool clearboss);
