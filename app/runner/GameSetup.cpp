@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/headless/DocumentsTransport.h"
 #include "backends/headless/RecordingAudioOutput.h"
 #include "engine/Engine.h"
 #include "engine/EngineSetup.h"
@@ -14,6 +15,7 @@
 #include "engine/config/RemoteConfig.h"
 #include "engine/config/Settings.h"
 #include "engine/figure/FigureSystem.h"
+#include "engine/net/HttpTransport.h"
 #include "engine/notifications/NotificationService.h"
 #include "engine/scene/GameObject.h"
 #include "game/foundation/SpawnTemplatePreloader.h"
@@ -48,11 +50,14 @@ void InstallGame(engine::Engine& engine, const GameSetupOptions& o) {
     engine.SetService<engine::AdNetwork>(network);
 
     const std::string& data = engine.dataDir();
-    engine::RemoteConfigOptions rc;
-    rc.url = engine::Settings::Current().remoteConfigUrl;
-    rc.timeoutSeconds = engine::Settings::Current().remoteConfigTimeoutSeconds;
-    rc.documentsDir = o.documentsDir;
-    rc.dataDir = data;
+    auto rc = engine::RemoteConfig::OptionsFrom(engine::Settings::Current(), data);
+    std::shared_ptr<engine::HttpTransport> http = o.http;
+    if (!o.documentsDir.empty()) {
+        http = std::make_shared<headless::DocumentsTransport>();
+        rc.url = headless::DocumentsTransport::UrlOf(o.documentsDir);
+    }
+    if (http) engine::HttpTransport::Install(engine, http);
+    rc.transport = http;
     engine::RemoteConfig::Install(engine, rc);
     engine::Analytics::Of(engine);
     engine.SetService<engine::NotificationService>(std::make_shared<engine::NotificationService>(

@@ -9,6 +9,7 @@ class Engine;
 class Renderer;
 class AudioOutput;
 class AdNetwork;
+class HttpTransport;
 }  // namespace engine
 
 namespace runner {
@@ -19,6 +20,9 @@ struct GameSetupOptions {
     AdsMode ads = AdsMode::Watch;
     bool window = false;                             // the player closes full-screen ads himself
     std::string documentsDir;                        // served as fetched remote configuration
+    // How the configuration URL of the settings is reached (the host's platform); null: it is
+    // not, and the game runs on its defaults. Not used when documentsDir is given.
+    std::shared_ptr<engine::HttpTransport> http = nullptr;
     bool sounds = false;                             // make the game's sounds (where they are heard)
 };
 

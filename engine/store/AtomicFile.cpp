@@ -1,6 +1,8 @@
 #include "engine/store/AtomicFile.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,6 +78,56 @@ std::optional<std::string> AtomicFile::Read(const std::string& path) {
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+
+std::optional<std::string> AtomicFile::Read(const std::string& path, size_t maxBytes, std::string* error) {
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = path + " " + why;
+        return std::nullopt;
+    };
+    if (error) error->clear();
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return refuse(std::string("cannot be opened: ") + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int saved = errno;
+        ::close(fd);
+        return refuse(std::string("cannot be examined: ") + std::strerror(saved));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file (a FIFO, device or socket)");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return refuse(fmt::format("is {} bytes, more than the {} this file may have", st.st_size, maxBytes));
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            return refuse(std::string("cannot be read: ") + std::strerror(saved));
+        }
+        if (n == 0) break;
+        // The size seen at the start may be stale: a file growing while it is read stops here.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            return refuse(fmt::format("grew past the {} bytes this file may have while it was read", maxBytes));
+        }
+        out.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "backends/desktop/HttplibTransport.h"
+#include "backends/headless/DocumentsTransport.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
@@ -43,6 +45,14 @@ const std::string kDefaultItems = R"([{"itemId":"110","costType":1,"value":500},
 const std::string kDefaultWheel =
     R"([{"type":0,"value":"100","rate":30},{"type":0,"value":"200","rate":20},{"type":3,"value":"111","rate":10},{"type":0,"value":"50","rate":20},{"type":0,"value":"500","rate":15},{"type":0,"value":"1000","rate":5}])";
 const std::string kDefaultAds = R"({"level":3,"time":60,"towerCount":10,"weaponAdsPercent":30,"weaponAdsLevel":4,"weaponAdsCount":3})";
+
+// The remote configuration of a folder of documents, as the headless runner's --documents.
+engine::RemoteConfigOptions Documents(const fs::path& dir) {
+    engine::RemoteConfigOptions o;
+    o.url = headless::DocumentsTransport::UrlOf(dir.string());
+    o.transport = std::make_shared<headless::DocumentsTransport>();
+    return o;
+}
 
 // An engine whose scene holds Utils (with known default documents) and ServicesController, and
 // whose remote configuration is set by the test.
@@ -151,8 +161,7 @@ TEST_F(Bootstrap, FetchedDocumentsReplaceTheDefaults) {
     std::ofstream(docs / "Level.json") << "[" << LevelRecord(1, 4, R"([["61_10"]])") << "]";
     std::ofstream(docs / "Item.json") << R"([{"itemId":"2012","costType":1,"value":9}])";
     std::ofstream(docs / "LevelUpgradeTutorial.txt") << "8\n";
-    engine::RemoteConfigOptions o;
-    o.documentsDir = docs.string();
+    auto o = Documents(docs);
     engine::LogCapture log;
     Boot(o);
     ASSERT_TRUE(RunToKeys());
@@ -171,8 +180,7 @@ TEST_F(Bootstrap, ValuesActivatedInAnEarlierRunAreUsedWhenTheFetchFails) {
     auto docs = TempDir("earlier-docs");
     auto data = TempDir("earlier-data");
     std::ofstream(docs / "Item.json") << R"([{"itemId":"1107","costType":1,"value":42}])";
-    engine::RemoteConfigOptions first;
-    first.documentsDir = docs.string();
+    auto first = Documents(docs);
     first.dataDir = data.string();
     Boot(first);
     ASSERT_TRUE(RunToKeys());
@@ -211,8 +219,7 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
         auto docs = TempDir("bad");
         std::ofstream(docs / c.file) << c.text;
-        engine::RemoteConfigOptions o;
-        o.documentsDir = docs.string();
+        auto o = Documents(docs);
         engine::LogCapture log;
         Boot(o);
         ASSERT_TRUE(RunToKeys()) << "the bootstrap always reaches its end";
@@ -313,6 +320,7 @@ private:
 TEST_F(Bootstrap, PendingFetchGoesOnWithTheDefaults) {
     SlowServer server;
     engine::RemoteConfigOptions o;
+    o.transport = std::make_shared<desktop::HttplibTransport>();
     o.url = server.Url("/slow");
     o.timeoutSeconds = 0.2;
     engine::LogCapture log;
@@ -320,12 +328,13 @@ TEST_F(Bootstrap, PendingFetchGoesOnWithTheDefaults) {
     ASSERT_TRUE(RunToKeys());
     EXPECT_EQ(log.Count("Fetch pending!"), 1);
     EXPECT_EQ(utils->itemData.size(), 3u);
-    eng.reset();  // waits for the late answer's worker
+    eng.reset();  // never waits for the late answer's worker
 }
 
 TEST_F(Bootstrap, SuccessfulFetchIsActivatedBeforeTheKeys) {
     SlowServer server;
     engine::RemoteConfigOptions o;
+    o.transport = std::make_shared<desktop::HttplibTransport>();
     o.url = server.Url("/good");
     Boot(o);
     ASSERT_TRUE(RunToKeys());
