@@ -22,7 +22,7 @@ struct GameSetupOptions {
     std::string documentsDir;                        // served as fetched remote configuration
     // How the configuration URL of the settings is reached (the host's platform); null: it is
     // not, and the game runs on its defaults. Not used when documentsDir is given.
-    std::shared_ptr<engine::HttpTransport> http;
+    std::shared_ptr<engine::HttpTransport> http = nullptr;
     bool sounds = false;                             // make the game's sounds (where they are heard)
 };
 

@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "app/runner/GameSetup.h"
-#include "backends/desktop/HttplibTransport.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
@@ -75,7 +74,7 @@ size_t LiveObjects(engine::Engine& engine) {
 
 void SetAutoplayFactory(AutoplayFactory factory) { Factory() = std::move(factory); }
 
-int RunHeadless(const RunnerOptions& o) {
+int RunHeadless(const RunnerOptions& o, std::shared_ptr<engine::HttpTransport> http) {
     using nlohmann::json;
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
@@ -191,8 +190,7 @@ int RunHeadless(const RunnerOptions& o) {
             engine::Trace::Emit("analytics", f);
         });
 
-        InstallGame(engine, GameSetupOptions{nullptr, nullptr, o.ads, false, o.documentsDir,
-                                             std::make_shared<desktop::HttplibTransport>()});
+        InstallGame(engine, GameSetupOptions{nullptr, nullptr, o.ads, false, o.documentsDir, std::move(http)});
         // Without the bot nobody touches the screen: the run ends when the game waits for the
         // player (at the latest after ten simulated minutes).
         const double idleLimit = 600;
