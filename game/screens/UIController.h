@@ -69,6 +69,10 @@ public:
     engine::Handle<engine::UIFigure> skePunchUpgradeEffect;
 
     void Start() override;
+    // A moment an interstitial may cover: no panel opening or open, and no level in its first
+    // kCalmAfterStart seconds, in its final stretch, or a challenge (paid for with a video) at all.
+    bool IsCalmMoment() const;
+    static constexpr double kCalmAfterStart = 3;
 
     // --- root screens
     void OnShowMainMenu(bool show);

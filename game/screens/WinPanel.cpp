@@ -3,6 +3,7 @@
 #include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,11 +112,14 @@ void WinPanel::OnOpen() {
                                          d.GetEquippedItemByCategory(ItemType::Skin),
                                          fmt::format("win{}", engine::Random::Range(1, 4)));
 
-    SetActive(rewardBonus.Get(), boss);
-    SetActive(rewardNoBonus.Get(), !boss);
-    goldToEarn = 100;
+    // A challenge pays the reward its browser showed, nothing added; a normal level its base
+    // and, after a boss, the towers he broke.
+    const bool towerBonus = boss && normal;
+    SetActive(rewardBonus.Get(), towerBonus);
+    SetActive(rewardNoBonus.Get(), !towerBonus);
+    goldToEarn = normal ? 100 : ChallengeReward(gc->data);
     goldBonusToEarn = 0;
-    if (boss) {
+    if (towerBonus) {
         goldBonusToEarn = Clamped(static_cast<int64_t>(gc->tempTowerCount) * 50);
         SetText(txtTowerBreak, fmt::format("{} Tower Break", gc->tempTowerCount));
         SetText(txtTowerGoldBonus, fmt::format("{}", goldBonusToEarn));
@@ -222,12 +226,23 @@ void WinPanel::OnClaim() {
 
 void WinPanel::OnHome() {
     engine::Handle<WinPanel> self(this);
-    OnClaim([self] {
+    // Read now: the claim's flight ends after the level may have changed hands.
+    const bool normal = Normal();
+    OnClaim([self, normal] {
         if (WinPanel* p = self.Get()) p->OnClose();
-        DataController* dc = Profile();
-        dc->SetLevel(dc->Level() + 1);
+        // A challenge is played beside the main levels and never moves them on.
+        if (normal) {
+            DataController* dc = Profile();
+            dc->SetLevel(dc->Level() + 1);
+        }
         UIController::Instance()->OnHome();
     });
+}
+
+int32_t WinPanel::ChallengeReward(const LevelData* record) {
+    if (!record) return 0;
+    // A negative reward in the document pays nothing rather than taking gold away.
+    return std::max<int32_t>(record->reward, 0);
 }
 
 void WinPanel::OnClaimX2() {

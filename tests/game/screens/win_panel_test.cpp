@@ -186,26 +186,60 @@ TEST_F(WinPanelTest, LevelOneMultipliesWithoutAVideo) {
     EXPECT_EQ(dc->Gold(), 100 * multiplier);
 }
 
-TEST_F(WinPanelTest, ChallengeClaimGoesHomeAndHomeRaisesTheLevel) {
+TEST_F(WinPanelTest, AChallengePaysItsRecordsRewardAndNeverMovesTheMainLevel) {
     BootPanels(SimpleLevels(6), 3);
+    record.reward = 1500;
     AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
     winPanel->OnOpen();
     EXPECT_EQ(Count("level_win"), 0) << "challenges are not reported";
+    EXPECT_EQ(winPanel->txtGoldClaim->text, "Collect 1500") << "the reward the browser showed";
     winPanel->OnClaim();
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 5));
-    EXPECT_EQ(dc->Gold(), 100);
+    EXPECT_EQ(dc->Gold(), 1500);
     EXPECT_EQ(dc->data.level, 3) << "a challenge leaves the level alone";
     EXPECT_TRUE(ui->mainMenu->activeSelf());
 
+    // Home pays it the same way and still leaves the main level where it was.
     AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
     winPanel->OnOpen();
     winPanel->OnHome();
+    winPanel->OnHome();
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 5));
-    EXPECT_EQ(dc->Gold(), 200);
-    EXPECT_EQ(dc->data.level, 4) << "the home button raises it, in a challenge too";
+    EXPECT_EQ(dc->Gold(), 3000) << "once per win, however often home is pressed";
+    EXPECT_EQ(dc->data.level, 3) << "home on a challenge's win screen skips no normal level";
     EXPECT_TRUE(ui->mainMenu->activeSelf());
-    EXPECT_EQ(ui->txtLevel->text, "LEVEL 4");
+    EXPECT_EQ(ui->txtLevel->text, "LEVEL 3");
+
+    // A boss challenge pays the reward alone, not the normal levels' tower bonus on top.
+    AsIfPlayed(LevelTarget::DefeatGiantBoss, PlayMode::Challenge, 4);
+    winPanel->OnOpen();
+    EXPECT_EQ(winPanel->goldToEarn, 1500);
+    EXPECT_FALSE(winPanel->rewardBonus->activeSelf());
+    winPanel->OnClose();
+
+    // A reward below 0 in the document takes no gold away.
+    record.reward = -50;
+    AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
+    winPanel->OnOpen();
+    EXPECT_EQ(winPanel->goldToEarn, 0);
+    winPanel->OnClose();
     EXPECT_EQ(Count("level_win"), 0);
+}
+
+TEST_F(WinPanelTest, AChallengesMultipliedClaimMultipliesItsReward) {
+    withAds = true;
+    BootPanels(SimpleLevels(6), 3);
+    WaitForVideo();
+    record.reward = 700;
+    AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
+    winPanel->OnOpen();
+    eng->RunFor(0.3f, kDt);
+    ASSERT_TRUE(winPanel->btnClaimX2->Click());
+    const int multiplier = winPanel->arrowIndex;
+    EXPECT_EQ(winPanel->txtGoldClaimX2->text, std::to_string(700 * multiplier));
+    ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 10));
+    EXPECT_EQ(dc->Gold(), 700 * multiplier);
+    EXPECT_EQ(dc->data.level, 3);
 }
 
 TEST_F(WinPanelTest, HomeDuringTheCoinFlightDoesNotPayAgain) {
