@@ -48,6 +48,14 @@ bool Load(const std::string& path, LevelDocument& doc) {
     return true;
 }
 
+// Reads a configuration document the tool needs beside the levels, within the same bound.
+bool ReadFile(const std::string& path, std::string& out) {
+    auto text = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, nullptr);
+    if (!text) return false;
+    out = std::move(*text);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
