@@ -48,11 +48,11 @@ bool Load(const std::string& path, LevelDocument& doc) {
     return true;
 }
 
-// Reads a configuration document the tool needs beside the levels, within the same bound.
-bool ReadFile(const std::string& path, std::string& out) {
-    auto text = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, nullptr);
-    if (!text) return false;
-    out = std::move(*text);
+// Reads a whole document (catalogue, wheel) within the same bound; false when it cannot.
+bool ReadFile(const std::string& path, std::string& text) {
+    auto read = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, nullptr);
+    if (!read) return false;
+    text = std::move(*read);
     return true;
 }
 
