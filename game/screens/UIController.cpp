@@ -20,6 +20,7 @@
 #include "game/data/Utils.h"
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
+#include "game/screens/VideoButton.h"
 #include "game/services/AdsController.h"
 
 using engine::GameObject;
@@ -55,6 +56,7 @@ void UIController::RemapReferences(const engine::CloneMap& map) {
     map.Remap(txtGold); map.Remap(txtLevel); map.Remap(skeCharacter);
     map.Remap(txtPunchLevel); map.Remap(txtPunchCost); map.Remap(btnPunchUpgrade); map.Remap(punchTutorial);
     map.Remap(skePunchUpgradeEffect);
+    map.Remap(videoNotice);
 }
 
 // --- start-up and the root screens
@@ -223,20 +225,20 @@ void UIController::UpdateTowerIcon(int index) {
 }
 
 void UIController::OnRestart() {
-    AdsController::Instance()->ShowRewarded([] {
+    VideoButton::Offer([] {
         auto* gc = GameplayController::Instance();
         gc->GenerateLevel(gc->playMode);
     }, nullptr);
 }
 
 void UIController::OnSkip() {
-    AdsController::Instance()->ShowRewarded([] { GameplayController::Instance()->NextLevel(); }, nullptr);
+    VideoButton::Offer([] { GameplayController::Instance()->NextLevel(); }, nullptr);
 }
 
 void UIController::OnX2HP() {
     GameplayController* gc = GameplayController::Instance();
     // The doubling belongs to the level it was bought in.
-    AdsController::Instance()->ShowRewarded(gc->BoundToLevel([] { GameplayController::Instance()->X2HP(); }), nullptr);
+    VideoButton::Offer(gc->BoundToLevel([] { GameplayController::Instance()->X2HP(); }), nullptr);
 }
 
 // --- in-level rewards
@@ -331,7 +333,8 @@ void UIController::HideNonFightBoss() { SetActive(nonFightBoss.Get(), false); }
 // --- panels
 
 void UIController::OnOpenWinPanel() {
-    SoundController::Instance()->StopBGM();
+    // The calm menu tune under the win jingle: a screen without music sounds like a fault.
+    SoundController::Instance()->PlayBGMMain();
     SoundController::Instance()->PlaySound("sfx_win");
     if (auto* p = winPanel.Get()) p->OnOpen();
 }

@@ -64,6 +64,8 @@ public:
     engine::Handle<engine::Text> txtPunchCost;
     engine::Handle<engine::Button> btnPunchUpgrade;
     engine::Handle<engine::GameObject> punchTutorial;
+    // The "No video right now" notice (VideoButton::ShowNotice), hidden until a press needs it.
+    engine::Handle<engine::GameObject> videoNotice;
     engine::Handle<engine::UIFigure> skePunchUpgradeEffect;
 
     void Start() override;

@@ -80,7 +80,6 @@ private:
     // One claim at a time: a second one (the home button during the coin flight) would pay twice.
     bool claiming_ = false;
     // After a skipped video the multiplied claim waits for the next video to load.
-    bool waitingForVideo_ = false;
     // Counts openings, so that the end of a payment started in an earlier opening does nothing.
     int opening_ = 0;
 };

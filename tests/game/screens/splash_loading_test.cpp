@@ -45,9 +45,7 @@ protected:
     AdsController* ads() { return AdsController::Instance(); }
     bool InGameplay() { return engine.scenes().ActiveSceneName() == "Gameplay"; }
     float BarWidth() {
-        // Looked up afresh: once the gameplay scene has replaced the splash, `splash` is gone.
-        auto* current = engine.scenes().FindObjectOfType<SplashController>();
-        Handle<Image> bar = current ? current->progressBar : Handle<Image>();
+        Handle<Image> bar = splash ? splash->progressBar : Handle<Image>();
         return bar ? bar->GetComponent<RectTransform>()->sizeDelta().x : -1;
     }
     // Steps frames of dt, watching the bar, until the gameplay scene is active or seconds pass.
@@ -92,29 +90,29 @@ TEST_F(SplashTest, ReadyConfigurationAndLoadedAdStartTheBarAtOnce) {
     EXPECT_EQ(splash->progressBar->GetComponent<RectTransform>()->sizeDelta().y, 52.0f);
 }
 
-TEST_F(SplashTest, TheBarNeverPassesItsCap) {
-    services()->keysGenerated = true;
-    ads()->firstLoadInterstitial = true;
+// One splash per frame length, each in an engine of its own: a splash that hands over at once
+// must not hand the next one's scene away.
+TEST(SplashBar, NeverPassesItsCap) {
     for (float dt : {1.0f / 60, 0.7f}) {
         SCOPED_TRACE(dt);
-        engine.scenes().LoadScene("Splash");  // a fresh splash for each frame length
-        splash = engine.scenes().FindObjectOfType<SplashController>();
+        Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+        RegisterSplashScene(engine);
+        engine.scenes().RegisterScene("Gameplay", [](Scene&) { GameObject::Create("GameplayMarker"); });
+        engine.scenes().LoadScene("Splash");
+        SplashController* splash = engine.scenes().FindObjectOfType<SplashController>();
         ASSERT_NE(splash, nullptr);
-        widest = 0;
-        // The frame in which the percentage passes 1 is the one that could overshoot. With no
-        // interstitial to wait for, the gameplay scene may replace the splash in that frame.
-        Handle<SplashController> live(splash);
-        while (live && live->percent() < 1) {
+        ServicesController::Instance()->keysGenerated = true;
+        AdsController::Instance()->firstLoadInterstitial = true;
+        auto barWidth = [&] { return splash->progressBar->GetComponent<RectTransform>()->sizeDelta().x; };
+        float widest = 0;
+        // The frame in which the percentage passes 1 is the one that could overshoot.
+        while (splash->percent() < 1) {
             engine.Step(dt);
-            widest = std::max(widest, BarWidth());
+            widest = std::max(widest, barWidth());
         }
-        if (live) {
-            EXPECT_GT(live->percent(), dt == 0.7f ? 1.3f : 0.99f);
-            EXPECT_EQ(BarWidth(), 550.0f);
-        }
+        EXPECT_GT(splash->percent(), dt == 0.7f ? 1.3f : 0.99f);
         EXPECT_EQ(widest, 550.0f);
-        // The hand-over this splash started must not land on the next case's fresh splash.
-        engine.RunUntil([&] { return InGameplay(); }, dt, 10);
+        EXPECT_EQ(barWidth(), 550.0f);
     }
 }
 

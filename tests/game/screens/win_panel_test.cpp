@@ -108,7 +108,7 @@ TEST_F(WinPanelTest, ClaimButtonsByLevelAndModeWithoutAVideo) {
         int level;
         PlayMode mode;
         bool plainClaim;  // the plain claim and the video mark are shown
-        bool multiplied;  // the multiplied claim can be pressed
+        bool multiplied;  // the multiplied claim is offered (free on level 1, else it needs a video)
     } cases[] = {
         {0, PlayMode::Normal, false, false},
         {1, PlayMode::Normal, false, true},
@@ -128,7 +128,8 @@ TEST_F(WinPanelTest, ClaimButtonsByLevelAndModeWithoutAVideo) {
         EXPECT_EQ(Active(winPanel->btnClaim->gameObject()), c.plainClaim);
         EXPECT_EQ(Active(winPanel->iconAds.Get()), c.plainClaim);
         EXPECT_TRUE(Enabled(winPanel->btnClaim));
-        EXPECT_EQ(Enabled(winPanel->btnClaimX2), c.multiplied);
+        EXPECT_TRUE(Enabled(winPanel->btnClaimX2)) << "pressable, to say there is no video";
+        EXPECT_EQ(Offered(winPanel->btnClaimX2), c.multiplied);
         winPanel->OnClose();
     }
 }
@@ -289,7 +290,7 @@ TEST_F(WinPanelTest, SkippedVideoKeepsTheStoppedMultiplierForASecondPress) {
     EXPECT_FALSE(winPanel->arrowMoving);
 
     ads->behaviour().watchVideos = true;
-    ASSERT_TRUE(RunUntil([&] { return Enabled(winPanel->btnClaimX2); }, 10)) << "the next video never offered";
+    ASSERT_TRUE(RunUntil([&] { return Offered(winPanel->btnClaimX2); }, 10)) << "the next video never offered";
     EXPECT_FLOAT_EQ(Arrow()->localPosition().x, stoppedAt) << "the arrow stays where it stopped";
     ASSERT_TRUE(winPanel->btnClaimX2->Click());
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 10));
@@ -308,7 +309,9 @@ TEST_F(WinPanelTest, VideoGoneAtThePressBringsTheButtonsBack) {
     AdsController::Instance()->rewarded.reset();
     ASSERT_TRUE(winPanel->btnClaimX2->Click());
     EXPECT_TRUE(Enabled(winPanel->btnClaim)) << "the plain claim must stay available";
-    EXPECT_FALSE(Enabled(winPanel->btnClaimX2));
+    EXPECT_FALSE(Offered(winPanel->btnClaimX2));
+    EXPECT_TRUE(NoticeShown()) << "a press with no video did nothing visible";
+    EXPECT_TRUE(winPanel->arrowMoving) << "the screen stays as it was";
     ASSERT_TRUE(winPanel->btnClaim->Click());
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 5));
     EXPECT_EQ(dc->Gold(), 100);
