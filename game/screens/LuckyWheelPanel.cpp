@@ -1,4 +1,6 @@
 #include "game/screens/LuckyWheelPanel.h"
+
+#include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
 #include <algorithm>
@@ -182,7 +184,7 @@ void LuckyWheelPanel::SpinFree() {
 void LuckyWheelPanel::SpinWatch() {
     if (spinning_) return;
     engine::Handle<LuckyWheelPanel> self(this);
-    AdsController::Instance()->ShowRewarded(
+    VideoButton::Offer(
         [self] {
             LuckyWheelPanel* p = self.Get();
             if (p && p->IsOpen()) p->Spin();
@@ -375,6 +377,7 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
     b.Image("IconAds", watch, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(110, 0).Size(110, 110).Raycast(false);
     b.Label("Text", watch, "SPIN", 84).Anchor({0, 0}, {1, 1}).Stretch(180, 10, 50, 10).BestFit();
     panel->btnWatchSpin = watch.button();
+    VideoButton::Attach(watch.button());
 
     root.Active(false);
     return panel;

@@ -78,7 +78,7 @@ protected:
         opt.dataDir = dir_.string();
         eng_ = std::make_unique<engine::Engine>(opt);
         engine::Screen::SetSize({1080, 1920});
-        runner::InstallGame(*eng_, runner::GameSetupOptions{&renderer_, nullptr, runner::AdsMode::Watch, false, {}, nullptr});
+        runner::InstallGame(*eng_, runner::GameSetupOptions{&renderer_, nullptr, runner::AdsMode::Watch, false, {}, nullptr, false});
         eng_->scenes().LoadScene("Splash");
     }
     void TearDown() override {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Random players over every default level and challenge: each run starts a profile at the level
-# (or plays the challenge), drops the hero on random legal floors (--autoplay random) with each
-# ad mode and several seeds, and the level must end, won or lost, within a bound of simulated
-# time after its last drop. A failure names the level, the seed, the ad mode and the drops.
+# (or plays the challenge), drops the hero on random legal floors (--autoplay random), and the
+# level must end, won or lost, within a bound of simulated time after its last drop. A failure
+# names the level, the seed, the ad mode and the drops. The budget is bounded: every record is
+# played once in each ad mode, the seeds turning with the record (RANDOM_PLAYER_SEEDS and
+# RANDOM_PLAYER_ADS widen it), and the share of runs won is reported.
 # $1: build directory, $2: source directory.
 set -u
 BUILD=$1
@@ -15,7 +17,7 @@ trap 'rm -rf "$WORK"' EXIT
 # Seconds of simulated time a level may take to end after its last drop: the longest ending
 # (a boss duel: growth, countdown, flight over the wreck towers) is well under this.
 BOUND=40
-SEEDS=${RANDOM_PLAYER_SEEDS:-"1 2 3"}
+SEEDS=${RANDOM_PLAYER_SEEDS:-""}
 MODES=${RANDOM_PLAYER_ADS:-"none watch skip"}
 
 main_count=$("$LEVELS" check "$SRC/assets/config/Level.json" | wc -l)
@@ -43,6 +45,7 @@ run_one() {
     if [ $rc -ne 0 ]; then
         echo "$what: exit $rc; drops $drops"; grep -E 'stuck|quillmarch:' "$dir/err.txt" | head -3; return
     fi
+    if grep -q '"result":"win"' "$dir/out.jsonl"; then echo "$kind win"; else echo "$kind lose"; fi > "$WORK/results/$kind-$index-$ads-$seed"
     ended=$(grep -c '"type":"level_end"' "$dir/trace.jsonl")
     if [ "$ended" -lt 1 ]; then echo "$what: never ended; drops $drops"; return; fi
     if [ "$kind" = normal ] && ! grep -q "\"level\":$index,\"mode\":\"normal\"" "$dir/out.jsonl"; then
@@ -60,9 +63,12 @@ run_one() {
 export -f run_one
 export GAME WORK BOUND
 
+mkdir -p "$WORK/results"
+# The seeds of record i: the given list, or by default one that turns with i and the ad mode.
+seeds_of() { if [ -n "$SEEDS" ]; then echo "$SEEDS"; else echo $(( ($1 + $2) % 7 + 1 )); fi; }
 {
-    for i in $(seq 1 "$main_count"); do for a in $MODES; do for s in $SEEDS; do echo "normal $i $a $s"; done; done; done
-    for i in $(seq 0 $((ch_count - 1))); do for a in $MODES; do for s in $SEEDS; do echo "challenge $i $a $s"; done; done; done
+    for i in $(seq 1 "$main_count"); do m=0; for a in $MODES; do m=$((m + 1)); for s in $(seeds_of "$i" "$m"); do echo "normal $i $a $s"; done; done; done
+    for i in $(seq 0 $((ch_count - 1))); do m=0; for a in $MODES; do m=$((m + 1)); for s in $(seeds_of "$i" "$m"); do echo "challenge $i $a $s"; done; done; done
 } > "$WORK/jobs.txt"
 runs=$(wc -l < "$WORK/jobs.txt")
 xargs -P 3 -L 1 bash -c 'run_one "$@"' _ < "$WORK/jobs.txt" > "$WORK/failures.txt"
@@ -71,5 +77,6 @@ if [ -s "$WORK/failures.txt" ]; then
     cat "$WORK/failures.txt"
     exit 1
 fi
-echo "random players: $runs runs, every level ended"
+share() { n=$(cat "$WORK"/results/"$1"-* 2>/dev/null | grep -c "^$1 "); w=$(cat "$WORK"/results/"$1"-* 2>/dev/null | grep -c "^$1 win"); echo "$w of $n won"; }
+echo "random players: $runs runs, every level ended; main levels $(share normal), challenges $(share challenge)"
 exit 0

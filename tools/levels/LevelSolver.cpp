@@ -300,3 +300,46 @@ GreedyResult LevelSolver::PlayGreedy() const {
 }
 
 }  // namespace levels
+
+namespace levels {
+
+PlayResult LevelSolver::PlayRandom(std::mt19937& rng) const {
+    PlayResult p;
+    if (m_.towers.empty() || m_.TooLargeToSolve()) return p;
+    State s = Start();
+    while (true) {
+        const auto moves = Moves(s);
+        if (moves.empty()) return p;  // stuck
+        const size_t i = std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng);
+        StepResult r = Step(s, moves[i]);
+        p.route.push_back(moves[i].drop);
+        if (r.outcome == Outcome::Win) {
+            p.end = PlayEnd::Win;
+            p.finalHp = r.next.hp;
+            return p;
+        }
+        if (r.outcome == Outcome::Loss) {
+            p.end = PlayEnd::Loss;
+            return p;
+        }
+        s = std::move(r.next);
+    }
+}
+
+void LevelSolver::CountWins(const State& s, size_t cap, size_t& count) const {
+    for (const Move& mv : Moves(s)) {
+        if (count >= cap) return;
+        StepResult r = Step(s, mv);
+        if (r.outcome == Outcome::Win) ++count;
+        else if (r.outcome == Outcome::Continue) CountWins(r.next, cap, count);
+    }
+}
+
+size_t LevelSolver::CountWinningOrders(size_t cap) const {
+    size_t count = 0;
+    if (m_.towers.empty() || m_.TooLargeToSolve()) return count;
+    CountWins(Start(), cap, count);
+    return count;
+}
+
+}  // namespace levels

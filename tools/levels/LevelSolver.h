@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,16 @@ struct GreedyResult {
     std::vector<Drop> route;
 };
 
+// How one play of a level ended: won, lost (the hero died or the boss was too strong), or
+// stuck (no drop left to make while the level goes on).
+enum class PlayEnd { Win, Loss, Stuck };
+
+struct PlayResult {
+    PlayEnd end = PlayEnd::Stuck;
+    int32_t finalHp = 0;
+    std::vector<Drop> route;
+};
+
 // Plays a level by the battle's rules, as the hero is dragged from floor to floor: one
 // occupant per drop (the first written first), the last occupant of a tower's only floor
 // resolved without a drop, finished floors removed when the hero leaves them, the hero's tower
@@ -55,6 +66,11 @@ public:
     static SolveResult SolveRecord(const LevelData& level);
     // Always takes the drop that leaves the most HP right now (the first such drop on a tie).
     GreedyResult PlayGreedy() const;
+    // A player who makes any legal drop with equal odds, drawn from `rng`; every play ends
+    // (each drop resolves an occupant or moves to the hidden item, which is taken once).
+    PlayResult PlayRandom(std::mt19937& rng) const;
+    // The number of distinct orders of drops that win, counted up to `cap` (small levels).
+    size_t CountWinningOrders(size_t cap) const;
 
 private:
     struct State {
@@ -101,6 +117,7 @@ private:
     int Remaining(const State& s) const;
     bool Finished(const State& s, int floor) const;
     const Node& Search(const State& s);
+    void CountWins(const State& s, size_t cap, size_t& count) const;
 
     const LevelModel& m_;
     size_t limit_;
