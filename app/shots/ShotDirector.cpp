@@ -13,12 +13,14 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/battle/Floor.h"
 #include "game/battle/GameplayController.h"
 #include "game/battle/Player.h"
 #include "game/battle/Tower.h"
 #include "game/data/Utils.h"
 #include "game/profile/DataController.h"
+#include "game/screens/VideoButton.h"
 #include "game/screens/Panel.h"
 #include "game/screens/UIController.h"
 
@@ -46,9 +48,12 @@ constexpr ShotInfo kShots[] = {
     {"boss-duel", "the giant-boss duel, tapped at a player's pace"},
     {"win", "the win screen after a level the bot played"},
     {"lose", "the lose screen after a drop onto a stronger monster"},
+    {"intro", "the introduction's first hint with its line of instruction"},
+    {"intro-lost", "the curtain after the introduction is lost, before level 1"},
     {"shop", "the shop"},
     {"wheel", "the lucky wheel"},
     {"challenges", "the challenge browser"},
+    {"video-notice", "the notice of a video button pressed with no video ready"},
     {"enemies", "a sheet of every enemy figure and the other occupants"},
     {"heroes", "a sheet of the hero in each weapon kind with several heads"},
 };
@@ -175,7 +180,7 @@ engine::Routine ShotDirector::WaitForLevelReady() {
     auto ready = [] {
         if (!GameplayController::HasInstance()) return false;
         GameplayController* gc = GameplayController::Instance();
-        return gc->levelBuilt && gc->canDragPlayer && gc->player.Get();
+        return gc->levelBuilt && gc->CanDragPlayer() && gc->player.Get();
     };
     // A level that opens with the starting-weapon offer waits for an answer: no, thanks.
     {
@@ -258,7 +263,7 @@ engine::Routine ShotDirector::Run() {
 
     if (shot == "menu") {
         co_await Snap(0);
-    } else if (shot == "shop" || shot == "wheel" || shot == "challenges") {
+    } else if (shot == "shop" || shot == "wheel" || shot == "challenges" || shot == "video-notice") {
         const char* button = shot == "shop" ? "BtnShop" : shot == "wheel" ? "BtnLuckyWheel" : "BtnChallenge";
         engine::Handle<Panel> panel;
         if (shot == "shop") panel = ui->shopPanel;
@@ -268,7 +273,9 @@ engine::Routine ShotDirector::Run() {
         std::function<bool()> panelOpen = [panel] { return Open(panel); };
         std::string what = std::string("the panel behind ") + button;
         co_await Await(panelOpen, 5, what);
-        co_await Snap(1.2f);
+        // What the browser's play says when it finds no video (shown here whatever the network has).
+        if (shot == "video-notice") VideoButton::ShowNotice();
+        co_await Snap(shot == "video-notice" ? 0.4f : 1.2f);
         if (Panel* p = panel.Get()) p->OnClose();
         co_await engine::WaitForSecondsRealtime(0.5f);
     } else if (shot.rfind("level-", 0) == 0 && shot != "level-drag") {
@@ -295,7 +302,7 @@ engine::Routine ShotDirector::Run() {
         co_await StartLevelOf(LevelTarget::DefeatGiantBoss, 1);
         botOn_ = true;
         {
-            std::function<bool()> until2 = [gc] { return gc->fightingBoss; };
+            std::function<bool()> until2 = [gc] { return gc->FightingBoss(); };
             std::string what2 = "the boss duel";
             co_await Await(until2, 120, what2);
         }
@@ -310,17 +317,24 @@ engine::Routine ShotDirector::Run() {
         }
         botOn_ = false;
         co_await Snap(1.6f);
-    } else if (shot == "lose") {
-        co_await StartLevelOf(LevelTarget::KillAllEnemies, 1);
+    } else if (shot == "lose" || shot == "intro-lost") {
+        if (shot == "lose") {
+            co_await StartLevelOf(LevelTarget::KillAllEnemies, 1);
+        } else {
+            DataController::Instance()->SetLevel(0);
+            co_await Press("BtnPlay", ui->mainMenu.Get());
+        }
         co_await WaitForLevelReady();
         if (failed_) co_return;
-        // A floor whose first occupant is a monster at least as strong as the hero.
+        // A floor whose first occupant is a monster at least as strong as the hero, or a trap
+        // that takes all his HP.
         Player* hero = gc->player.Get();
         Tower* t = gc->towers.size() > 1 ? gc->towers[1].Get() : nullptr;
         int deadly = -1;
         for (int i = 0; t && hero && i < t->FloorCount() && deadly < 0; ++i) {
             Floor* f = t->floors[static_cast<size_t>(i)].Get();
-            if (f && !f->locking && !f->data.objects.empty() && Monster(f->data.objects[0].type) &&
+            if (f && !f->locking && !f->data.objects.empty() &&
+                (Monster(f->data.objects[0].type) || f->data.objects[0].type == LevelObjectType::Trap) &&
                 f->data.objects[0].qty >= hero->HP())
                 deadly = i;
         }
@@ -329,12 +343,22 @@ engine::Routine ShotDirector::Run() {
             co_return;
         }
         co_await DragHero(1, deadly, true);
-        {
+        if (shot == "lose") {
             std::function<bool()> until4 = [ui] { return Open(ui->losePanel); };
             std::string what4 = "the lose screen";
             co_await Await(until4, 30, what4);
+            co_await Snap(1.6f);
+        } else {
+            std::function<bool()> closed = [gc] { return gc->intro.Get() && gc->intro.Get()->GetAlpha() >= 0.99f; };
+            std::string what5 = "the introduction's curtain";
+            co_await Await(closed, 30, what5);
+            co_await Snap(0.2f);
         }
-        co_await Snap(1.6f);
+    } else if (shot == "intro") {
+        DataController::Instance()->SetLevel(0);
+        co_await Press("BtnPlay", ui->mainMenu.Get());
+        co_await WaitForLevelReady();
+        co_await Snap(0.4f);
     } else {
         Fail("unknown state");
     }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/sdl/SoundSynth.h"
-#include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
 
 namespace sdl {
@@ -27,7 +25,7 @@ bool SdlAudio::Open() {
         engine::Log::Warningf("audio: no sound device ({}); the game runs silent", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kDeviceRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         engine::Log::Warningf("audio: the mixer cannot open the device ({}); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -35,20 +33,6 @@ bool SdlAudio::Open() {
     open_ = true;
     int n = Mix_AllocateChannels(kChannels);
     owner_.assign(static_cast<size_t>(std::max(n, 0)), 0);
-
-    auto& library = engine::AudioClipLibrary::Current();
-    for (const std::string& name : SoundSynth::Names()) {
-        auto pcm = SoundSynth::Make(name);
-        auto wav = SoundSynth::ToWav(pcm);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk) {
-            engine::Log::Errorf("audio: the clip '{}' cannot be made: {}", name, Mix_GetError());
-            continue;
-        }
-        bank_[name] = chunk;
-        if (!library.Get(name))
-            library.Register(name, {}, static_cast<float>(pcm.size()) / static_cast<float>(SoundSynth::kSampleRate));
-    }
     return true;
 }
 
@@ -76,8 +60,38 @@ Mix_Chunk* SdlAudio::ChunkFor(const engine::AudioClip& clip) {
         files_[clip.path] = c;
         if (c) return c;
     }
+    if (!clip.samples || clip.samples->empty() || clip.sampleRate <= 0) return nullptr;
     auto it = bank_.find(clip.name);
-    return it == bank_.end() ? nullptr : it->second;
+    if (it != bank_.end()) return it->second;
+    auto wav = ToWav(*clip.samples, clip.sampleRate);
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!c) {
+        engine::Log::Errorf("audio: the clip '{}' cannot be made: {}", clip.name, Mix_GetError());
+        return nullptr;
+    }
+    bank_[clip.name] = c;
+    return c;
+}
+
+std::vector<uint8_t> SdlAudio::ToWav(const std::vector<int16_t>& samples, int sampleRate) {
+    std::vector<uint8_t> out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto put16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    put32(36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(16);
+    put16(1);  // PCM
+    put16(1);  // mono
+    put32(static_cast<uint32_t>(sampleRate));
+    put32(static_cast<uint32_t>(sampleRate) * 2);
+    put16(2);
+    put16(16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put32(dataBytes);
+    for (int16_t v : samples) put16(static_cast<uint16_t>(v));
+    return out;
 }
 
 int SdlAudio::ChannelOf(int voice) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,9 +10,9 @@
 
 namespace sdl {
 
-// The sound device through SDL_mixer. The game's clips are synthesised when it opens (see
-// SoundSynth) and known by name; a clip with a file path is loaded from that file instead.
-// Without an audio device every call is a silent no-op: the game runs on.
+// The sound device through SDL_mixer. A clip is played from its samples when it has some (made
+// into a chunk the first time it plays, kept by name), else loaded from its file path. Without
+// an audio device every call is a silent no-op: the game runs on.
 class SdlAudio : public engine::AudioOutput {
 public:
     SdlAudio() = default;
@@ -19,8 +20,7 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the device and makes the clips; false (logged) when there is no device. Also puts
-    // every synthesised name into the engine's AudioClipLibrary that is not there yet.
+    // Opens the device; false (logged) when there is no device.
     bool Open();
     void Shutdown();
     bool isOpen() const { return open_; }
@@ -35,6 +35,10 @@ public:
     // playing goes on, voices paused by the game stay paused).
     void SetAllPaused(bool paused);
 
+    static constexpr int kDeviceRate = 44100;
+    // A WAV file (RIFF, PCM 16-bit mono) holding the samples, as SDL_mixer reads from memory.
+    static std::vector<uint8_t> ToWav(const std::vector<int16_t>& samples, int sampleRate);
+
 private:
     Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
     struct VoiceInfo {
@@ -47,7 +51,7 @@ private:
     bool open_ = false;
     bool allPaused_ = false;
     int nextVoice_ = 1;
-    std::map<std::string, Mix_Chunk*> bank_;   // synthesised, by clip name
+    std::map<std::string, Mix_Chunk*> bank_;   // made from samples, by clip name
     std::map<std::string, Mix_Chunk*> files_;  // loaded, by path (null: failed, not retried)
     std::map<int, VoiceInfo> voices_;
     std::vector<int> owner_;  // voice last started on each channel

@@ -341,4 +341,12 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
     return window.Close();
 }
 
+void ShowStartupError(const std::string& title, const std::string& message) {
+    std::fprintf(stderr, "quillmarch: %s\n", message.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+        SDL_Quit();
+    }
+}
+
 }  // namespace sdl

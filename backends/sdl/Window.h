@@ -73,4 +73,8 @@ private:
 // process exit status (as Open, then Close).
 int RunWindowed(engine::Engine& engine, const WindowOptions& options);
 
+// Tells the player, before any window exists, why the game cannot start: a message box where a
+// display is available (it waits for the player), and always one line on stderr.
+void ShowStartupError(const std::string& title, const std::string& message);
+
 }  // namespace sdl

@@ -24,7 +24,18 @@ AudioClipLibrary& AudioClipLibrary::Current() {
 }
 
 AudioClipRef AudioClipLibrary::Register(const std::string& name, const std::string& path, float length) {
-    auto clip = std::make_shared<AudioClip>(AudioClip{name, path, std::max(0.0f, length)});
+    auto clip = std::make_shared<AudioClip>(AudioClip{name, path, std::max(0.0f, length), nullptr, 0});
+    clips_[name] = clip;
+    return clip;
+}
+
+AudioClipRef AudioClipLibrary::RegisterSamples(const std::string& name, std::vector<int16_t> samples, int sampleRate) {
+    if (sampleRate <= 0) return Register(name);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->length = static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
+    clip->samples = std::make_shared<const std::vector<int16_t>>(std::move(samples));
+    clip->sampleRate = sampleRate;
     clips_[name] = clip;
     return clip;
 }

@@ -14,6 +14,9 @@ public:
     static AudioClipLibrary& Current();
 
     AudioClipRef Register(const std::string& name, const std::string& path = {}, float length = 0);
+    // A clip played from samples held in memory (mono, 16-bit); its length follows from them.
+    // A sample rate of 0 or less registers a name-only clip.
+    AudioClipRef RegisterSamples(const std::string& name, std::vector<int16_t> samples, int sampleRate);
     AudioClipRef Get(const std::string& name) const;
     std::vector<AudioClipRef> All() const;
     // Registers every .wav and .ogg file of dir under its file name without the extension; WAV

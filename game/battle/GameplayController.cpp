@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/figure/Figure.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -77,6 +78,76 @@ void GameplayController::SetTowerClearCount(int v) {
     }
 }
 
+// --- the gates
+
+bool GameplayController::SetGate(bool& gate, bool open, const char* name, const char* reason) {
+    if (gate == open) return false;
+    gate = open;
+    GameTrace::Gate(name, open, reason);
+    return true;
+}
+
+void GameplayController::OpenDrag(const char* reason) {
+    SetGate(canDragPlayer_, true, "drag", reason);
+    // Whenever he may be picked up he must be there to be touched.
+    if (Player* hero = player.Get(); hero && !hero->isDragging)
+        if (auto* c = hero->col.Get()) c->SetEnabled(true);
+}
+
+void GameplayController::CloseDrag(const char* reason) { SetGate(canDragPlayer_, false, "drag", reason); }
+
+void GameplayController::OpenDuelTaps(const char* reason) {
+    tapCount_ = 0;
+    SetGate(fightingBoss_, true, "duel_taps", reason);
+}
+
+void GameplayController::CloseDuelTaps(const char* reason) { SetGate(fightingBoss_, false, "duel_taps", reason); }
+
+void GameplayController::CountTaps(int taps) {
+    if (fightingBoss_ && taps > 0) tapCount_ += taps;
+}
+
+void GameplayController::BeginFinishingBoss(const char* reason) {
+    SetGate(finishingBoss_, true, "finishing_boss", reason);
+}
+
+void GameplayController::EndFinishingBoss(const char* reason) {
+    SetGate(finishingBoss_, false, "finishing_boss", reason);
+}
+
+bool GameplayController::MayResolveNow() const {
+    const Player* hero = player.Get();
+    return canDragPlayer_ && hero && !hero->isDragging;
+}
+
+void GameplayController::ResolveLater(Floor* floor) {
+    pendingResolve_ = floor;
+    pendingGeneration_ = generation_;
+}
+
+void GameplayController::ResolvePending() {
+    Floor* f = pendingResolve_.Get();
+    if (!f) return;
+    if (!IsCurrentLevel(pendingGeneration_)) {
+        pendingResolve_.Reset();
+        return;
+    }
+    if (!MayResolveNow()) return;
+    pendingResolve_.Reset();
+    // Only if it still stands as it was: the hero on it and an occupant left to meet (a drop in
+    // the meantime may have resolved it already).
+    Tower* t = f->tower.Get();
+    if (f->player.Get() == player.Get() && f->indexObject >= 0 && t && t->FloorCount() == 1) f->HandleObjects();
+}
+
+std::function<void()> GameplayController::BoundToLevel(std::function<void()> action) {
+    Handle<GameplayController> self(this);
+    const int gen = generation_;
+    return [self, gen, action = std::move(action)] {
+        if (auto* g = self.Get(); g && g->IsCurrentLevel(gen) && action) action();
+    };
+}
+
 // --- starting a level
 
 void GameplayController::GenerateLevel(PlayMode mode) {
@@ -103,6 +174,7 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     }
 
     ++generation_;
+    levelStartedAt_ = engine::Time::realtimeAsDouble();
     playMode = mode;
     level = wanted;
     if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
@@ -111,14 +183,15 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     current_ = *record;
     data = &current_;
 
-    canDragPlayer = false;
-    fightingBoss = false;
-    finishingBoss = false;
+    CloseDrag("level start");
+    CloseDuelTaps("level start");
+    EndFinishingBoss("level start");
     checkingWin = false;
     levelBuilt = false;
     currentTowerIndex = 0;
     LockFloor.Reset();
-    tapCount = towerCount = tempTowerCount = 0;
+    hiddenItem_.Reset();
+    tapCount_ = towerCount = tempTowerCount = 0;
 
     // The weapon videos offered today.
     if (dc) {
@@ -160,9 +233,10 @@ engine::Routine GameplayController::GenerateSequence() {
     const int n = static_cast<int>(parsed.size());
     const bool bossLevel = data->target == LevelTarget::DefeatGiantBoss;
     const int enemyTowers = bossLevel ? n - 1 : n;
-    if (enemyTowers < 1 || !towerTemplate) {
+    if (enemyTowers < 1 || !towerTemplate || !data->unusable.empty()) {
         // Nothing to play: the level is passed over as if won, without its gold.
-        engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
+        if (!data->unusable.empty()) engine::Log::Errorf("level {} cannot be used ({}); it is skipped", level, data->unusable);
+        else engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
         ReportLevelEnd("skipped");
         if (playMode == PlayMode::Normal) {
             Handle<GameplayController> self(this);
@@ -268,8 +342,9 @@ void GameplayController::RunFlyOver() {
     auto done = [self, gen] {
         if (auto* g = self.Get(); g && g->generation_ == gen && g->LevelRunning()) g->OnFlyOverDone();
     };
+    // Brisk: a glance at the goal and back, so a retry is playable again within 1.5 s.
     if (auto* cam = CameraController::Instance())
-        cam->RunCimematics({x, 1}, 1, 1, 1, 1, 0, done);
+        cam->RunCimematics({x, 1}, kFlyOverDelay, kFlyOverMove, kFlyOverHold, kFlyOverBack, 0, done);
     else
         done();
 }
@@ -287,7 +362,7 @@ void GameplayController::OnFlyOverDone() {
         }
         engine::Log::Errorf("level {}: the starting-weapon offer needs two entries and its panel; none is made", level);
     }
-    canDragPlayer = true;
+    OpenDrag("level opened");
     if (level == 0 && playMode == PlayMode::Normal && !towers.empty() && towers[0]->FloorCount() > 0 &&
         towers[0]->floors[0] && towers[0]->floors[0]->player)
         ShowTut1();
@@ -311,11 +386,12 @@ void GameplayController::FitToView(int floors) {
         const HudLayout::Reserve hud = HudLayout::Of(*ui);
         if (ppu > 0 && view.h > 0 && hud.valid) {
             const float halfH = view.h / ppu / 2;
-            // The view rises and falls with the banner (the camera's height): the roof must clear
-            // the HUD with the view at its lower height, the foot stand on the bottom at the higher.
+            // The roof clears the HUD; the foot stands on the banner's strip, kept free whether a
+            // banner shows yet or not, so its coming never covers the hero or a floor in play.
             const float hudDepth = (hud.top - view.y) / ppu;
-            const float top = CameraController::kPosYBanner + halfH - hudDepth - 0.25f;
-            const float bottom = CameraController::kPosY - halfH + 0.1f;
+            const float bannerDepth = CameraController::BannerReserve(screen.x) / ppu;
+            const float top = CameraController::kPosY + halfH - hudDepth - 0.1f;
+            const float bottom = CameraController::kPosY - halfH + bannerDepth + 0.05f;
             const float low = tmpl->startPosY - BattleTemplates::kFootDepth;
             const float high = tmpl->SlotY(std::max(1, floors)) + BattleTemplates::kRoofRise;
             const float tall = high - low;
@@ -343,6 +419,9 @@ void GameplayController::FitToView(int floors) {
 
 void GameplayController::Clear(bool clearboss) {
     HideTut();
+    CloseDrag("level cleared");
+    CloseDuelTaps("level cleared");
+    EndFinishingBoss("level cleared");
     for (auto& t : towers)
         if (auto* tw = t.Get()) BattleFx::Despawn(tw->gameObject());
     towers.clear();
@@ -369,6 +448,15 @@ void GameplayController::UpdateCurrentTowerStanding(Tower* tower) {
     nextingTower = false;
 }
 
+double GameplayController::SecondsSinceLevelStart() const {
+    return engine::Time::realtimeAsDouble() - levelStartedAt_;
+}
+
+bool GameplayController::InFinalStretch() const {
+    if (!LevelRunning()) return false;
+    return checkingWin || FightingBoss() || FinishingBoss() || currentTowerIndex >= static_cast<int>(towers.size()) - 2;
+}
+
 void GameplayController::NextTower() {
     if (nextingTower) return;
     nextingTower = true;
@@ -393,7 +481,7 @@ void GameplayController::AddFloorToCurrentTower() {
     if (hidden.monsterRequire > 0 && hidden.monsterRequire == floorRemoveCount) {
         std::optional<ObjectData> item = hidden.Parse();
         if (item && current->FloorCount() > 0 && current->floors[0]) {
-            current->floors[0]->InitObject(*item, isShowWeaponAds);
+            hiddenItem_ = current->floors[0]->InitObject(*item, isShowWeaponAds);
             return;
         }
         engine::Log::Errorf("level {}: hidden item \"{}\" is not kind_quantity; a blank floor is added instead", level,
@@ -402,14 +490,27 @@ void GameplayController::AddFloorToCurrentTower() {
     current->InitBlankFloor(true);
 }
 
+// The level is won: the last resolution plays out, its HP count reaches the final value and
+// stands a moment in view, and only then the win screen covers the level.
+engine::Routine GameplayController::WinWhenSeen() {
+    const int gen = generation_;
+    CloseDrag("the level is won");
+    float waited = 0;
+    for (Player* hero = player.Get(); hero && !hero->HpCountDone() && waited < 3; hero = player.Get()) {
+        co_await engine::NextFrame();
+        waited += engine::Time::deltaTime();
+    }
+    co_await engine::WaitForSeconds(kWinBeat);
+    if (gen != generation_ || !LevelRunning()) co_return;
+    ReportLevelEnd("win");
+    if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
+    Clear(true);
+}
+
 void GameplayController::CheckWin() {
     if (checkingWin) return;
     checkingWin = true;
-    auto win = [this] {
-        ReportLevelEnd("win");
-        if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
-        Clear(true);
-    };
+    auto win = [this] { StartCoroutine(WinWhenSeen()); };
     switch (Target()) {
         case LevelTarget::KillAllEnemies:
         case LevelTarget::FindTreasure:
@@ -421,11 +522,14 @@ void GameplayController::CheckWin() {
             break;
         case LevelTarget::SeduceGirl:
         case LevelTarget::RewardTreasure: {
+            // The hidden item is a bonus: it may still be taken while the level runs, but it never
+            // holds the win back.
             int left = 0;
             for (auto& t : towers)
                 if (auto* tw = t.Get())
                     for (auto& f : tw->floors)
-                        if (auto* fl = f.Get()) left += static_cast<int>(fl->objects.size());
+                        if (auto* fl = f.Get())
+                            for (auto& o : fl->objects) left += o.Get() != hiddenItem_.Get();
             if (left == 0) win();
             // Occupants still on the field: a later completion report decides. Keeping the
             // check closed here would leave the run without an end.
@@ -481,7 +585,7 @@ void GameplayController::NextLevel() {
 
 void GameplayController::X2HP() {
     if (Player* hero = player.Get()) {
-        hero->SetHP(CombatRules::Double(hero->HP()));
+        hero->SetHP(CombatRules::DoubleBonus(hero->HP()));
         hero->PlayChangeHPEffect(false);
     }
     BattleFx::PlaySound("sfx_x2power");
@@ -508,6 +612,7 @@ void GameplayController::HideTut() {
     if (tweenHandTut.IsActive()) tweenHandTut.Kill();
     tweenHandTut = engine::Tween();
     if (auto* h = handTut.Get()) h->gameObject()->SetActive(false);
+    if (auto* ui = UIController::Instance()) ui->ShowIntroHint(false);
 }
 
 void GameplayController::ShowTut1() {
@@ -518,6 +623,7 @@ void GameplayController::ShowTut1() {
     hand->SetActive(true);
     hand->SetPosition(towers[0]->floors[0]->gameObject()->position());
     hand->localZ = -1;
+    if (auto* ui = UIController::Instance()) ui->ShowIntroHint(true);
     Handle<GameplayController> self(this);
     tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[0]->gameObject()->position(), 1).OnComplete([self] {
         if (auto* g = self.Get()) g->ShowTut1();
@@ -552,14 +658,20 @@ void GameplayController::CheckTut() {
 
 // --- the introduction image
 
+// The curtain closes quickly so that its line ("Too strong... for now!") stands fully shown for
+// a moment before the next level's opening fades it away; a fade starting ends the other.
 void GameplayController::IntroFadeIn() {
-    if (auto* img = intro.Get()) engine::Tweens::Fade(img, img->gameObject(), 0, 1.5f);
+    if (auto* img = intro.Get()) {
+        engine::Tweens::Kill(img->gameObject());
+        engine::Tweens::Fade(img, img->gameObject(), 0, 1.5f);
+    }
 }
 
 void GameplayController::IntroFadeOut() {
     if (auto* img = intro.Get()) {
+        engine::Tweens::Kill(img->gameObject());
         img->gameObject()->SetActive(true);
-        engine::Tweens::Fade(img, img->gameObject(), 1, 2.3f);
+        engine::Tweens::Fade(img, img->gameObject(), 1, 0.6f);
     }
 }
 
@@ -595,7 +707,10 @@ void GameplayController::FinishBoss() { BossDuel::FinishBoss(*this); }
 void GameplayController::GenerateTowersToWreck() { BossDuel::GenerateTowersToWreck(*this); }
 void GameplayController::BreakTower() { BossDuel::BreakTower(*this); }
 
-void GameplayController::Update() { BossDuel::HandleTap(*this); }
+void GameplayController::Update() {
+    ResolvePending();
+    BossDuel::HandleTap(*this);
+}
 
 void GameplayController::RemapReferences(const engine::CloneMap& map) {
     map.Remap(background);

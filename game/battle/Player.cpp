@@ -36,6 +36,11 @@ GameplayController* GC() { return GameplayController::Instance(); }
 
 engine::Figure* Player::Figure() const { return skeleton.Get(); }
 
+bool Player::HpCountDone() const {
+    const BattleLabel* label = txtHp.Get();
+    return !label || BattleFx::GetText(label) == HpText(hp);
+}
+
 std::string Player::HpText(int value) { return value == kUnlimitedHp ? std::string() : fmt::format("{}", value); }
 
 Floor* Player::TempFloor() const { return tempFloor.Get(); }
@@ -58,6 +63,8 @@ void Player::OnSpawn() {
     attackBack = false;
     isDragging = false;
     attackingBoss = false;
+    dying_ = false;
+    bossBlowPending_ = false;
     currentFloor.Reset();
     tempFloor.Reset();
     gameObject()->SetLocalScale(1.0f);
@@ -140,7 +147,10 @@ void Player::SetDrop() { BattleFx::Anim(Figure(), "drop", false); }
 void Player::SetWalk() { BattleFx::Anim(Figure(), "walk", false); }
 void Player::SetOpenChest() { BattleFx::Anim(Figure(), "open_chest", false); }
 void Player::SetDance() { BattleFx::Anim(Figure(), "dash_dance", false, false, true); }
-void Player::SetRevive() { BattleFx::Anim(Figure(), "revive", false); }
+void Player::SetRevive() {
+    dying_ = false;
+    BattleFx::Anim(Figure(), "revive", false);
+}
 
 void Player::SetDash(bool seduce) {
     BattleFx::Anim(Figure(), seduce ? "dash_female" : "dash", false);
@@ -153,14 +163,22 @@ void Player::SetAttack() {
     comboCount = BattleFx::EventCount(Figure(), anim);
 }
 
+// The duel's moves keep their drawn pace: the duel's countdown, the wreck towers and the
+// boss's flight are timed against them.
 void Player::SetAttackBoss() {
     BattleFx::Anim(Figure(), fmt::format("atk_boss{}", engine::Random::Range(1, 3)), false, true, true);
+    AtDrawnPace();
 }
 
 void Player::SetFinishBoss() {
     std::string anim = fmt::format("combo{}", engine::Random::Range(1, 4));
     BattleFx::Anim(Figure(), anim, false, true, true);
+    AtDrawnPace();
     comboCount = BattleFx::EventCount(Figure(), anim);
+}
+
+void Player::AtDrawnPace() {
+    if (engine::Figure* f = Figure()) f->timeScale = 1;
 }
 
 void Player::SetHit2() {
@@ -170,12 +188,17 @@ void Player::SetHit2() {
 }
 
 void Player::SetDie() {
+    // Two paths may find him dead (the blow that kills him and the end of his own attack): he
+    // dies, and is heard dying, once.
+    if (dying_) return;
+    dying_ = true;
     BattleFx::Anim(Figure(), "die", false, true, true);
     BattleFx::PlaySound("sfx_dead");
 }
 
 void Player::PlayScaleUp() {
     BattleFx::Anim(Figure(), "tranform", false);
+    AtDrawnPace();
     BattleFx::PlaySound("sfx_getbig");
 }
 
@@ -190,7 +213,22 @@ void Player::AttackEnemy(ObjectGame* obj, bool back) {
 void Player::AttackBoss(Boss* boss) {
     attackingBoss = true;
     bossToAttack = boss;
+    // A tap that comes before the last punch's blow landed lands that blow now, so every tap is
+    // seen and heard at any pace; the new punch then winds up.
+    if (bossBlowPending_) BossBlow();
     SetAttackBoss();
+    bossBlowPending_ = true;
+}
+
+void Player::BossBlow() {
+    bossBlowPending_ = false;
+    if (auto* b = bossToAttack.Get()) b->SetHit();
+    PlayWeaponSound();
+}
+
+void Player::PlayWeaponSound() {
+    const char* sound = weapon == WeaponType::None ? "unarm" : weapon == WeaponType::Axe ? "axe" : "gunshot";
+    BattleFx::PlaySound(fmt::format("sfx_{}", sound));
 }
 
 void Player::OpenChest(ObjectGame* obj) {
@@ -228,7 +266,7 @@ void Player::SetHit(bool back, ObjectGame* enemy) {
 
 void Player::Blow() {
     GameplayController* gc = GC();
-    bool finishing = gc && gc->finishingBoss;
+    bool finishing = gc && gc->FinishingBoss();
     if (finishing) {
         if (auto* b = bossToAttack.Get()) b->SetHit();
     } else if (auto* e = enemyToAttack.Get()) {
@@ -269,13 +307,12 @@ void Player::HandleEvent(const std::string& /*animation*/, const std::string& ev
             e->SetOpenChest();
             return;
         }
-        if (gc && gc->fightingBoss) {
-            if (auto* b = bossToAttack.Get()) b->SetHit();
-        } else {
-            Blow();
+        if (gc && gc->FightingBoss()) {
+            if (bossBlowPending_) BossBlow();
+            return;
         }
-        const char* sound = weapon == WeaponType::None ? "unarm" : weapon == WeaponType::Axe ? "axe" : "gunshot";
-        BattleFx::PlaySound(fmt::format("sfx_{}", sound));
+        Blow();
+        PlayWeaponSound();
     } else if (event == "on_rage") {
         engine::Tweens::Scale(gameObject(), 3.5f, 1.0f).OnComplete([] {
             if (auto* g = GC()) g->StartFightBoss();
@@ -297,22 +334,30 @@ void Player::HandleEvent(const std::string& /*animation*/, const std::string& ev
 void Player::HandleComplete(const std::string& anim) {
     GameplayController* gc = GC();
     if (anim == "dash" || anim == "dash_female" || anim == "open_chest") {
-        if (gc) gc->canDragPlayer = true;
+        if (gc) gc->OpenDrag(anim == "open_chest" ? "chest opened" : "run dash done");
         SetIdle();
     } else if (anim == "tranform" || anim == "walk") {
         SetIdle();
     } else if (anim == "hit") {
         ObjectGame* e = enemyToAttack.Get();
-        if (hp > 0 && e && e->data.type != LevelObjectType::Trap && e->data.type != LevelObjectType::DivideTrap) {
+        if (CombatRules::IsDead(hp)) {
+            // However he got there (a sum that wrapped past the 32-bit range), HP at or below 0
+            // is his death: the counter runs down and he dies.
+            SetIdle();
+            PlayChangeHPEffect();
+        } else if (e && e->data.type != LevelObjectType::Trap && e->data.type != LevelObjectType::DivideTrap) {
             attackBack = false;
             SetAttack();
         } else {
             SetIdle();
         }
-    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3" ||
-               anim == "combo1" || anim == "combo2" || anim == "combo3") {
+    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3") {
         SetIdle();
         PlayChangeHPEffect();
+    } else if (anim == "combo1" || anim == "combo2" || anim == "combo3") {
+        // The finishing combo resolves no floor: it must not hand dragging back while the boss flies.
+        SetIdle();
+        PlayChangeHPEffect(false);
     } else if (anim == "drop") {
         if (!isDragging) SetIdle();
     } else if (anim == "atk_boss1" || anim == "atk_boss2") {
@@ -342,7 +387,7 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
     if (dt <= 0) dt = engine::Time::unscaledDeltaTime();
     if (dt <= 0) dt = 1.0f / 60;
     const double step = static_cast<double>(dt) *
-                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / 0.3;
+                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / kHpCountSeconds;
     if (step > 0) {
         while (increase ? value < target : value > target) {
             value = increase ? std::min<double>(value + step, target) : std::max<double>(value - step, target);
@@ -357,13 +402,15 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
         bool intro = gc && dc && dc->Level() == 0 && gc->playMode == PlayMode::Normal;
         if (intro) {
             if (auto* cam = CameraController::Instance()) cam->ZoomInPlayer();
-            engine::Tweens::DelayedCall(2.0f, [] {
+            // The curtain is closed before the next level replaces this one (2 s after the
+            // death, GameplayController::CheckLose), so the change never shows as a cut.
+            engine::Tweens::DelayedCall(1.2f, [] {
                 if (auto* g = GC()) g->IntroFadeOut();
             }, true);
         }
         SetDie();
     } else if (report) {
-        if (auto* gc = GC()) gc->canDragPlayer = true;
+        if (auto* gc = GC()) gc->OpenDrag("resolution done");
         if (Floor* f = currentFloor.Get()) f->CheckWin();
     }
 }
@@ -372,7 +419,7 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
 
 void Player::OnPointerDown(const engine::PointerEvent&) {
     GameplayController* gc = GC();
-    if (!gc || !gc->canDragPlayer) return;
+    if (!gc || !gc->CanDragPlayer() || isDragging) return;
     isDragging = true;
     if (auto* c = col.Get()) c->SetEnabled(false);
     SetDrag();
@@ -397,10 +444,25 @@ void Player::SetHP(int value) {
 }
 
 void Player::OnPointerUp(const engine::PointerEvent&) {
+    if (!isDragging) return;
     GameplayController* gc = GC();
-    if (!gc || !gc->canDragPlayer || !isDragging) return;
-    SetDrop();
-    AfterDrop();
+    if (gc && gc->CanDragPlayer()) {
+        SetDrop();
+        AfterDrop();
+        return;
+    }
+    // Dragging closed while he was held: he is put back where he stood and the drop is not
+    // taken, but he never stays in the air or untouchable.
+    CancelDrag();
+}
+
+void Player::CancelDrag() {
+    isDragging = false;
+    if (auto* c = col.Get()) c->SetEnabled(true);
+    SetTempFloor(nullptr);
+    ResetPosition();
+    if (auto* f = Figure(); f && f->state().GetCurrent(0) && f->state().GetCurrent(0)->name() == "drag") SetIdle();
+    if (auto* gc = GC()) gc->HideAvailableFloors();
 }
 
 void Player::Update() {

@@ -26,6 +26,8 @@ class Floor;
 // counts its HP label to each new value and then hands control back to the level.
 class Player : public engine::ComponentOf<Player>, public engine::IPointerHandler, public ISpawnable {
 public:
+    // Seconds the HP label takes to count to a new value.
+    static constexpr double kHpCountSeconds = 0.2;
     static constexpr int kUnlimitedHp = 2147483647;
 
     engine::Handle<engine::Figure> skeleton;
@@ -46,6 +48,8 @@ public:
     bool attackingBoss = false;
 
     int HP() const { return hp; }
+    // True once the HP label shows the hero's HP (no count running towards it).
+    bool HpCountDone() const;
     void SetHP(int value);
     Floor* TempFloor() const;
     void SetTempFloor(Floor* floor);
@@ -70,6 +74,10 @@ public:
     void PlayChangeHPEffect(bool report = true);
     void PlayScaleUp();
     void SetDragging(bool drag) { isDragging = drag; }
+    // Ends a drag without a drop: back on his floor, touchable, out of the dragging pose.
+    void CancelDrag();
+    // True from the moment he starts dying until he is revived or spawned again.
+    bool Dying() const { return dying_; }
 
     void SetIdle();
     void SetDrag();
@@ -94,12 +102,20 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    // The figure plays its animation as drawn (the duel), not at the fight's brisk pace.
+    void AtDrawnPace();
     void Dress(const engine::FigureData* asset, int headIndex, WeaponType kind, int weaponIndex,
                bool withWeapon);
     void InitAnimationEvents(WeaponType kind);
     void HandleEvent(const std::string& animation, const std::string& event);
     void HandleComplete(const std::string& animation);
     void Blow();
+    // The blow of a duel punch: the boss reacts and the hit is heard.
+    void BossBlow();
+    void PlayWeaponSound();
+    bool dying_ = false;
+    // A duel punch whose blow has not landed yet.
+    bool bossBlowPending_ = false;
     engine::Routine ChangeHPRoutine(bool report);
     engine::Figure* Figure() const;
 };

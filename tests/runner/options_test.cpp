@@ -23,6 +23,20 @@ TEST(RunnerOptions, ReadsTheHeadlessContract) {
     EXPECT_EQ(r.options.tracePath, "t.jsonl");
 }
 
+TEST(RunnerOptions, AutoplayTakesTheRandomPlayerAsItsOptionalMode) {
+    struct Case { std::vector<std::string> args; bool random; int levels; };
+    for (const Case& c : std::vector<Case>{{{"--autoplay", "random", "--levels", "3"}, true, 3},
+                                           {{"--autoplay", "--levels", "3"}, false, 3},
+                                           {{"--levels", "3", "--autoplay"}, false, 3}}) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        auto r = ParseRunnerOptions(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_TRUE(r.options.autoplay);
+        EXPECT_EQ(r.options.randomPlayer, c.random);
+        EXPECT_EQ(r.options.levels, c.levels);
+    }
+}
+
 TEST(RunnerOptions, ReadsTheWindowOptions) {
     auto r = ParseRunnerOptions({"--screenshot", "a.png", "--frames", "30", "--size", "720x1280", "--software",
                                  "--frame-log", "f.txt"});
@@ -35,6 +49,8 @@ TEST(RunnerOptions, ReadsTheWindowOptions) {
     EXPECT_TRUE(r.options.software);
     EXPECT_EQ(r.options.frameLogPath, "f.txt");
     EXPECT_FALSE(ParseRunnerOptions({}).options.software);
+    EXPECT_FALSE(ParseRunnerOptions({}).options.verbose) << "debug lines only when asked for";
+    EXPECT_TRUE(ParseRunnerOptions({"--verbose"}).options.verbose);
 }
 
 TEST(RunnerOptions, RejectsWhatItCannotUnderstand) {

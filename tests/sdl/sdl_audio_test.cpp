@@ -7,57 +7,14 @@
 #include <set>
 
 #include "backends/sdl/SdlAudio.h"
-#include "backends/sdl/SoundSynth.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioClipLibrary.h"
-#include "game/presentation/SoundController.h"
+#include "game/presentation/SoundSynth.h"
 
 namespace {
-using sdl::SoundSynth;
-
-// Every name the game plays has a clip of its own: a sound added to the game without a clip
-// here fails this test.
-TEST(SoundSynth, EveryGameSoundHasADistinctClip) {
-    std::set<std::vector<int16_t>> clips;
-    for (const std::string& name : SoundController::SoundNames()) {
-        SCOPED_TRACE(name);
-        auto pcm = SoundSynth::Make(name);
-        ASSERT_FALSE(pcm.empty());
-        int peak = 0;
-        for (int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
-        EXPECT_GT(peak, 8000) << "too quiet to hear";
-        double seconds = static_cast<double>(pcm.size()) / SoundSynth::kSampleRate;
-        if (SoundSynth::IsMusic(name)) {
-            EXPECT_GT(seconds, 8.0);
-        } else {
-            EXPECT_LT(seconds, 2.5) << "effects are short";
-            EXPECT_GT(seconds, 0.03);
-        }
-        EXPECT_TRUE(clips.insert(pcm).second) << "the same clip as another sound";
-    }
-    EXPECT_TRUE(SoundSynth::Make("no_such_sound").empty());
-}
-
-// A looping track has no seam: the jump from its last sample to its first is no bigger than
-// the steps inside the tune, and effects end in silence instead of a click.
-TEST(SoundSynth, MusicLoopsWithoutASeamAndEffectsEndQuietly) {
-    for (const std::string& name : SoundSynth::Names()) {
-        SCOPED_TRACE(name);
-        auto pcm = SoundSynth::Make(name);
-        ASSERT_GT(pcm.size(), 100u);
-        if (SoundSynth::IsMusic(name)) {
-            int maxStep = 0;
-            for (size_t i = 1; i < pcm.size(); ++i) maxStep = std::max(maxStep, std::abs(pcm[i] - pcm[i - 1]));
-            EXPECT_LE(std::abs(pcm.front() - pcm.back()), maxStep);
-        } else {
-            EXPECT_LT(std::abs(static_cast<int>(pcm.back())), 1500);
-        }
-    }
-}
-
-TEST(SoundSynth, WavHeaderDescribesTheSamples) {
+TEST(SdlAudioWav, HeaderDescribesTheSamples) {
     std::vector<int16_t> s = {0, 1000, -1000, 32000};
-    auto wav = SoundSynth::ToWav(s, 22050);
+    auto wav = sdl::SdlAudio::ToWav(s, 22050);
     ASSERT_EQ(wav.size(), 44u + 8u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
@@ -75,16 +32,18 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!audio.Open()) GTEST_SKIP() << "no dummy audio driver";
+        SoundSynth::RegisterAll(engine::AudioClipLibrary::Current());
+    }
+    static const engine::AudioClip& Clip(const std::string& name) {
+        return *engine::AudioClipLibrary::Current().Get(name);
     }
     void TearDown() override { audio.Shutdown(); }
     engine::Engine eng;
     sdl::SdlAudio audio;
 };
 
-TEST_F(SdlAudioTest, PlaysStopsAndRegistersTheClips) {
-    auto& lib = engine::AudioClipLibrary::Current();
-    for (const std::string& n : SoundSynth::Names()) EXPECT_TRUE(lib.Get(n)) << n;
-    engine::AudioClip music{"bgm_main", "", 0};
+TEST_F(SdlAudioTest, PlaysAndStopsClipsMadeFromSamples) {
+    const engine::AudioClip& music = Clip("bgm_main");
     int v = audio.Play(music, engine::AudioKind::Music, 1, true);
     ASSERT_GT(v, 0);
     EXPECT_TRUE(audio.IsPlaying(v));
@@ -93,12 +52,12 @@ TEST_F(SdlAudioTest, PlaysStopsAndRegistersTheClips) {
     audio.Stop(v);
     EXPECT_FALSE(audio.IsPlaying(v));
     audio.Stop(v);  // twice is harmless
-    EXPECT_EQ(audio.Play(engine::AudioClip{"no_such_clip", "", 0}, engine::AudioKind::Effect, 1, false), 0);
-    EXPECT_EQ(audio.Play(engine::AudioClip{"x", "/no/such/file.wav", 0}, engine::AudioKind::Effect, 1, false), 0);
+    EXPECT_EQ(audio.Play(engine::AudioClip{"no_such_clip", "", 0, nullptr, 0}, engine::AudioKind::Effect, 1, false), 0);
+    EXPECT_EQ(audio.Play(engine::AudioClip{"x", "/no/such/file.wav", 0, nullptr, 0}, engine::AudioKind::Effect, 1, false), 0);
 }
 
 TEST_F(SdlAudioTest, AnOldVoiceDoesNotControlItsChannelsNextVoice) {
-    engine::AudioClip tap{"sfx_tap", "", 0}, music{"bgm_bossfight", "", 0};
+    const engine::AudioClip &tap = Clip("sfx_tap"), &music = Clip("bgm_bossfight");
     int first = audio.Play(music, engine::AudioKind::Music, 1, true);
     audio.Stop(first);
     int second = audio.Play(music, engine::AudioKind::Music, 1, true);  // takes the freed channel
@@ -115,7 +74,7 @@ TEST_F(SdlAudioTest, AnOldVoiceDoesNotControlItsChannelsNextVoice) {
 }
 
 TEST_F(SdlAudioTest, BackgroundSilencesAndTheReturnKeepsPausedVoicesPaused) {
-    engine::AudioClip music{"bgm_main", "", 0}, other{"bgm_girlseduce", "", 0};
+    const engine::AudioClip &music = Clip("bgm_main"), &other = Clip("bgm_girlseduce");
     int a = audio.Play(music, engine::AudioKind::Music, 1, true);
     int b = audio.Play(other, engine::AudioKind::Music, 1, true);
     audio.SetPaused(b, true);

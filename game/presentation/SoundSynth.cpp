@@ -1,4 +1,4 @@
-#include "backends/sdl/SoundSynth.h"
+#include "game/presentation/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,8 @@
 #include <map>
 #include <sstream>
 
-namespace sdl {
+#include "engine/audio/AudioClipLibrary.h"
+#include "game/presentation/SoundController.h"
 
 namespace {
 constexpr double kRate = SoundSynth::kSampleRate;
@@ -66,12 +67,22 @@ void Tone(Mix& m, double start, double dur, double f0, double f1, Wave w, double
     if (f1 <= 0) f1 = f0;
     size_t first = static_cast<size_t>(start * kRate), n = static_cast<size_t>(dur * kRate);
     double phase = 0;
+    // Square and saw waves pass a one-pole low-pass a few harmonics above the note: their
+    // edges rounded, they sound soft rather than buzzing.
+    const bool filtered = w == Wave::Square || w == Wave::Saw;
+    double lp = 0;
     for (size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
         double f = f0 * std::pow(f1 / f0, t / dur);
         if (vibratoDepth > 0) f *= std::pow(2.0, vibratoDepth * std::sin(kTau * vibratoHz * t) / 12.0);
         phase += f / kRate;
-        m.Add(first + i, static_cast<float>(vol * EnvAt(env, t, dur) * Osc(w, phase, duty)));
+        double x = Osc(w, phase, duty);
+        if (filtered) {
+            const double cutoff = std::min(6000.0, f * 5);
+            lp += (1 - std::exp(-kTau * cutoff / kRate)) * (x - lp);
+            x = lp;
+        }
+        m.Add(first + i, static_cast<float>(vol * EnvAt(env, t, dur) * x));
     }
 }
 
@@ -342,54 +353,30 @@ std::vector<int16_t> ToPcm(const std::vector<float>& s, bool music) {
     for (float v : s) peak = std::max(peak, std::fabs(v));
     std::vector<int16_t> out(s.size());
     if (peak <= 0) return out;
-    // Effects peak near full scale; music sits lower so effects stay audible over it.
-    const double target = music ? 0.55 : 0.85;
+    // Headroom: the device sums every voice, so the music sits well under the effects and an
+    // effect peaks at well under half of full scale; the tune and two effects at their peaks
+    // together stay about at full scale, and rarely meet.
+    const double target = music ? 0.26 : 0.38;
     const double gain = target / std::max(static_cast<double>(peak), 0.3);
     for (size_t i = 0; i < s.size(); ++i) {
-        double v = std::tanh(s[i] * gain * 1.2) / std::tanh(1.2);
+        double v = std::tanh(s[i] * gain);
         out[i] = static_cast<int16_t>(std::clamp(v, -1.0, 1.0) * 32000.0);
     }
     return out;
 }
 }  // namespace
 
-const std::vector<std::string>& SoundSynth::Names() {
-    static const std::vector<std::string> names = {
-        "bgm_main",   "bgm_normalbattle", "bgm_girlseduce", "bgm_bossfight", "sfx_tap",       "sfx_unarm",
-        "sfx_axe",    "sfx_gunshot",      "sfx_trap",       "sfx_dead",      "sfx_getbig",    "sfx_getitem",
-        "slap_girl_3", "sfx_openchest",   "sfx_openfloor",  "sfx_towerbreak", "sfx_boss_die", "sfx_down",
-        "sfx_x2power", "sfx_lose",        "fail",           "sfx_win",       "sfx_spin",      "Picked Coin",
-    };
-    return names;
-}
-
 bool SoundSynth::IsMusic(const std::string& name) { return name.rfind("bgm_", 0) == 0; }
 
 std::vector<int16_t> SoundSynth::Make(const std::string& name) {
-    if (std::find(Names().begin(), Names().end(), name) == Names().end()) return {};
     bool music = IsMusic(name);
     return ToPcm(music ? MakeMusic(name) : MakeEffect(name), music);
 }
 
-std::vector<uint8_t> SoundSynth::ToWav(const std::vector<int16_t>& samples, int sampleRate) {
-    std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(static_cast<uint32_t>(sampleRate));
-    put32(static_cast<uint32_t>(sampleRate) * 2);
-    put16(2);
-    put16(16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(dataBytes);
-    for (int16_t v : samples) put16(static_cast<uint16_t>(v));
-    return out;
+void SoundSynth::RegisterAll(engine::AudioClipLibrary& library) {
+    for (const std::string& name : SoundController::SoundNames()) {
+        if (library.Get(name)) continue;
+        auto pcm = Make(name);
+        if (!pcm.empty()) library.RegisterSamples(name, std::move(pcm), kSampleRate);
+    }
 }
-
-}  // namespace sdl
