@@ -50,7 +50,7 @@ int FiveTowerLevel() {
 bool LevelReady() {
     if (!GameplayController::HasInstance()) return false;
     GameplayController* gc = GameplayController::Instance();
-    return gc->levelBuilt && gc->canDragPlayer && gc->player.Get();
+    return gc->levelBuilt && gc->CanDragPlayer() && gc->player.Get();
 }
 
 // Starts the level and answers the starting-weapon offer, if it comes, with "no, thanks".
@@ -97,7 +97,7 @@ void Run(benchmark::State& state, bool keepPictures) {
         auto device = std::make_shared<headless::HeadlessDevice>();
         engine::Engine engine(engine::EngineOptions{dir.string(), device});
         engine::Screen::SetSize({static_cast<float>(W), static_cast<float>(H)});
-        runner::InstallGame(engine, runner::GameSetupOptions{&renderer, nullptr, runner::AdsMode::None, false, ""});
+        runner::InstallGame(engine, runner::GameSetupOptions{&renderer, nullptr, runner::AdsMode::None, false, "", nullptr});
         engine.scenes().LoadScene("Splash");
         for (int i = 0; i < 3600 && !MainMenuShown(); ++i) engine.Step(1.0f / 60);
         const int level = MainMenuShown() ? FiveTowerLevel() : 0;

@@ -60,7 +60,7 @@ def measure(lines):
             if last_drop is not None and pending is None:
                 pending = (kind_of(e.get("kind")), last_drop)
             last_drop = None
-        elif typ == "drag_gate":
+        elif typ == "gate" and e.get("gate") == "drag":
             opened = bool(e.get("open"))
             if opened and not gate_open:
                 if pending is not None:

@@ -24,6 +24,8 @@ public:
 
     void BeforeFrame(engine::Engine& engine) override;
     bool Predicted(int* expectedHp, bool* expectedWin) const override;
+    // The random player found a level that does not end (reported on stderr).
+    bool Failed() const override;
 
     // Seconds of real time a player takes to react to what the screen shows.
     static constexpr double kReaction = 0.3;

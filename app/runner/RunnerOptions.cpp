@@ -32,7 +32,7 @@ std::string RunnerUsage() {
            "  --documents DIR      serve Level.json, Item.json ... in DIR as the remote configuration\n"
            "  --seed N             seed the random generator (tests and tools)\n"
            "  --ads MODE           simulated ad network: none, watch or skip\n"
-           "  --autoplay           the bot plays the levels\n"
+           "  --autoplay [random]  the bot plays the levels (random: a random legal drop each turn)\n"
            "  --levels N           stop after N finished levels\n"
            "  --challenge I        play challenge I instead of the normal sequence\n"
            "  --trace FILE         write JSON lines of what happened\n"
@@ -41,6 +41,8 @@ std::string RunnerUsage() {
            "  --size WxH           window size (default 540x960)\n"
            "  --gallery            (window) show every drawing of the game's art\n"
            "  --software           (window) draw on the processor, not the GPU\n"
+           "  --verbose            print debug lines too (or set QM_VERBOSE=1)\n"
+           "  --frame-log FILE     (window) write each frame's start time and whether it was drawn\n"
            "  --version, --help\n";
 }
 
@@ -61,12 +63,21 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
-        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay") {
+            o.autoplay = true;
+            // An optional mode: "random", or the solver's route when none is given.
+            if (i + 1 < args.size() && args[i + 1] == "random") {
+                o.randomPlayer = true;
+                ++i;
+            }
+        }
         else if (a == "--gallery") o.gallery = true;
         else if (a == "--software") o.software = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return r; if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; } }
         else if (a == "--documents") { if (!value(o.documentsDir)) return r; if (o.documentsDir.empty()) { r.error = "--documents needs a folder"; return r; } }
         else if (a == "--trace") { if (!value(o.tracePath)) return r; if (o.tracePath.empty()) { r.error = "--trace needs a file"; return r; } }
+        else if (a == "--frame-log") { if (!value(o.frameLogPath)) return r; if (o.frameLogPath.empty()) { r.error = "--frame-log needs a file"; return r; } }
         else if (a == "--screenshot") { if (!value(o.screenshotPath)) return r; if (o.screenshotPath.empty()) { r.error = "--screenshot needs a file"; return r; } }
         else if (a == "--seed") {
             uint64_t s;
@@ -111,8 +122,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.headless && (!o.screenshotPath.empty() || o.gallery || o.software))
-        r.error = "--screenshot, --gallery and --software need the window, not --headless";
+    if (o.headless && (!o.screenshotPath.empty() || o.gallery || o.software || !o.frameLogPath.empty()))
+        r.error = "--screenshot, --gallery, --software and --frame-log need the window, not --headless";
     return r;
 }
 

@@ -178,7 +178,7 @@ engine::Routine ShotDirector::WaitForLevelReady() {
     auto ready = [] {
         if (!GameplayController::HasInstance()) return false;
         GameplayController* gc = GameplayController::Instance();
-        return gc->levelBuilt && gc->canDragPlayer && gc->player.Get();
+        return gc->levelBuilt && gc->CanDragPlayer() && gc->player.Get();
     };
     // A level that opens with the starting-weapon offer waits for an answer: no, thanks.
     {
@@ -298,7 +298,7 @@ engine::Routine ShotDirector::Run() {
         co_await StartLevelOf(LevelTarget::DefeatGiantBoss, 1);
         botOn_ = true;
         {
-            std::function<bool()> until2 = [gc] { return gc->fightingBoss; };
+            std::function<bool()> until2 = [gc] { return gc->FightingBoss(); };
             std::string what2 = "the boss duel";
             co_await Await(until2, 120, what2);
         }

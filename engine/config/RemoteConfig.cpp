@@ -1,10 +1,10 @@
 #include "engine/config/RemoteConfig.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/config/Settings.h"
@@ -57,24 +57,21 @@ RemoteConfig::RemoteConfig(RemoteConfigOptions options) : options_(std::move(opt
     LoadPersisted();
 }
 
-RemoteConfig::~RemoteConfig() {
-    if (worker_.joinable()) worker_.join();
-}
+RemoteConfig::~RemoteConfig() = default;
 
 RemoteConfig& RemoteConfig::Install(Engine& engine, RemoteConfigOptions options) {
+    if (!options.transport) options.transport = engine.GetServiceShared<HttpTransport>();
     auto rc = std::make_shared<RemoteConfig>(std::move(options));
     engine.SetService<RemoteConfig>(rc);
     engine.AddSystem(Phase::Input, rc);
     return *rc;
 }
 
-RemoteConfigOptions RemoteConfig::OptionsFrom(const Settings& settings, const std::string& dataDir,
-                                              const std::string& documentsDir) {
+RemoteConfigOptions RemoteConfig::OptionsFrom(const Settings& settings, const std::string& dataDir) {
     RemoteConfigOptions o;
     o.url = settings.remoteConfigUrl;
     o.timeoutSeconds = settings.remoteConfigTimeoutSeconds;
     o.dataDir = dataDir;
-    o.documentsDir = documentsDir;
     return o;
 }
 
@@ -86,8 +83,14 @@ RemoteConfig& RemoteConfig::Of(Engine& engine) {
 void RemoteConfig::LoadPersisted() {
     if (options_.dataDir.empty()) return;
     std::string path = (fs::path(options_.dataDir) / kFileName).string();
-    auto text = AtomicFile::Read(path);
-    if (!text) return;
+    // The data folder has one writer, its owner: a temporary there is a killed save's.
+    AtomicFile::RemoveStaleTemporaries(path);
+    std::string why;
+    auto text = AtomicFile::Read(path, kMaxKeptBytes, &why);
+    if (!text) {
+        if (!why.empty()) Log::Errorf("remote configuration: {}; the values activated earlier are not used", why);
+        return;
+    }
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("activated") || !doc["activated"].is_object()) {
         Log::Errorf("remote configuration: {} cannot be read; the values activated earlier are lost", path);
@@ -140,18 +143,6 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(
 }
 
 void RemoteConfig::StartFetch() {
-    if (!options_.documentsDir.empty()) {
-        std::map<std::string, std::string> values;
-        std::string error;
-        if (ReadDocuments(values, error)) {
-            fetched_ = std::move(values);
-            hasFetched_ = true;
-            Finish(LastFetchStatus::Success, {});
-        } else {
-            Finish(LastFetchStatus::Failure, error);
-        }
-        return;
-    }
     if (options_.url.empty()) {
         // The usual case on a desktop without settings: not worth a warning.
         Log::Debug("remote configuration: no URL is set; the fetch fails");
@@ -159,90 +150,72 @@ void RemoteConfig::StartFetch() {
         lastError_ = "no remote configuration URL is set";
         return;
     }
-    if (worker_.joinable()) worker_.join();  // an earlier fetch that outlived its deadline
-    inFlight_ = std::make_shared<Flight>();
+    if (!options_.transport) {
+        Finish(LastFetchStatus::Failure, "this build has no way to reach " + options_.url);
+        return;
+    }
+    inFlight_ = true;
     reportedPending_ = false;
     deadline_ = std::chrono::steady_clock::now() +
                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                     std::chrono::duration<double>(options_.timeoutSeconds));
-    worker_ = std::thread(RunHttp, options_.url, options_.timeoutSeconds, inFlight_);
+    HttpRequest request{options_.url, options_.timeoutSeconds + kLateAnswerSeconds, kMaxAnswerBytes};
+    std::weak_ptr<RemoteConfig*> self = self_;
+    options_.transport->Get(request, [self](HttpResponse response) {
+        if (auto alive = self.lock()) (*alive)->Answered(std::move(response));
+    });
 }
 
-bool RemoteConfig::ReadDocuments(std::map<std::string, std::string>& values, std::string& error) const {
-    std::error_code ec;
-    if (!fs::is_directory(options_.documentsDir, ec)) {
-        error = "documents folder " + options_.documentsDir + " does not exist";
+bool RemoteConfig::ReadAnswer(const std::string& body, std::map<std::string, std::string>& values,
+                              std::string& error) {
+    auto doc = nlohmann::json::parse(body, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "the answer is not a JSON object";
         return false;
     }
-    for (auto& [file, key] : DocumentFiles()) {
-        fs::path p = fs::path(options_.documentsDir) / file;
-        if (!fs::is_regular_file(p, ec)) continue;
-        if (auto text = AtomicFile::Read(p.string())) values[key] = *text;
-        else Log::Errorf("remote configuration: {} cannot be read", p.string());
+    for (auto& [k, v] : doc.items()) {
+        if (v.is_null()) continue;
+        if (!v.is_string() && NestingDepth(v) > kMaxInlineDepth) {
+            Log::Warningf("remote configuration: \"{}\" is nested too deeply; ignored", k);
+            continue;
+        }
+        std::string text = v.is_string() ? v.get<std::string>() : v.dump();
+        if (text.size() > kMaxDocumentBytes) {
+            Log::Errorf("remote configuration: \"{}\" is longer than {} bytes; its default is used", k,
+                        kMaxDocumentBytes);
+            continue;
+        }
+        values[k] = std::move(text);
     }
     return true;
 }
 
-void RemoteConfig::RunHttp(const std::string& url, double timeoutSeconds, std::shared_ptr<Flight> flight) {
+void RemoteConfig::Answered(HttpResponse response) {
+    inFlight_ = false;
     std::map<std::string, std::string> values;
-    std::string error;
-    bool ok = false;
-    try {
-        // scheme://host[:port][/path]
-        auto schemeEnd = url.find("://");
-        std::string scheme = schemeEnd == std::string::npos ? std::string() : url.substr(0, schemeEnd);
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-        const bool supported = scheme == "http" || scheme == "https";
-#else
-        const bool supported = scheme == "http";
-#endif
-        if (!supported || url.size() <= schemeEnd + 3) {
-            error = "not a usable configuration URL: \"" + url + "\"";
-        } else {
-            auto pathStart = url.find('/', schemeEnd + 3);
-            std::string hostPort = url.substr(0, pathStart);
-            std::string path = pathStart == std::string::npos ? std::string("/") : url.substr(pathStart);
-            httplib::Client cli(hostPort);
-            // The network's own limits sit a little past the deadline, so the deadline decides
-            // (pending) and the worker still ends soon after.
-            auto limit = std::chrono::duration<double>(timeoutSeconds + 0.5);
-            auto sec = static_cast<time_t>(limit.count());
-            auto usec = static_cast<time_t>((limit.count() - static_cast<double>(sec)) * 1e6);
-            cli.set_connection_timeout(sec, usec);
-            cli.set_read_timeout(sec, usec);
-            cli.set_write_timeout(sec, usec);
-            cli.set_follow_location(false);
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-            cli.enable_server_certificate_verification(true);
-#endif
-            auto res = cli.Get(path);
-            if (!res) {
-                error = "request failed: " + httplib::to_string(res.error());
-            } else if (res->status != 200) {
-                error = "server answered " + std::to_string(res->status);
-            } else {
-                auto doc = nlohmann::json::parse(res->body, nullptr, false);
-                if (doc.is_discarded() || !doc.is_object()) {
-                    error = "the answer is not a JSON object";
-                } else {
-                    for (auto& [k, v] : doc.items()) {
-                        if (v.is_string()) values[k] = v.get<std::string>();
-                        else if (v.is_null()) continue;
-                        else if (NestingDepth(v) <= kMaxInlineDepth) values[k] = v.dump();
-                        else Log::Warningf("remote configuration: \"{}\" is nested too deeply; ignored", k);
-                    }
-                    ok = true;
-                }
-            }
-        }
-    } catch (const std::exception& e) {
-        error = std::string("request failed: ") + e.what();
+    std::string error = response.error;
+    bool ok = response.ok;
+    if (ok && response.status != 200) {
+        ok = false;
+        error = "server answered " + std::to_string(response.status);
     }
-    std::lock_guard<std::mutex> lock(flight->mutex);
-    flight->values = std::move(values);
-    flight->error = std::move(error);
-    flight->ok = ok;
-    flight->done = true;
+    if (ok) ok = ReadAnswer(response.body, values, error);
+    if (ok) {
+        fetched_ = std::move(values);
+        hasFetched_ = true;
+    }
+    if (reportedPending_) {
+        // Answered after its deadline: the values wait for the next activation.
+        status_ = ok ? LastFetchStatus::Success : LastFetchStatus::Failure;
+        lastError_ = error;
+        if (ok) {
+            everSucceeded_ = true;
+            lastSuccess_ = std::chrono::steady_clock::now();
+        }
+        if (!fetchWaiters_.empty()) Finish(status_, lastError_);
+    } else {
+        Finish(ok ? LastFetchStatus::Success : LastFetchStatus::Failure, error);
+    }
 }
 
 void RemoteConfig::Finish(LastFetchStatus status, const std::string& error) {
@@ -271,36 +244,10 @@ void RemoteConfig::ActivateAsync(std::function<void(bool)> onDone) {
 }
 
 void RemoteConfig::Poll() {
-    if (inFlight_) {
-        bool done;
-        {
-            std::lock_guard<std::mutex> lock(inFlight_->mutex);
-            done = inFlight_->done;
-        }
-        if (done) {
-            auto f = std::move(inFlight_);
-            inFlight_.reset();
-            if (worker_.joinable()) worker_.join();
-            if (f->ok) {
-                fetched_ = std::move(f->values);
-                hasFetched_ = true;
-            }
-            if (reportedPending_) {
-                // Answered after its deadline: the values wait for the next activation.
-                status_ = f->ok ? LastFetchStatus::Success : LastFetchStatus::Failure;
-                lastError_ = f->error;
-                if (f->ok) {
-                    everSucceeded_ = true;
-                    lastSuccess_ = std::chrono::steady_clock::now();
-                }
-                if (!fetchWaiters_.empty()) Finish(status_, lastError_);
-            } else {
-                Finish(f->ok ? LastFetchStatus::Success : LastFetchStatus::Failure, f->error);
-            }
-        } else if (!reportedPending_ && std::chrono::steady_clock::now() >= deadline_) {
-            reportedPending_ = true;
-            Finish(LastFetchStatus::Pending, "no answer within the time limit");
-        }
+    if (inFlight_ && options_.transport) options_.transport->Poll();
+    if (inFlight_ && !reportedPending_ && std::chrono::steady_clock::now() >= deadline_) {
+        reportedPending_ = true;
+        Finish(LastFetchStatus::Pending, "no answer within the time limit");
     }
     // Callbacks may start new operations; those are delivered on a later poll.
     auto run = std::move(queued_);

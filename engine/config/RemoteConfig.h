@@ -1,14 +1,14 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/System.h"
+#include "engine/net/HttpTransport.h"
 
 namespace engine {
 
@@ -17,26 +17,34 @@ class Engine;
 enum class LastFetchStatus { NoFetchYet, Success, Failure, Pending };
 
 struct RemoteConfigOptions {
-    // An http(s) URL answering a JSON object of key -> string (other JSON values are taken as
-    // their compact text). Empty: a fetch fails.
+    // A URL the transport reaches, answering a JSON object of key -> string (other JSON values
+    // are taken as their compact text). Empty: a fetch fails.
     std::string url;
-    // When set, a fetch reads the documents from this folder instead of the network: each file
-    // of kDocumentFiles that exists becomes the value of the key named after it.
-    std::string documentsDir;
-    // A fetch that has not answered by then is reported as pending.
+    // How the URL is reached. Null: the engine's HttpTransport service when Install finds one;
+    // without any, a fetch fails.
+    std::shared_ptr<HttpTransport> transport;
+    // A fetch that has not answered by then is reported as pending; the request itself ends
+    // kLateAnswerSeconds later, whatever the server does.
     double timeoutSeconds = 5;
     // Activated values are kept in <dataDir>/remote-config.json, so a later run without network
     // still has them. Empty: kept in memory only.
     std::string dataDir;
 };
 
-// The remote-configuration service: defaults, a fetch in the background, activation of the
-// fetched values, key listing and reading. Completions are queued and delivered on the main
+// The remote-configuration service: defaults, a fetch through an HttpTransport, activation of
+// the fetched values, key listing and reading. Completions are queued and delivered on the main
 // thread by Poll (the engine calls it every frame as a system), never inside the call that
-// started the operation.
+// started the operation. An answer longer than kMaxAnswerBytes fails the fetch; a value longer
+// than kMaxDocumentBytes is left out (its default stays), as is one nested too deeply.
 class RemoteConfig : public System {
 public:
     static constexpr const char* kFileName = "remote-config.json";
+    static constexpr size_t kMaxDocumentBytes = size_t(16) << 20;
+    static constexpr size_t kMaxAnswerBytes = size_t(64) << 20;
+    // The kept values of kFileName, escaped as JSON strings: twice the answer is ample.
+    static constexpr size_t kMaxKeptBytes = 2 * kMaxAnswerBytes;
+    static constexpr double kLateAnswerSeconds = 0.5;
+    // The documents a folder of fetched values holds (the headless runner's --documents).
     static const std::vector<std::pair<std::string, std::string>>& DocumentFiles();  // file -> key
 
     explicit RemoteConfig(RemoteConfigOptions options);
@@ -45,9 +53,8 @@ public:
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
     // The options of a run: URL and time limit from the settings, activated values kept in
-    // dataDir, and the documents folder (the headless runner's --documents) when given.
-    static RemoteConfigOptions OptionsFrom(const struct Settings& settings, const std::string& dataDir,
-                                           const std::string& documentsDir = {});
+    // dataDir.
+    static RemoteConfigOptions OptionsFrom(const struct Settings& settings, const std::string& dataDir);
     // Registers a new service with the engine, as its RemoteConfig service and as a system.
     static RemoteConfig& Install(Engine& engine, RemoteConfigOptions options);
     // The engine's service; installed from the current Settings on first use when missing.
@@ -75,22 +82,18 @@ public:
     void Tick(float, float) override { Poll(); }
     // Waits (really) until no fetch is in flight, polling; for tests and tools.
     bool WaitIdle(double seconds);
-    bool fetchInFlight() const { return inFlight_ != nullptr; }
+    bool fetchInFlight() const { return inFlight_; }
+
+    // The values of an answer: a JSON object of key -> string (other values as their text).
+    // False with error set when the answer is not such an object.
+    static bool ReadAnswer(const std::string& body, std::map<std::string, std::string>& values, std::string& error);
 
 private:
-    struct Flight {
-        std::mutex mutex;
-        bool done = false;
-        bool ok = false;
-        std::map<std::string, std::string> values;
-        std::string error;
-    };
     void StartFetch();
+    void Answered(HttpResponse response);
     void Finish(LastFetchStatus status, const std::string& error);
     void Persist();
     void LoadPersisted();
-    static void RunHttp(const std::string& url, double timeoutSeconds, std::shared_ptr<Flight> flight);
-    bool ReadDocuments(std::map<std::string, std::string>& values, std::string& error) const;
 
     RemoteConfigOptions options_;
     std::map<std::string, std::string> defaults_;
@@ -102,8 +105,9 @@ private:
     std::chrono::steady_clock::time_point lastSuccess_{};
     bool everSucceeded_ = false;
 
-    std::thread worker_;
-    std::shared_ptr<Flight> inFlight_;
+    bool inFlight_ = false;
+    // Completions hold this weakly: a transport may outlive the service.
+    std::shared_ptr<RemoteConfig*> self_ = std::make_shared<RemoteConfig*>(this);
     bool reportedPending_ = false;
     std::chrono::steady_clock::time_point deadline_{};
     std::vector<std::function<void()>> fetchWaiters_;

@@ -1,41 +1,33 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "engine/device/DateTime.h"
 
 namespace engine {
 
-// The phone's device services. The application's pause, resume and quit reach components
-// through Engine::SendApplicationPause / SendApplicationQuit.
+// The phone's device services, implemented by each backend (the desktop's under backends/sdl,
+// the simulated one under backends/headless, the browser's beside them). The application's
+// pause, resume and quit reach components through Engine::SendApplicationPause /
+// SendApplicationQuit. Every call is made on the main thread and returns without waiting for
+// the user.
 class Device {
 public:
     virtual ~Device() = default;
+    // The local date and time as the device shows it.
     virtual DateTime LocalNow() = 0;
+    // A short buzz; a device without a motor ignores it.
     virtual void Vibrate(int milliseconds) = 0;
-    // Generated once and kept under the data directory.
+    // Generated once and kept under the data directory; never empty.
     virtual std::string UniqueIdentifier() = 0;
     virtual std::string AppVersion() { return QM_VERSION; }
-    // Hands the URL to the system's opener; true when it was accepted.
+    // Hands a link to whatever the platform opens it with: a web page, a store page, or for a
+    // "mailto:" link a mail being written. False when the link is refused or nothing on the
+    // device handles its scheme; nothing else happens then, so a caller may try another form.
     virtual bool OpenURL(const std::string& url) = 0;
 };
 
-// The desktop's services: wall clock in the local time zone, URLs handed to xdg-open as an
-// argument (never through a shell), vibration written to the debug log.
-class SystemDevice : public Device {
-public:
-    explicit SystemDevice(std::string dataDir);
-    DateTime LocalNow() override;
-    void Vibrate(int milliseconds) override;
-    std::string UniqueIdentifier() override;
-    bool OpenURL(const std::string& url) override;
-
-private:
-    std::string dataDir_;
-    std::string id_;
-};
-
-// Accepts only http, https and mailto links with no control characters.
+// True for http, https and mailto links with no control characters: the only links a desktop
+// opener is given.
 bool IsOpenableUrl(const std::string& url);
 // Loads or creates a random identifier kept in dataDir/device-id.
 std::string LoadOrCreateDeviceId(const std::string& dataDir);

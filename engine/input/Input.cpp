@@ -137,6 +137,16 @@ void Input::Tick(float /*deltaTime*/, float unscaledDeltaTime) {
                 if (p.down) Release(p, false);
             continue;
         }
+        if (!multiTouchEnabled) {
+            bool otherHeld = false;
+            for (const auto& o : pointers_) otherHeld = otherHeld || (o.id != ev.id && o.down && !o.ignored);
+            Pointer& f = PointerFor(ev.id);
+            if (ev.type == EventType::Down) f.ignored = otherHeld;
+            if (f.ignored) {
+                if (ev.type == EventType::Up) f.ignored = false;
+                continue;
+            }
+        }
         Pointer& p = PointerFor(ev.id);
         size_t index = static_cast<size_t>(&p - pointers_.data());
         p.moved = p.moved || !(ev.position == p.position);
@@ -226,5 +236,17 @@ const std::vector<Touch>& Input::touches() {
     return in ? in->touches_ : none;
 }
 int Input::touchCount() { return static_cast<int>(touches().size()); }
+
+void Input::SetMultiTouchEnabled(bool on) {
+    if (Input* in = Current()) in->multiTouchEnabled = on;
+}
+
+int Input::PressesBegan() {
+    Input* in = Current();
+    if (!in) return 0;
+    int n = 0;
+    for (const auto& p : in->pointers_) n += p.began;
+    return n;
+}
 
 }  // namespace engine

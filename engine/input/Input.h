@@ -67,6 +67,13 @@ public:
 
     void Tick(float deltaTime, float unscaledDeltaTime) override;
 
+    // Several fingers at once. When off, a press that begins while another pointer is held is
+    // ignored with everything that pointer does until it lifts, so only one finger plays.
+    bool multiTouchEnabled = false;
+    static void SetMultiTouchEnabled(bool on);  // of the current engine's input; nothing without one
+    // Presses that began this frame, each finger counted (a mouse press is one).
+    static int PressesBegan();
+
     // Seconds between two presses that still count as a double tap, and how near they must be.
     float multiTapTime = 0.35f;
     float multiTapDistance = 30;
@@ -86,6 +93,7 @@ private:
         int id = 0;
         Vec2 position, pressPosition, lastPosition;
         bool down = false, began = false, ended = false, moved = false, touchedThisFrame = false;
+        bool ignored = false;  // pressed while another finger was held, with multi-touch off
         int tapCount = 1;
         double lastPressTime = -1e9;
         Vec2 lastPressPosition;

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/Compat.h"
 #include <exception>
 #include <functional>
 #include <memory>

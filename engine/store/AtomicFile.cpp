@@ -1,25 +1,41 @@
 #include "engine/store/AtomicFile.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace fs = std::filesystem;
 
 bool AtomicFile::EnsureDirectory(const std::string& dir, std::string* error) {
-    std::error_code ec;
+    std::error_code ec, probe;
     fs::create_directories(dir, ec);
-    if (ec && !fs::is_directory(dir)) {
+    if (ec && !fs::is_directory(dir, probe)) {
         if (error) *error = dir + ": " + ec.message();
         return false;
     }
     return true;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::string& path) {
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp.";
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        std::error_code rm;
+        if (it->symlink_status(rm).type() == fs::file_type::regular && fs::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 bool AtomicFile::Write(const std::string& path, const std::string& content, std::string* error) {
@@ -69,13 +85,53 @@ bool AtomicFile::Write(const std::string& path, const std::string& content, std:
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+std::optional<std::string> AtomicFile::Read(const std::string& path, size_t maxBytes, std::string* error) {
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = path + " " + why;
+        return std::nullopt;
+    };
+    if (error) error->clear();
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return refuse(std::string("cannot be opened: ") + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int saved = errno;
+        ::close(fd);
+        return refuse(std::string("cannot be examined: ") + std::strerror(saved));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file (a FIFO, device or socket)");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return refuse(fmt::format("is {} bytes, more than the {} this file may have", st.st_size, maxBytes));
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            return refuse(std::string("cannot be read: ") + std::strerror(saved));
+        }
+        if (n == 0) break;
+        // The size seen at the start may be stale: a file growing while it is read stops here.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            return refuse(fmt::format("grew past the {} bytes this file may have while it was read", maxBytes));
+        }
+        out.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ namespace BossDuel {
 int TapsPerTower(int punchLevel) { return 10 - std::clamp(punchLevel, 0, 9); }
 
 engine::Routine BossEntry(GameplayController& gc) {
-    gc.canDragPlayer = false;
+    gc.CloseDrag("boss entry");
     UIController::Instance()->HideNonFightBoss();
     Player* hero = gc.player.Get();
     Boss* boss = gc.boss.Get();
@@ -49,30 +49,24 @@ void StartFightBoss(GameplayController& gc) {
         boss->AttackPlayer(hero, false);
         return;
     }
-    gc.fightingBoss = true;
-    gc.tapCount = 0;
+    gc.OpenDuelTaps("duel ready");
     UIController::Instance()->ReadyFightBoss();
 }
 
-namespace {
-bool PressBeganThisFrame() {
-    if (engine::Input::GetMouseButtonDown(0)) return true;
-    for (const auto& t : engine::Input::touches())
-        if (t.phase == engine::TouchPhase::Began) return true;
-    return false;
-}
-}  // namespace
-
 void HandleTap(GameplayController& gc) {
-    if (!gc.fightingBoss || !PressBeganThisFrame()) return;
+    if (!gc.FightingBoss()) return;
+    // Every finger that came down this frame is one punch.
+    const int taps = engine::Input::PressesBegan();
+    if (taps <= 0) return;
     Player* hero = gc.player.Get();
     Boss* boss = gc.boss.Get();
-    if (hero && boss) hero->AttackBoss(boss);
-    gc.tapCount += 1;
+    if (hero && boss)
+        for (int i = 0; i < taps; ++i) hero->AttackBoss(boss);
+    gc.CountTaps(taps);
     UIController* ui = UIController::Instance();
     ui->StartFightBoss();
     if (auto* label = ui->txtTapCount.Get()) {
-        label->SetText(fmt::format("{}", gc.tapCount));
+        label->SetText(fmt::format("{}", gc.TapCount()));
         // Each punch kicks the counter; an unfinished kick is finished first so none stack up.
         engine::Tweens::Kill(label->gameObject(), true);
         engine::Tweens::PunchScale(label->gameObject(), {0.3f, 0.3f}, 0.18f, 4);
@@ -80,14 +74,11 @@ void HandleTap(GameplayController& gc) {
 }
 
 void FinishBoss(GameplayController& gc) {
-    gc.fightingBoss = false;
-    gc.finishingBoss = true;
+    gc.CloseDuelTaps("countdown over");
     Player* hero = gc.player.Get();
     // A level left while the countdown ran has nothing left to finish.
-    if (!hero || !gc.boss) {
-        gc.finishingBoss = false;
-        return;
-    }
+    if (!hero || !gc.boss) return;
+    gc.BeginFinishingBoss("countdown over");
     GenerateTowersToWreck(gc);
     hero->SetFinishBoss();
     CameraController::Instance()->StartZoomOut(1, 30);
@@ -95,7 +86,7 @@ void FinishBoss(GameplayController& gc) {
 
 void GenerateTowersToWreck(GameplayController& gc) {
     int punch = DataController::Instance()->data.punchLevel;
-    gc.towerCount = gc.tempTowerCount = gc.tapCount / TapsPerTower(punch);
+    gc.towerCount = gc.tempTowerCount = gc.TapCount() / TapsPerTower(punch);
     Tower* tmpl = gc.towerTemplate.Get();
     if (!tmpl) return;
     int m = static_cast<int>(gc.towers.size());

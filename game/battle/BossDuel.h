@@ -11,8 +11,8 @@ class GameplayController;
 //   GenerateTowersToWreck()              -> BossDuel::GenerateTowersToWreck(*this)
 //   BreakTower()                         -> BossDuel::BreakTower(*this)
 // They read and write the controller's duel fields (boss, player, towers, wreckTowers,
-// towerTemplate, towerDistance, canDragPlayer, fightingBoss, finishingBoss, tapCount,
-// towerCount, tempTowerCount).
+// towerTemplate, towerDistance, towerCount, tempTowerCount) and change its gates (drag, duel
+// taps, finishing) only through the controller's gate operations.
 namespace BossDuel {
 
 // The hero turns giant: HUD swapped, camera between hero and boss, then the growth animation.

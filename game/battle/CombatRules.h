@@ -39,6 +39,12 @@ public:
         return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
     }
     static int32_t Double(int32_t a) { return Add(a, a); }
+    // The "double power" bonus: a bonus never harms, so it stops at the largest HP instead of
+    // wrapping, and leaves an HP at or below 0 as it is.
+    static int32_t DoubleBonus(int32_t a) {
+        if (a <= 0) return a;
+        return a > INT32_MAX / 2 ? INT32_MAX : a * 2;
+    }
     static int32_t Divide(int32_t a, int32_t b);
 
     // Ties go to the monster.

@@ -156,17 +156,18 @@ Floor* Floor::InitBlank(Tower* parent, bool showAds) {
     return f;
 }
 
-void Floor::InitObject(const ObjectData& d, bool isAds) {
+ObjectGame* Floor::InitObject(const ObjectData& d, bool isAds) {
     isBaseFloor = false;
     int m = indexObject;
     indexObject = m + 1;
     int spot = static_cast<int>(spawnpoints.size()) - m - 2;
     if (ObjectGame* obj = SpawnObject(d, spot, isAds, false)) {
         objects.emplace_back(obj);
-    } else {
-        engine::Log::Error("hidden item could not be placed on the floor");
-        indexObject = m;
+        return obj;
     }
+    engine::Log::Error("hidden item could not be placed on the floor");
+    indexObject = m;
+    return nullptr;
 }
 
 Floor* Floor::PlayerJoinRoom(Player* hero) {
@@ -205,7 +206,7 @@ void Floor::HandleObjects() {
     if (!gc) return;
     Player* hero = gc->player.Get();
     if (!hero) return;
-    gc->canDragPlayer = false;
+    gc->CloseDrag("resolving an occupant");
 
     LevelTarget target = gc->Target();
     if (target == LevelTarget::RewardTreasure || target == LevelTarget::SeduceGirl) {
@@ -226,7 +227,7 @@ void Floor::HandleObjects() {
     if (!obj) {
         // An occupant that no longer exists has nothing to resolve.
         objects.erase(objects.begin() + indexObject + 1);
-        gc->canDragPlayer = true;
+        gc->OpenDrag("occupant gone");
         return;
     }
     GameTrace::Resolve(static_cast<int32_t>(obj->data.type), obj->data.qty);
@@ -274,17 +275,16 @@ void Floor::HandleObjects() {
             } else {
                 AdsController* ads = AdsController::Instance();
                 if (!ads || !ads->IsRewardedReady()) {
-                    // Without a video to show, the offer counts as turned down: it stays.
+                    // Without a video to show, the offer counts as turned down.
                     SkipWeapon(objH);
                 } else {
                     Handle<Floor> self(this);
-                    ads->ShowRewarded(
-                        [self, objH] {
-                            if (auto* f = self.Get()) f->ApplyWeapon(objH);
-                        },
-                        [self, objH] {
-                            if (auto* f = self.Get()) f->SkipWeapon(objH);
-                        });
+                    ads->ShowRewarded(gc->BoundToLevel([self, objH] {
+                                          if (auto* f = self.Get()) f->ApplyWeapon(objH);
+                                      }),
+                                      gc->BoundToLevel([self, objH] {
+                                          if (auto* f = self.Get()) f->SkipWeapon(objH);
+                                      }));
                 }
             }
             return;
@@ -296,7 +296,7 @@ void Floor::HandleObjects() {
         default:
             // A kind without a rule: nothing happens to the hero, and the floor goes on.
             removeFromList();
-            gc->canDragPlayer = true;
+            gc->OpenDrag("occupant without a rule");
             CheckWin();
             return;
     }
@@ -308,7 +308,8 @@ void Floor::ApplyWeapon(Handle<ObjectGame> objH) {
     Player* hero = gc ? gc->player.Get() : nullptr;
     ObjectGame* obj = objH.Get();
     if (!hero || !obj) {
-        if (gc) gc->canDragPlayer = true;
+        // Nothing to take: the turn ends as if declined.
+        SkipWeapon(objH);
         return;
     }
     hero->SetHP(CombatRules::Resolve(hero->HP(), obj->data.type, obj->data.qty).hp);
@@ -317,10 +318,11 @@ void Floor::ApplyWeapon(Handle<ObjectGame> objH) {
 }
 
 void Floor::SkipWeapon(Handle<ObjectGame> objH) {
-    if (auto* gc = GC()) gc->canDragPlayer = true;
-    if (!objH) return;
-    indexObject += 1;
-    objects.push_back(objH);
+    // The player declined (or could not see) the video: the weapon goes unclaimed and the
+    // floor's turn completes as if it had been taken without effect, so the floor can finish.
+    if (auto* obj = objH.Get()) BattleFx::Despawn(obj->gameObject());
+    if (auto* gc = GC()) gc->OpenDrag("weapon declined");
+    CheckWin();
 }
 
 void Floor::CheckWin() {
@@ -330,7 +332,12 @@ void Floor::CheckWin() {
     checkingIndex += 1;
     Tower* t = tower.Get();
     int n = ParsedCount();
-    if (checkingIndex == n - 1 && t && t->FloorCount() == 1) HandleObjects();
+    // The last occupant of a tower's only floor meets the hero without a drop. One resolution at a
+    // time, and never under a hero the player holds: it then waits (GameplayController::Update).
+    if (checkingIndex == n - 1 && t && t->FloorCount() == 1) {
+        if (gc->MayResolveNow()) HandleObjects();
+        else gc->ResolveLater(this);
+    }
     if (checkingIndex < n) return;
     if (auto* last = lastObject.Get())
         if (last->data.type == LevelObjectType::Treasure && gc->Target() == LevelTarget::FindTreasure) gc->CheckWin();

@@ -55,8 +55,9 @@ public:
     Floor* Init(const FloorData& data, Tower* parent);
     Floor* InitPlayer(int baseHp, Tower* parent);
     Floor* InitBlank(Tower* parent, bool showAds);
-    // One more occupant on a floor that has none left (the hidden item).
-    void InitObject(const ObjectData& data, bool isAds);
+    // One more occupant on a floor that has none left (the hidden item); null when it could not
+    // be placed (logged).
+    ObjectGame* InitObject(const ObjectData& data, bool isAds);
 
     Floor* PlayerJoinRoom(Player* player);
     void PlayerLeaveRoom(bool checkDestroy);

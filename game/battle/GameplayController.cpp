@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/figure/Figure.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -77,6 +78,76 @@ void GameplayController::SetTowerClearCount(int v) {
     }
 }
 
+// --- the gates
+
+bool GameplayController::SetGate(bool& gate, bool open, const char* name, const char* reason) {
+    if (gate == open) return false;
+    gate = open;
+    GameTrace::Gate(name, open, reason);
+    return true;
+}
+
+void GameplayController::OpenDrag(const char* reason) {
+    SetGate(canDragPlayer_, true, "drag", reason);
+    // Whenever he may be picked up he must be there to be touched.
+    if (Player* hero = player.Get(); hero && !hero->isDragging)
+        if (auto* c = hero->col.Get()) c->SetEnabled(true);
+}
+
+void GameplayController::CloseDrag(const char* reason) { SetGate(canDragPlayer_, false, "drag", reason); }
+
+void GameplayController::OpenDuelTaps(const char* reason) {
+    tapCount_ = 0;
+    SetGate(fightingBoss_, true, "duel_taps", reason);
+}
+
+void GameplayController::CloseDuelTaps(const char* reason) { SetGate(fightingBoss_, false, "duel_taps", reason); }
+
+void GameplayController::CountTaps(int taps) {
+    if (fightingBoss_ && taps > 0) tapCount_ += taps;
+}
+
+void GameplayController::BeginFinishingBoss(const char* reason) {
+    SetGate(finishingBoss_, true, "finishing_boss", reason);
+}
+
+void GameplayController::EndFinishingBoss(const char* reason) {
+    SetGate(finishingBoss_, false, "finishing_boss", reason);
+}
+
+bool GameplayController::MayResolveNow() const {
+    const Player* hero = player.Get();
+    return canDragPlayer_ && hero && !hero->isDragging;
+}
+
+void GameplayController::ResolveLater(Floor* floor) {
+    pendingResolve_ = floor;
+    pendingGeneration_ = generation_;
+}
+
+void GameplayController::ResolvePending() {
+    Floor* f = pendingResolve_.Get();
+    if (!f) return;
+    if (!IsCurrentLevel(pendingGeneration_)) {
+        pendingResolve_.Reset();
+        return;
+    }
+    if (!MayResolveNow()) return;
+    pendingResolve_.Reset();
+    // Only if it still stands as it was: the hero on it and an occupant left to meet (a drop in
+    // the meantime may have resolved it already).
+    Tower* t = f->tower.Get();
+    if (f->player.Get() == player.Get() && f->indexObject >= 0 && t && t->FloorCount() == 1) f->HandleObjects();
+}
+
+std::function<void()> GameplayController::BoundToLevel(std::function<void()> action) {
+    Handle<GameplayController> self(this);
+    const int gen = generation_;
+    return [self, gen, action = std::move(action)] {
+        if (auto* g = self.Get(); g && g->IsCurrentLevel(gen) && action) action();
+    };
+}
+
 // --- starting a level
 
 void GameplayController::GenerateLevel(PlayMode mode) {
@@ -103,6 +174,7 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     }
 
     ++generation_;
+    levelStartedAt_ = engine::Time::realtimeAsDouble();
     playMode = mode;
     level = wanted;
     if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
@@ -111,14 +183,15 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     current_ = *record;
     data = &current_;
 
-    canDragPlayer = false;
-    fightingBoss = false;
-    finishingBoss = false;
+    CloseDrag("level start");
+    CloseDuelTaps("level start");
+    EndFinishingBoss("level start");
     checkingWin = false;
     levelBuilt = false;
     currentTowerIndex = 0;
     LockFloor.Reset();
-    tapCount = towerCount = tempTowerCount = 0;
+    hiddenItem_.Reset();
+    tapCount_ = towerCount = tempTowerCount = 0;
 
     // The weapon videos offered today.
     if (dc) {
@@ -160,9 +233,10 @@ engine::Routine GameplayController::GenerateSequence() {
     const int n = static_cast<int>(parsed.size());
     const bool bossLevel = data->target == LevelTarget::DefeatGiantBoss;
     const int enemyTowers = bossLevel ? n - 1 : n;
-    if (enemyTowers < 1 || !towerTemplate) {
+    if (enemyTowers < 1 || !towerTemplate || !data->unusable.empty()) {
         // Nothing to play: the level is passed over as if won, without its gold.
-        engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
+        if (!data->unusable.empty()) engine::Log::Errorf("level {} cannot be used ({}); it is skipped", level, data->unusable);
+        else engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
         ReportLevelEnd("skipped");
         if (playMode == PlayMode::Normal) {
             Handle<GameplayController> self(this);
@@ -288,7 +362,7 @@ void GameplayController::OnFlyOverDone() {
         }
         engine::Log::Errorf("level {}: the starting-weapon offer needs two entries and its panel; none is made", level);
     }
-    canDragPlayer = true;
+    OpenDrag("level opened");
     if (level == 0 && playMode == PlayMode::Normal && !towers.empty() && towers[0]->FloorCount() > 0 &&
         towers[0]->floors[0] && towers[0]->floors[0]->player)
         ShowTut1();
@@ -345,6 +419,9 @@ void GameplayController::FitToView(int floors) {
 
 void GameplayController::Clear(bool clearboss) {
     HideTut();
+    CloseDrag("level cleared");
+    CloseDuelTaps("level cleared");
+    EndFinishingBoss("level cleared");
     for (auto& t : towers)
         if (auto* tw = t.Get()) BattleFx::Despawn(tw->gameObject());
     towers.clear();
@@ -371,6 +448,15 @@ void GameplayController::UpdateCurrentTowerStanding(Tower* tower) {
     nextingTower = false;
 }
 
+double GameplayController::SecondsSinceLevelStart() const {
+    return engine::Time::realtimeAsDouble() - levelStartedAt_;
+}
+
+bool GameplayController::InFinalStretch() const {
+    if (!LevelRunning()) return false;
+    return checkingWin || FightingBoss() || FinishingBoss() || currentTowerIndex >= static_cast<int>(towers.size()) - 2;
+}
+
 void GameplayController::NextTower() {
     if (nextingTower) return;
     nextingTower = true;
@@ -395,7 +481,7 @@ void GameplayController::AddFloorToCurrentTower() {
     if (hidden.monsterRequire > 0 && hidden.monsterRequire == floorRemoveCount) {
         std::optional<ObjectData> item = hidden.Parse();
         if (item && current->FloorCount() > 0 && current->floors[0]) {
-            current->floors[0]->InitObject(*item, isShowWeaponAds);
+            hiddenItem_ = current->floors[0]->InitObject(*item, isShowWeaponAds);
             return;
         }
         engine::Log::Errorf("level {}: hidden item \"{}\" is not kind_quantity; a blank floor is added instead", level,
@@ -436,11 +522,14 @@ void GameplayController::CheckWin() {
             break;
         case LevelTarget::SeduceGirl:
         case LevelTarget::RewardTreasure: {
+            // The hidden item is a bonus: it may still be taken while the level runs, but it never
+            // holds the win back.
             int left = 0;
             for (auto& t : towers)
                 if (auto* tw = t.Get())
                     for (auto& f : tw->floors)
-                        if (auto* fl = f.Get()) left += static_cast<int>(fl->objects.size());
+                        if (auto* fl = f.Get())
+                            for (auto& o : fl->objects) left += o.Get() != hiddenItem_.Get();
             if (left == 0) win();
             // Occupants still on the field: a later completion report decides. Keeping the
             // check closed here would leave the run without an end.
@@ -496,7 +585,7 @@ void GameplayController::NextLevel() {
 
 void GameplayController::X2HP() {
     if (Player* hero = player.Get()) {
-        hero->SetHP(CombatRules::Double(hero->HP()));
+        hero->SetHP(CombatRules::DoubleBonus(hero->HP()));
         hero->PlayChangeHPEffect(false);
     }
     BattleFx::PlaySound("sfx_x2power");
@@ -619,10 +708,7 @@ void GameplayController::GenerateTowersToWreck() { BossDuel::GenerateTowersToWre
 void GameplayController::BreakTower() { BossDuel::BreakTower(*this); }
 
 void GameplayController::Update() {
-    if (canDragPlayer != dragGateSeen_) {
-        dragGateSeen_ = canDragPlayer;
-        GameTrace::DragGate(canDragPlayer);
-    }
+    ResolvePending();
     BossDuel::HandleTap(*this);
 }
 

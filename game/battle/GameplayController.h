@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Tower;
 class Boss;
 class Player;
 class Floor;
+class ObjectGame;
 
 // Runs one level at a time: builds the towers, the hero and the boss, opens the level, gates
 // dragging, moves the view from tower to tower, grows the hero's tower, decides win and loss.
@@ -43,10 +45,6 @@ public:
     engine::Handle<Boss> boss;
     int floorRemoveCount = 0;
     engine::Handle<Floor> LockFloor;
-    bool canDragPlayer = false;
-    bool fightingBoss = false;
-    bool finishingBoss = false;
-    int tapCount = 0;
     int towerCount = 0;
     int tempTowerCount = 0;
     bool checkingWin = false;
@@ -58,6 +56,41 @@ public:
     PlayMode playMode = PlayMode::Normal;
     engine::Tween tweenHandTut;
 
+    // --- the gates. Each is changed only through its two operations, which name the reason;
+    // the trace records every change ("gate": name, open, reason), so a level that stops says who
+    // closed a gate last. docs/architecture.md has the table of who opens and closes each.
+
+    // The player may pick the hero up. Opening it also gives the hero back his touch area.
+    bool CanDragPlayer() const { return canDragPlayer_; }
+    void OpenDrag(const char* reason);
+    void CloseDrag(const char* reason);
+    // The duel counts taps while this is open; opening it starts the count at 0.
+    bool FightingBoss() const { return fightingBoss_; }
+    void OpenDuelTaps(const char* reason);
+    void CloseDuelTaps(const char* reason);
+    int TapCount() const { return tapCount_; }
+    // Counts `taps` presses of the duel; nothing while the duel's taps are closed.
+    void CountTaps(int taps);
+    // The finishing combo is on: the hero's blows strike the boss and send him flying.
+    bool FinishingBoss() const { return finishingBoss_; }
+    void BeginFinishingBoss(const char* reason);
+    void EndFinishingBoss(const char* reason);
+
+    // A floor's last occupant that meets the hero without a drop waits while another resolution
+    // runs or the player holds the hero; it is resolved in the first frame both are over.
+    bool MayResolveNow() const;
+    void ResolveLater(Floor* floor);
+    void ResolvePending();
+
+    // The level being played changes with every start: a callback that outlives the frame keeps
+    // the number it was made for and acts only while that level still runs (BoundToLevel).
+    int Generation() const { return generation_; }
+    // `action` wrapped so that it does nothing once this level is over (cleared, left, or replaced
+    // by another one), whatever object the pool has meanwhile made of what it touched.
+    std::function<void()> BoundToLevel(std::function<void()> action);
+    // True when a callback made for level `generation` may still act on it.
+    bool IsCurrentLevel(int generation) const { return generation == generation_ && LevelRunning(); }
+
     int FloorRemoveCount() const { return floorRemoveCount; }
     void SetFloorRemoveCount(int v) { floorRemoveCount = v; }
     int TowerClearCount() const { return towerClearCount; }
@@ -65,6 +98,10 @@ public:
     int ChallengeLevel() const { return challengeLevel_; }
     void SetChallengeLevel(int v) { challengeLevel_ = v; }
     LevelTarget Target() const;
+    // The block of ten levels the running level belongs to (levels 0-9 are block 0); a
+    // challenge belongs to the block of the main levels it is ranked with. The scenery and the
+    // monsters change from block to block.
+    int LevelBlock() const { return playMode == PlayMode::Challenge ? challengeLevel_ + 1 : (level < 0 ? 0 : level / 10); }
 
     void GenerateLevel(PlayMode mode);
     void Clear(bool clearboss);
@@ -98,6 +135,11 @@ public:
     void ReportLevelEnd(const std::string& result);
     // True while a level is standing (built and not yet cleared).
     bool LevelRunning() const { return !towers.empty(); }
+    // Real seconds since GenerateLevel last started a level; very large before the first.
+    double SecondsSinceLevelStart() const;
+    // From the attack on the last enemy tower until the level has ended (the win check, the
+    // boss duel and his fall): the drops whose outcome the player is waiting to see.
+    bool InFinalStretch() const;
     // True once the generation sequence has finished building (the fly-over may still run).
     bool levelBuilt = false;
 
@@ -129,8 +171,16 @@ private:
     float sceneTowerDistance_ = -1;
     int challengeLevel_ = 0;
     int generation_ = 0;
-    // The drag gate as the trace last reported it.
-    bool dragGateSeen_ = false;
+    double levelStartedAt_ = -1e9;
+    bool canDragPlayer_ = false;
+    engine::Handle<Floor> pendingResolve_;
+    engine::Handle<ObjectGame> hiddenItem_;
+    int pendingGeneration_ = -1;
+    bool fightingBoss_ = false;
+    bool finishingBoss_ = false;
+    int tapCount_ = 0;
+    // Reports a gate's change to the trace; false when it was already so.
+    static bool SetGate(bool& gate, bool open, const char* name, const char* reason);
     engine::RoutineHandle generateRoutine_;
     engine::RoutineHandle shakeRoutine_;
 };

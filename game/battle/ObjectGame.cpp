@@ -67,9 +67,11 @@ ObjectGame* ObjectGame::Init(const ObjectData& d, GameObject* parent, bool ads) 
     switch (d.type) {
         case LevelObjectType::NormalMonster:
         case LevelObjectType::MiniBoss:
-        case LevelObjectType::BigBoss:
-            obj->SetFigureData(BattleAssets::RandomEnemy());
+        case LevelObjectType::BigBoss: {
+            const GameplayController* gc = GameplayController::HasInstance() ? GameplayController::Instance() : nullptr;
+            obj->SetFigureData(BattleAssets::RandomEnemyOfBlock(gc ? gc->LevelBlock() : 0));
             break;
+        }
         case LevelObjectType::Trap:
             obj->SetFigureData(BattleAssets::Trap());
             if (auto* label = obj->txtQty.Get()) label->gameObject()->SetLocalPosition({0, 1.64f});
@@ -204,10 +206,11 @@ void ObjectGame::SetDance() {
     // the hero's dash does that.
     auto report = [f, reopensDrag] {
         if (reopensDrag)
-            if (auto* gc = GameplayController::Instance()) gc->canDragPlayer = true;
+            if (auto* gc = GameplayController::Instance()) gc->OpenDrag("heart arrived");
         if (auto* fl = f.Get()) fl->CheckWin();
     };
-    if (auto* ui = UIController::Instance()) ui->SpawnHeartGameplay(gameObject(), data.qty, report);
+    auto* gc = GameplayController::Instance();
+    if (auto* ui = UIController::Instance(); ui && gc) ui->SpawnHeartGameplay(gameObject(), data.qty, gc->BoundToLevel(report));
 }
 
 void ObjectGame::AttackPlayer(Player* player, bool back) {
@@ -233,10 +236,11 @@ void ObjectGame::HandleComplete(const std::string& animation) {
         OnCompleteDieDown();
     } else if (animation == "open") {
         Handle<Floor> f = floor;
-        if (auto* ui = UIController::Instance())
-            ui->SpawnGoldGameplay(gameObject(), data.qty, [f] {
+        auto* gc = GameplayController::Instance();
+        if (auto* ui = UIController::Instance(); ui && gc)
+            ui->SpawnGoldGameplay(gameObject(), data.qty, gc->BoundToLevel([f] {
                 if (auto* fl = f.Get()) fl->CheckWin();
-            });
+            }));
     }
 }
 

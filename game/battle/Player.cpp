@@ -63,6 +63,8 @@ void Player::OnSpawn() {
     attackBack = false;
     isDragging = false;
     attackingBoss = false;
+    dying_ = false;
+    bossBlowPending_ = false;
     currentFloor.Reset();
     tempFloor.Reset();
     gameObject()->SetLocalScale(1.0f);
@@ -145,7 +147,10 @@ void Player::SetDrop() { BattleFx::Anim(Figure(), "drop", false); }
 void Player::SetWalk() { BattleFx::Anim(Figure(), "walk", false); }
 void Player::SetOpenChest() { BattleFx::Anim(Figure(), "open_chest", false); }
 void Player::SetDance() { BattleFx::Anim(Figure(), "dash_dance", false, false, true); }
-void Player::SetRevive() { BattleFx::Anim(Figure(), "revive", false); }
+void Player::SetRevive() {
+    dying_ = false;
+    BattleFx::Anim(Figure(), "revive", false);
+}
 
 void Player::SetDash(bool seduce) {
     BattleFx::Anim(Figure(), seduce ? "dash_female" : "dash", false);
@@ -183,6 +188,10 @@ void Player::SetHit2() {
 }
 
 void Player::SetDie() {
+    // Two paths may find him dead (the blow that kills him and the end of his own attack): he
+    // dies, and is heard dying, once.
+    if (dying_) return;
+    dying_ = true;
     BattleFx::Anim(Figure(), "die", false, true, true);
     BattleFx::PlaySound("sfx_dead");
 }
@@ -204,7 +213,22 @@ void Player::AttackEnemy(ObjectGame* obj, bool back) {
 void Player::AttackBoss(Boss* boss) {
     attackingBoss = true;
     bossToAttack = boss;
+    // A tap that comes before the last punch's blow landed lands that blow now, so every tap is
+    // seen and heard at any pace; the new punch then winds up.
+    if (bossBlowPending_) BossBlow();
     SetAttackBoss();
+    bossBlowPending_ = true;
+}
+
+void Player::BossBlow() {
+    bossBlowPending_ = false;
+    if (auto* b = bossToAttack.Get()) b->SetHit();
+    PlayWeaponSound();
+}
+
+void Player::PlayWeaponSound() {
+    const char* sound = weapon == WeaponType::None ? "unarm" : weapon == WeaponType::Axe ? "axe" : "gunshot";
+    BattleFx::PlaySound(fmt::format("sfx_{}", sound));
 }
 
 void Player::OpenChest(ObjectGame* obj) {
@@ -242,7 +266,7 @@ void Player::SetHit(bool back, ObjectGame* enemy) {
 
 void Player::Blow() {
     GameplayController* gc = GC();
-    bool finishing = gc && gc->finishingBoss;
+    bool finishing = gc && gc->FinishingBoss();
     if (finishing) {
         if (auto* b = bossToAttack.Get()) b->SetHit();
     } else if (auto* e = enemyToAttack.Get()) {
@@ -283,13 +307,12 @@ void Player::HandleEvent(const std::string& /*animation*/, const std::string& ev
             e->SetOpenChest();
             return;
         }
-        if (gc && gc->fightingBoss) {
-            if (auto* b = bossToAttack.Get()) b->SetHit();
-        } else {
-            Blow();
+        if (gc && gc->FightingBoss()) {
+            if (bossBlowPending_) BossBlow();
+            return;
         }
-        const char* sound = weapon == WeaponType::None ? "unarm" : weapon == WeaponType::Axe ? "axe" : "gunshot";
-        BattleFx::PlaySound(fmt::format("sfx_{}", sound));
+        Blow();
+        PlayWeaponSound();
     } else if (event == "on_rage") {
         engine::Tweens::Scale(gameObject(), 3.5f, 1.0f).OnComplete([] {
             if (auto* g = GC()) g->StartFightBoss();
@@ -311,13 +334,18 @@ void Player::HandleEvent(const std::string& /*animation*/, const std::string& ev
 void Player::HandleComplete(const std::string& anim) {
     GameplayController* gc = GC();
     if (anim == "dash" || anim == "dash_female" || anim == "open_chest") {
-        if (gc) gc->canDragPlayer = true;
+        if (gc) gc->OpenDrag(anim == "open_chest" ? "chest opened" : "run dash done");
         SetIdle();
     } else if (anim == "tranform" || anim == "walk") {
         SetIdle();
     } else if (anim == "hit") {
         ObjectGame* e = enemyToAttack.Get();
-        if (hp > 0 && e && e->data.type != LevelObjectType::Trap && e->data.type != LevelObjectType::DivideTrap) {
+        if (CombatRules::IsDead(hp)) {
+            // However he got there (a sum that wrapped past the 32-bit range), HP at or below 0
+            // is his death: the counter runs down and he dies.
+            SetIdle();
+            PlayChangeHPEffect();
+        } else if (e && e->data.type != LevelObjectType::Trap && e->data.type != LevelObjectType::DivideTrap) {
             attackBack = false;
             SetAttack();
         } else {
@@ -379,7 +407,7 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
         }
         SetDie();
     } else if (report) {
-        if (auto* gc = GC()) gc->canDragPlayer = true;
+        if (auto* gc = GC()) gc->OpenDrag("resolution done");
         if (Floor* f = currentFloor.Get()) f->CheckWin();
     }
 }
@@ -388,7 +416,7 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
 
 void Player::OnPointerDown(const engine::PointerEvent&) {
     GameplayController* gc = GC();
-    if (!gc || !gc->canDragPlayer) return;
+    if (!gc || !gc->CanDragPlayer() || isDragging) return;
     isDragging = true;
     liftedFrom_ = gameObject()->localPosition();
     if (auto* c = col.Get()) c->SetEnabled(false);
@@ -414,10 +442,25 @@ void Player::SetHP(int value) {
 }
 
 void Player::OnPointerUp(const engine::PointerEvent&) {
+    if (!isDragging) return;
     GameplayController* gc = GC();
-    if (!gc || !gc->canDragPlayer || !isDragging) return;
-    SetDrop();
-    AfterDrop();
+    if (gc && gc->CanDragPlayer()) {
+        SetDrop();
+        AfterDrop();
+        return;
+    }
+    // Dragging closed while he was held: he is put back where he stood and the drop is not
+    // taken, but he never stays in the air or untouchable.
+    CancelDrag();
+}
+
+void Player::CancelDrag() {
+    isDragging = false;
+    if (auto* c = col.Get()) c->SetEnabled(true);
+    SetTempFloor(nullptr);
+    ResetPosition();
+    if (auto* f = Figure(); f && f->state().GetCurrent(0) && f->state().GetCurrent(0)->name() == "drag") SetIdle();
+    if (auto* gc = GC()) gc->HideAvailableFloors();
 }
 
 void Player::Update() {

@@ -76,6 +76,10 @@ public:
     void PlayChangeHPEffect(bool report = true);
     void PlayScaleUp();
     void SetDragging(bool drag) { isDragging = drag; }
+    // Ends a drag without a drop: back on his floor, touchable, out of the dragging pose.
+    void CancelDrag();
+    // True from the moment he starts dying until he is revived or spawned again.
+    bool Dying() const { return dying_; }
 
     void SetIdle();
     void SetDrag();
@@ -110,6 +114,12 @@ private:
     void HandleEvent(const std::string& animation, const std::string& event);
     void HandleComplete(const std::string& animation);
     void Blow();
+    // The blow of a duel punch: the boss reacts and the hit is heard.
+    void BossBlow();
+    void PlayWeaponSound();
+    bool dying_ = false;
+    // A duel punch whose blow has not landed yet.
+    bool bossBlowPending_ = false;
     engine::Routine ChangeHPRoutine(bool report);
     engine::Figure* Figure() const;
 };

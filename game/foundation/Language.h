@@ -30,6 +30,9 @@ public:
     static const char* Name(Languages language);
     static void LoadLanguageFile(Languages language);
     static std::map<std::string, std::string> ReadXML(const std::string& xml);
+    // Every text of one language, read from its file without making it the current language;
+    // empty when the file is missing or unreadable (logged).
+    static std::map<std::string, std::string> TextsOf(Languages language);
     static void ChangeLanguage(Languages language);
     // The text of a key ("\n" sequences made line breaks, &lt; &gt; decoded, trimmed), or the
     // key itself when it has none.

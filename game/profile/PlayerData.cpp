@@ -1,12 +1,12 @@
 #include "game/profile/PlayerData.h"
 
-#include <bit>
 #include <cstdint>
 
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Compat.h"
 #include "game/data/JsonFields.h"
 
 std::string PlayerData::DefaultId(ItemType category) { return fmt::format("{0}00", static_cast<int32_t>(category)); }
@@ -39,7 +39,7 @@ bool PlayerData::SameStored(const PlayerData& o) const {
     return level == o.level && gold == o.gold && items == o.items && equippedItems == o.equippedItems &&
            punchLevel == o.punchLevel && punchTutorial == o.punchTutorial && music == o.music && sound == o.sound &&
            vibrations == o.vibrations &&
-           std::bit_cast<uint64_t>(luckyWheelTimestamp) == std::bit_cast<uint64_t>(o.luckyWheelTimestamp) &&
+           engine::BitCast<uint64_t>(luckyWheelTimestamp) == engine::BitCast<uint64_t>(o.luckyWheelTimestamp) &&
            dayWeaponAds == o.dayWeaponAds && countWeaponAds == o.countWeaponAds;
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/SettingPanel.h"
 
+#include <cstring>
 #include <functional>
 
 #include "engine/Engine.h"
@@ -15,14 +16,14 @@
 
 namespace {
 
-// The device identifier comes from a file on disk; it goes into the link percent-encoded so that
-// whatever it holds stays inside the subject.
-std::string PercentEncode(const std::string& s) {
+// The device identifier comes from a file on disk, the addresses from settings.json; each goes
+// into its link percent-encoded so that whatever it holds stays inside its own part of the link.
+std::string PercentEncode(const std::string& s, const char* alsoPlain = "") {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
         bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_' || c == '.' || c == '~';
+                     c == '_' || c == '.' || c == '~' || (c != 0 && std::strchr(alsoPlain, c));
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -38,10 +39,16 @@ std::string PercentEncode(const std::string& s) {
 
 std::string SettingPanel::EMAIL_ADDRESS() { return engine::Settings::Current().contactAddress; }
 
-std::string SettingPanel::RateUrl() { return "market://details?id=" + engine::Settings::Current().storePackageId; }
+std::string SettingPanel::RateUrl() {
+    return "market://details?id=" + PercentEncode(engine::Settings::Current().storePackageId);
+}
+
+std::string SettingPanel::StorePageUrl() {
+    return "https://play.google.com/store/apps/details?id=" + PercentEncode(engine::Settings::Current().storePackageId);
+}
 
 std::string SettingPanel::ContactUrl(const std::string& deviceId) {
-    return "mailto:" + EMAIL_ADDRESS() + "?subject=" + SUBJECT + PercentEncode(deviceId) + "&body=" + BODY;
+    return "mailto:" + PercentEncode(EMAIL_ADDRESS(), "@+") + "?subject=" + SUBJECT + PercentEncode(deviceId) + "&body=" + BODY;
 }
 
 void SettingPanel::OnOpen() {
@@ -67,7 +74,11 @@ void SettingPanel::OnSoundChange(bool on) {
 
 void SettingPanel::OnVibrationsChange(bool on) { DataController::Instance()->data.vibrations = on; }
 
-void SettingPanel::OnRate() { engine::Engine::Current().device().OpenURL(RateUrl()); }
+// A desktop or a browser has no store app for "market:" links: the store's web page serves there.
+void SettingPanel::OnRate() {
+    auto& device = engine::Engine::Current().device();
+    if (!device.OpenURL(RateUrl())) device.OpenURL(StorePageUrl());
+}
 
 void SettingPanel::OnContact() {
     auto& device = engine::Engine::Current().device();

@@ -10,7 +10,7 @@
 class SettingPanel : public engine::ComponentOf<SettingPanel, Panel> {
 public:
     static constexpr const char* SUBJECT = "Quillmarch%20Feedback_id_";
-    static constexpr const char* BODY = "Here%20is%20some%20thoughts";
+    static constexpr const char* BODY = "Here%20are%20some%20thoughts";
     // The contact address of this installation's settings.
     static std::string EMAIL_ADDRESS();
 
@@ -25,8 +25,10 @@ public:
     void OnRate();
     void OnContact();
 
-    // The two links as they are handed to the device.
+    // The links as they are handed to the device: the store app's link, the store's web page
+    // (opened where no store app takes the first) and the mail.
     static std::string RateUrl();
+    static std::string StorePageUrl();
     static std::string ContactUrl(const std::string& deviceId);
 
     void RemapReferences(const engine::CloneMap& map) override;

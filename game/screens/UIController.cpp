@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/figure/Figure.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +20,7 @@
 #include "game/data/Utils.h"
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
+#include "game/screens/VideoButton.h"
 #include "game/services/AdsController.h"
 
 using engine::GameObject;
@@ -54,12 +56,15 @@ void UIController::RemapReferences(const engine::CloneMap& map) {
     map.Remap(txtGold); map.Remap(txtLevel); map.Remap(skeCharacter);
     map.Remap(txtPunchLevel); map.Remap(txtPunchCost); map.Remap(btnPunchUpgrade); map.Remap(punchTutorial);
     map.Remap(skePunchUpgradeEffect);
+    map.Remap(videoNotice);
 }
 
 // --- start-up and the root screens
 
 void UIController::Start() {
     engine::Engine::Current().SetTargetFrameRate(60);
+    // Two fingers tapping in the duel are two taps.
+    engine::Input::SetMultiTouchEnabled(true);
     DataController* dc = Profile();
     if (!listening_) {
         listening_ = true;
@@ -72,6 +77,11 @@ void UIController::Start() {
     OnPunchLevelChange();
     SetActive(punchTutorial.Get(), false);
     AdsController::Instance()->RequestBanner();
+    // A handle: the controller goes with the gameplay scene, the ads controller stays.
+    AdsController::Instance()->SetCalmMomentCheck([self = engine::Handle<UIController>(this)] {
+        const UIController* u = self.Get();
+        return !u || u->IsCalmMoment();
+    });
 
     OnShowGameplay(false);
     OnShowMainMenu(true);
@@ -100,6 +110,17 @@ void UIController::OnUpdateCharacter() {
     PlayerData& d = Profile()->data;
     Utils::Instance()->GenerateCharacter(fig, d.GetEquippedItemByCategory(ItemType::Weapon),
                                          d.GetEquippedItemByCategory(ItemType::Skin), "throne_sit");
+}
+
+bool UIController::IsCalmMoment() const {
+    for (const auto* slot : {&winPanel, &losePanel, &shopPanel, &baseItemPanel, &challengePanel, &luckyWheelPanel,
+                             &settingPanel, &newSkinPanel})
+        if (const Panel* p = slot->Get(); p && p->IsOpen()) return false;
+    const GameplayController* gc = GameplayController::HasInstance() ? GameplayController::Instance() : nullptr;
+    if (!gc) return true;
+    if (gc->SecondsSinceLevelStart() < kCalmAfterStart) return false;
+    if (!gc->LevelRunning()) return true;
+    return gc->playMode != PlayMode::Challenge && !gc->InFinalStretch();
 }
 
 void UIController::OnPlay() {
@@ -143,7 +164,7 @@ void UIController::SetLevel(int level, LevelTarget target) {
     SetActive(nonFightBoss.Get(), true);
     SetActive(fightBoss.Get(), false);
     bool challenge = Level()->playMode == PlayMode::Challenge;
-    SetText(txtCurrentLevel, fmt::format("Level {}", challenge ? level + 1 : level));
+    SetText(txtCurrentLevel, challenge ? fmt::format("Challenge {}", level + 1) : fmt::format("Level {}", level));
     if (std::string t = TargetText(target); !t.empty()) SetText(txtTarget, t);
     SetText(txtGoldGameplay, fmt::format("{}", Profile()->Gold()));
 }
@@ -161,7 +182,9 @@ void UIController::ShowIntroHint(bool show) { SetActive(introHint.Get(), show); 
 
 void UIController::ShowGameplayButtons() {
     SetActive(btnHome, true);
-    SetActive(btnX2Power, true);
+    // Doubling unlimited HP gives nothing: the bonus is not offered there.
+    const LevelTarget target = Level()->Target();
+    SetActive(btnX2Power, target != LevelTarget::RewardTreasure && target != LevelTarget::SeduceGirl);
     SetActive(btnRestart, true);
     SetActive(btnSkip, Level()->playMode == PlayMode::Normal && Profile()->data.level > 3);
     SetActive(topBarGameplay.Get(), true);
@@ -202,18 +225,20 @@ void UIController::UpdateTowerIcon(int index) {
 }
 
 void UIController::OnRestart() {
-    AdsController::Instance()->ShowRewarded([] {
+    VideoButton::Offer([] {
         auto* gc = GameplayController::Instance();
         gc->GenerateLevel(gc->playMode);
     }, nullptr);
 }
 
 void UIController::OnSkip() {
-    AdsController::Instance()->ShowRewarded([] { GameplayController::Instance()->NextLevel(); }, nullptr);
+    VideoButton::Offer([] { GameplayController::Instance()->NextLevel(); }, nullptr);
 }
 
 void UIController::OnX2HP() {
-    AdsController::Instance()->ShowRewarded([] { GameplayController::Instance()->X2HP(); }, nullptr);
+    GameplayController* gc = GameplayController::Instance();
+    // The doubling belongs to the level it was bought in.
+    VideoButton::Offer(gc->BoundToLevel([] { GameplayController::Instance()->X2HP(); }), nullptr);
 }
 
 // --- in-level rewards

@@ -26,9 +26,6 @@ void GameTrace::HpChanged(int32_t from, int32_t to) {
 void GameTrace::Resolve(int32_t kind, int32_t qty) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("resolve", {{"kind", kind}, {"qty", qty}});
 }
-void GameTrace::DragGate(bool open) {
-    if (engine::Trace::Enabled()) engine::Trace::Emit("drag_gate", {{"open", open}});
-}
 void GameTrace::PanelOpened(const std::string& name) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("panel_open", {{"panel", name}});
 }
@@ -37,4 +34,10 @@ void GameTrace::PanelClosed(const std::string& name) {
 }
 void GameTrace::Saved(int32_t gold, int32_t level) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("save", {{"gold", gold}, {"level", level}});
+}
+void GameTrace::Gate(const char* name, bool open, const char* reason) {
+    if (engine::Trace::Enabled()) engine::Trace::Emit("gate", {{"gate", name}, {"open", open}, {"reason", reason}});
+}
+void GameTrace::Notice(const std::string& text) {
+    if (engine::Trace::Enabled()) engine::Trace::Emit("notice", {{"text", text}});
 }

@@ -18,9 +18,11 @@ public:
     static void HpChanged(int32_t from, int32_t to);
     // A floor resolves one occupant against the hero: its kind (LevelObjectType) and number.
     static void Resolve(int32_t kind, int32_t qty);
-    // The hero may be dragged (open) or not: seen once per change, at the frame's start.
-    static void DragGate(bool open);
     static void PanelOpened(const std::string& name);
     static void PanelClosed(const std::string& name);
     static void Saved(int32_t gold, int32_t level);
+    // A short notice shown to the player ("No video right now").
+    static void Notice(const std::string& text);
+    // A gate of the level controller opened or closed ("drag", "duel_taps", "finishing_boss").
+    static void Gate(const char* name, bool open, const char* reason);
 };

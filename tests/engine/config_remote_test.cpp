@@ -7,6 +7,8 @@
 #include <fstream>
 #include <thread>
 
+#include "backends/desktop/HttplibTransport.h"
+#include "backends/headless/DocumentsTransport.h"
 #include "engine/config/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
@@ -72,6 +74,7 @@ private:
 RemoteConfigOptions Options(const std::string& url, const fs::path& dataDir = {}, double timeout = 3) {
     RemoteConfigOptions o;
     o.url = url;
+    o.transport = std::make_shared<desktop::HttplibTransport>();
     o.dataDir = dataDir.string();
     o.timeoutSeconds = timeout;
     return o;
@@ -217,7 +220,8 @@ TEST(RemoteConfig, DocumentsFolderFeedsTheFetchedValues) {
     std::ofstream(docs / "LevelUpgradeTutorial.txt") << "9";
     std::ofstream(docs / "Unrelated.json") << "ignored";
     RemoteConfigOptions o;
-    o.documentsDir = docs.string();
+    o.url = headless::DocumentsTransport::UrlOf(docs.string());
+    o.transport = std::make_shared<headless::DocumentsTransport>();
     RemoteConfig rc(o);
     rc.SetDefaults({{"Item", "d"}, {"Level", "dl"}});
     ASSERT_EQ(FetchAndWait(rc), LastFetchStatus::Success);
@@ -228,7 +232,7 @@ TEST(RemoteConfig, DocumentsFolderFeedsTheFetchedValues) {
     EXPECT_EQ(rc.GetString("Level"), "dl") << "a missing file keeps the default";
     EXPECT_EQ(rc.Keys(), (std::vector<std::string>{"Item", "Level", "LevelUpgradeTutorial"}));
 
-    o.documentsDir = (docs / "missing").string();
+    o.url = headless::DocumentsTransport::UrlOf((docs / "missing").string());
     RemoteConfig none(o);
     EXPECT_EQ(FetchAndWait(none), LastFetchStatus::Failure);
 }

@@ -78,7 +78,7 @@ protected:
         opt.dataDir = dir_.string();
         eng_ = std::make_unique<engine::Engine>(opt);
         engine::Screen::SetSize({1080, 1920});
-        runner::InstallGame(*eng_, runner::GameSetupOptions{&renderer_, nullptr, runner::AdsMode::Watch, false, {}});
+        runner::InstallGame(*eng_, runner::GameSetupOptions{&renderer_, nullptr, runner::AdsMode::Watch, false, {}, nullptr, false});
         eng_->scenes().LoadScene("Splash");
     }
     void TearDown() override {
@@ -160,7 +160,7 @@ TEST_F(FirstMinute, NothingInPlayLiesUnderTheBannerOrTheHud) {
         // In play: the level stands, the hero lives, the view is the level's own (not riding on
         // the dying hero or the boss) and no end-of-level panel covers it.
         engine::GameObject* rig = engine::Camera::main() ? engine::Camera::main()->gameObject() : nullptr;
-        if (!gc.levelBuilt || !gc.LevelRunning() || !hero || hero->HP() <= 0 || gc.fightingBoss || gc.finishingBoss ||
+        if (!gc.levelBuilt || !gc.LevelRunning() || !hero || hero->HP() <= 0 || gc.FightingBoss() || gc.FinishingBoss() ||
             AnyPanelOpen(ui) || (rig && rig->parent()))
             continue;
         ++framesChecked;

@@ -1,4 +1,9 @@
 #include "BattleFixture.h"
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Trace.h"
 
 namespace {
 
@@ -27,7 +32,7 @@ TEST_F(CombatTest, TiesGoToTheMonsterAndAStrongerHeroAbsorbsFirst) {
     Drop(1, 1);
     // 6 against 5: absorbed at once, before the fight is acted out.
     EXPECT_EQ(Hero()->HP(), 11);
-    EXPECT_FALSE(gc->canDragPlayer);
+    EXPECT_FALSE(gc->CanDragPlayer());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Hero()->HP(), 11);
     EXPECT_EQ(BattleFx::GetText(Hero()->txtHp.Get()), "11");
@@ -52,7 +57,7 @@ TEST_F(CombatTest, DivideTrapTruncatesAndZeroGivesZero) {
         Play(static_cast<int>(i) + 1);
         Drop(1, 1);
         EXPECT_EQ(Hero()->HP(), cases[i].expected);
-        RunUntil([&] { return gc->canDragPlayer || !gc->LevelRunning(); });
+        RunUntil([&] { return gc->CanDragPlayer() || !gc->LevelRunning(); });
         if (cases[i].expected <= 0) {
             EXPECT_FALSE(gc->LevelRunning()) << "a hero with HP 0 dies";
         } else {
@@ -122,25 +127,52 @@ TEST_F(CombatTest, LeavingAFinishedFloorRemovesItAndGrowsTheHeroTower) {
     EXPECT_EQ(gc->floorRemoveCount, 4);
 }
 
-TEST_F(CombatTest, WeaponBehindAVideoWithNoVideoReadyIsOfferedAgain) {
+TEST_F(CombatTest, WeaponBehindAVideoWithNoVideoReadyIsDeclinedAndTheFloorGoesOn) {
     Build("[" + Level(1, 10, "[[\"51_5\",\"1_1\"],[\"1_1000\"]]") + "]", 1);
     Play(1);
     ObjectGame* weapon = FloorAt(1, 1)->objects.at(0).Get();
     weapon->isAds = true;
     ASSERT_FALSE(AdsController::Instance()->IsRewardedReady());
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        Drop(1, 1);
-        EXPECT_TRUE(gc->canDragPlayer) << "dragging re-opens";
-        EXPECT_EQ(Hero()->HP(), 10);
-        ASSERT_EQ(FloorAt(1, 1)->objects.size(), 1u);
-        EXPECT_EQ(FloorAt(1, 1)->objects[0].Get(), weapon);
-        EXPECT_EQ(FloorAt(1, 1)->indexObject, 0);
-        EXPECT_TRUE(weapon->gameObject()->activeInHierarchy());
-    }
-    // Without the video the same pick-up taken normally adds its number.
-    weapon->isAds = false;
     Drop(1, 1);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Hero()->HP(), 15);
+    EXPECT_TRUE(gc->CanDragPlayer()) << "dragging re-opens";
+    EXPECT_EQ(Hero()->HP(), 10) << "a declined weapon adds nothing";
+    EXPECT_FALSE(weapon->gameObject()->activeInHierarchy()) << "the declined weapon goes";
+    EXPECT_TRUE(FloorAt(1, 1)->objects.empty());
+    EXPECT_EQ(FloorAt(1, 1)->checkingIndex, 1) << "the floor's turn completed";
+    // The floor is done: the hero moves on to the monster and the declined floor is taken away.
+    Drop(1, 2);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Hero()->HP(), 11);
+    EXPECT_EQ(FloorCount(1), 1);
+}
+
+TEST_F(CombatTest, AnyHpAtOrBelowZeroEndsInTheLossWhateverSetIt) {
+    struct Case {
+        const char* what;
+        int base;
+        const char* floor;
+        int hpSeen;  // the HP the resolution leaves, before the death
+    };
+    const Case cases[] = {
+        {"a weaker monster whose number wraps the sum", 2147483000, "1_2000", -2147482296},
+        {"a multiplier that wraps the product", 1 << 30, "52_2", -2147483647 - 1},
+        {"a trap that takes more than he has", 5, "4_7", -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int lowest = 1;
+        const int sink = engine::Trace::AddSink([&](std::string_view type, const nlohmann::json& f) {
+            if (type == "hp") lowest = std::min(lowest, f.value("to", 1));
+        });
+        Build("[" + Level(1, c.base, std::string("[[\"") + c.floor + "\",\"1_1\"],[\"1_1000\"]]") + "]", 1);
+        Play(1);
+        Drop(1, 1);
+        EXPECT_TRUE(RunUntil([&] { return !gc->LevelRunning(); }, 20)) << "the hero stands on at HP " << Hero()->HP();
+        EXPECT_FALSE(gc->checkingWin) << "it ended as a loss";
+        EXPECT_EQ(lowest, c.hpSeen);
+        engine::Trace::RemoveSink(sink);
+        TearDown();
+        SetUp();
+    }
 }

@@ -16,7 +16,7 @@ TEST_F(LevelFlowTest, KeyOpensTheLockAndItsFloorFinishes) {
     Floor* before = Hero()->currentFloor.Get();
     DropOn(locked);
     EXPECT_EQ(Hero()->currentFloor.Get(), before);
-    EXPECT_TRUE(gc->canDragPlayer);
+    EXPECT_TRUE(gc->CanDragPlayer());
 
     Drop(1, 1);
     ASSERT_TRUE(Settle());
@@ -50,7 +50,7 @@ TEST_F(LevelFlowTest, TreasureAndGirlRunsAreWonWithUnlimitedHp) {
         EXPECT_EQ(BattleFx::GetText(Hero()->txtHp.Get()), "");
         int gold = dc->Gold();
         Drop(1, 1);
-        ASSERT_TRUE(RunUntil([&] { return gc->currentTowerIndex == 1 && gc->canDragPlayer; }));
+        ASSERT_TRUE(RunUntil([&] { return gc->currentTowerIndex == 1 && gc->CanDragPlayer(); }));
         Drop(2, 1);
         ASSERT_TRUE(RunUntil([&] { return !gc->LevelRunning(); }));
         EXPECT_TRUE(Won());
@@ -73,8 +73,8 @@ TEST_F(LevelFlowTest, IntroductoryLevelLostMovesOnAndOpensTheNextWithTheIntroduc
     Step(30);
     ASSERT_NE(Hero(), nullptr);
     EXPECT_FALSE(Hero()->gameObject()->activeSelf()) << "the introduction hides the hero first";
-    EXPECT_FALSE(gc->canDragPlayer);
-    ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 20));
+    EXPECT_FALSE(gc->CanDragPlayer());
+    ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 20));
     EXPECT_TRUE(Hero()->gameObject()->activeSelf());
     EXPECT_FALSE(gc->showIntro);
     EXPECT_EQ(gc->level, 1);
@@ -120,7 +120,7 @@ TEST_F(LevelFlowTest, AnEarlyWinCheckInATreasureRunDoesNotStrandTheLevel) {
     Build("[" + Level(31, 1, "[[\"62_10\"],[\"62_5,62_7\"]]") + "]", 1);
     Play(1);
     Drop(1, 1);
-    ASSERT_TRUE(RunUntil([&] { return gc->currentTowerIndex == 1 && gc->canDragPlayer; }));
+    ASSERT_TRUE(RunUntil([&] { return gc->currentTowerIndex == 1 && gc->CanDragPlayer(); }));
     gc->CheckWin();  // chests left: no win yet
     EXPECT_TRUE(gc->LevelRunning());
     Drop(2, 1);

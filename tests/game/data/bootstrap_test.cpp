@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "backends/desktop/HttplibTransport.h"
+#include "backends/headless/DocumentsTransport.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
@@ -43,6 +45,16 @@ const std::string kDefaultItems = R"([{"itemId":"110","costType":1,"value":500},
 const std::string kDefaultWheel =
     R"([{"type":0,"value":"100","rate":30},{"type":0,"value":"200","rate":20},{"type":3,"value":"111","rate":10},{"type":0,"value":"50","rate":20},{"type":0,"value":"500","rate":15},{"type":0,"value":"1000","rate":5}])";
 const std::string kDefaultAds = R"({"level":3,"time":60,"towerCount":10,"weaponAdsPercent":30,"weaponAdsLevel":4,"weaponAdsCount":3})";
+// Not the built-in fallback of 5, so a test sees which one was used.
+const std::string kDefaultTutorial = "7";
+
+// The remote configuration of a folder of documents, as the headless runner's --documents.
+engine::RemoteConfigOptions Documents(const fs::path& dir) {
+    engine::RemoteConfigOptions o;
+    o.url = headless::DocumentsTransport::UrlOf(dir.string());
+    o.transport = std::make_shared<headless::DocumentsTransport>();
+    return o;
+}
 
 // An engine whose scene holds Utils (with known default documents) and ServicesController, and
 // whose remote configuration is set by the test.
@@ -59,6 +71,7 @@ struct Bootstrap : ::testing::Test {
         utils->itemDataStr = kDefaultItems;
         utils->luckyWheelRewardDataStr = kDefaultWheel;
         utils->adsConfigStr = kDefaultAds;
+        utils->levelUpgradeTutorialStr = kDefaultTutorial;
         services = go->AddComponent<ServicesController>();
     }
     bool RunToKeys() {
@@ -103,7 +116,9 @@ TEST_F(Bootstrap, FailedFirstFetchRunsOnTheDefaults) {
                                                                             {"Item", kDefaultItems},
                                                                             {"Level", kDefaultLevels},
                                                                             {"LevelChallenge", kDefaultChallenges},
+                                                                            {"LevelUpgradeTutorial", kDefaultTutorial},
                                                                             {"LuckyWheel", kDefaultWheel}}));
+    EXPECT_FALSE(log.Contains("missing")) << "every key has its default: nothing is missing";
     ASSERT_EQ(utils->levelData.size(), 3u) << "the introductory level is put in front";
     EXPECT_EQ(utils->levelData[1].level, 1);
     EXPECT_EQ(utils->levelData[2].target, LevelTarget::FindTreasure);
@@ -112,7 +127,7 @@ TEST_F(Bootstrap, FailedFirstFetchRunsOnTheDefaults) {
     EXPECT_EQ(utils->itemData[0].value, 500);
     EXPECT_EQ(utils->luckyWheelRewardData.size(), 6u);
     EXPECT_EQ(utils->adsConfig.towerCount, 10);
-    EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial);
+    EXPECT_EQ(utils->levelUpgradeTutorial, 7);
 }
 
 TEST_F(Bootstrap, IntroductoryLevelIsTheSevenTowersOfTheBuiltInDocument) {
@@ -151,8 +166,7 @@ TEST_F(Bootstrap, FetchedDocumentsReplaceTheDefaults) {
     std::ofstream(docs / "Level.json") << "[" << LevelRecord(1, 4, R"([["61_10"]])") << "]";
     std::ofstream(docs / "Item.json") << R"([{"itemId":"2012","costType":1,"value":9}])";
     std::ofstream(docs / "LevelUpgradeTutorial.txt") << "8\n";
-    engine::RemoteConfigOptions o;
-    o.documentsDir = docs.string();
+    auto o = Documents(docs);
     engine::LogCapture log;
     Boot(o);
     ASSERT_TRUE(RunToKeys());
@@ -171,8 +185,7 @@ TEST_F(Bootstrap, ValuesActivatedInAnEarlierRunAreUsedWhenTheFetchFails) {
     auto docs = TempDir("earlier-docs");
     auto data = TempDir("earlier-data");
     std::ofstream(docs / "Item.json") << R"([{"itemId":"1107","costType":1,"value":42}])";
-    engine::RemoteConfigOptions first;
-    first.documentsDir = docs.string();
+    auto first = Documents(docs);
     first.dataDir = data.string();
     Boot(first);
     ASSERT_TRUE(RunToKeys());
@@ -198,6 +211,10 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
     } cases[] = {
         {"Level.json", "", "Level"},
         {"Level.json", "{\"level\":1}", "Level"},
+        {"Level.json", "[]", "Level"},
+        {"Level.json", "[1, \"two\", null]", "Level"},
+        {"LevelChallenge.json", "[]", "LevelChallenge"},
+        {"LevelChallenge.json", "[{\"level\":1,\"target\":1}]", "LevelChallenge"},
         {"LevelChallenge.json", "[{", "LevelChallenge"},
         {"Item.json", "   ", "Item"},
         {"Item.json", "{\"itemId\":\"110\"}", "Item"},
@@ -211,8 +228,7 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
         auto docs = TempDir("bad");
         std::ofstream(docs / c.file) << c.text;
-        engine::RemoteConfigOptions o;
-        o.documentsDir = docs.string();
+        auto o = Documents(docs);
         engine::LogCapture log;
         Boot(o);
         ASSERT_TRUE(RunToKeys()) << "the bootstrap always reaches its end";
@@ -225,7 +241,7 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
         EXPECT_EQ(utils->itemData.size(), 3u);
         EXPECT_EQ(utils->luckyWheelRewardData.size(), 6u);
         EXPECT_EQ(utils->adsConfig.time, 60);
-        EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial);
+        EXPECT_EQ(utils->levelUpgradeTutorial, 7) << "the default document's value";
         eng.reset();
     }
 }
@@ -242,6 +258,10 @@ TEST_F(Bootstrap, BrokenDefaultDocumentLeavesAnEmptyCatalogueAndStillEnds) {
     utils->GenerateDatas();  // a second run over broken documents holds the introductory level once
     ASSERT_EQ(utils->levelData.size(), 1u);
     EXPECT_EQ(utils->levelData[0].target, LevelTarget::DefeatGiantBoss);
+    utils->levelUpgradeTutorialStr = "x";
+    services->remoteConfigs.erase("LevelUpgradeTutorial");
+    utils->GenerateDatas();
+    EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial) << "the built-in number is the last resort";
 }
 
 TEST_F(Bootstrap, KeysGeneratedTurnsTrueOnlyAfterEveryListenerReturned) {
@@ -313,6 +333,7 @@ private:
 TEST_F(Bootstrap, PendingFetchGoesOnWithTheDefaults) {
     SlowServer server;
     engine::RemoteConfigOptions o;
+    o.transport = std::make_shared<desktop::HttplibTransport>();
     o.url = server.Url("/slow");
     o.timeoutSeconds = 0.2;
     engine::LogCapture log;
@@ -320,12 +341,13 @@ TEST_F(Bootstrap, PendingFetchGoesOnWithTheDefaults) {
     ASSERT_TRUE(RunToKeys());
     EXPECT_EQ(log.Count("Fetch pending!"), 1);
     EXPECT_EQ(utils->itemData.size(), 3u);
-    eng.reset();  // waits for the late answer's worker
+    eng.reset();  // never waits for the late answer's worker
 }
 
 TEST_F(Bootstrap, SuccessfulFetchIsActivatedBeforeTheKeys) {
     SlowServer server;
     engine::RemoteConfigOptions o;
+    o.transport = std::make_shared<desktop::HttplibTransport>();
     o.url = server.Url("/good");
     Boot(o);
     ASSERT_TRUE(RunToKeys());

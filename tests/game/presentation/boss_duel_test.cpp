@@ -30,9 +30,9 @@ struct BossFight : GameFixture {
         ASSERT_NE(gc->boss.Get(), nullptr);
         EXPECT_EQ(gc->towers.size(), 2u) << "the boss tower is not built as a tower";
         Drop(1, 0);
-        ASSERT_TRUE(RunUntil([&] { return gc->fightingBoss || gc->player->HP() <= 0; }, 20))
+        ASSERT_TRUE(RunUntil([&] { return gc->FightingBoss() || gc->player->HP() <= 0; }, 20))
             << "the duel never got ready";
-        ASSERT_TRUE(gc->fightingBoss);
+        ASSERT_TRUE(gc->FightingBoss());
     }
 };
 
@@ -58,15 +58,15 @@ TEST_F(BossFight, TwentyFiveTapsAtPunchZeroWreckTwoTowersAndWin) {
     EXPECT_EQ(audio->CurrentMusic(), "bgm_bossfight");
 
     for (int i = 0; i < 25; ++i) Tap();
-    EXPECT_EQ(gc->tapCount, 25);
+    EXPECT_EQ(gc->TapCount(), 25);
     EXPECT_EQ(ui->txtTapCount->text, "25");
     EXPECT_FALSE(ui->tapToAttackText->activeSelf());
 
-    ASSERT_TRUE(RunUntil([&] { return !gc->fightingBoss; }, 4));
+    ASSERT_TRUE(RunUntil([&] { return !gc->FightingBoss(); }, 4));
     EXPECT_EQ(gc->tempTowerCount, 2);
     EXPECT_EQ(gc->wreckTowers.size(), 2u);
     Tap();  // after the countdown: nothing
-    EXPECT_EQ(gc->tapCount, 25);
+    EXPECT_EQ(gc->TapCount(), 25);
 
     ASSERT_TRUE(RunUntil([&] { return win->opened > 0; }, 20)) << "the win panel never opened";
     EXPECT_EQ(win->opened, 1);
@@ -87,7 +87,7 @@ TEST_F(BossFight, TwentyFiveTapsAtPunchNineWreckTwentyFiveTowers) {
     ReachDuel(9);
     EXPECT_EQ(ui->txtPunchCount->text, "1");
     for (int i = 0; i < 25; ++i) Tap();
-    ASSERT_TRUE(RunUntil([&] { return !gc->fightingBoss; }, 4));
+    ASSERT_TRUE(RunUntil([&] { return !gc->FightingBoss(); }, 4));
     EXPECT_EQ(gc->tempTowerCount, 25);
     ASSERT_EQ(gc->wreckTowers.size(), 25u);
     // The first wreck tower stands 7 tower distances past the level's last tower.
@@ -98,19 +98,68 @@ TEST_F(BossFight, TwentyFiveTapsAtPunchNineWreckTwentyFiveTowers) {
     EXPECT_EQ(win->towerCountAtOpen, 0) << "the flying boss missed wreck towers";
 }
 
+TEST_F(BossFight, EveryTapLandsABlowThatIsSeenAndHeardAtAnyPace) {
+    struct Case {
+        const char* what;
+        int framesPerTap;  // at 60 frames a second
+    };
+    for (const Case& c : {Case{"8 taps a second", 8}, Case{"12 taps a second", 5}, Case{"15 taps a second", 4}}) {
+        SCOPED_TRACE(c.what);
+        ReachDuel(0);
+        const int before = Played("sfx_unarm");
+        int reactions = 0;
+        bool wasHit = false;
+        float lastTime = 0;
+        constexpr int kTaps = 10;
+        for (int i = 0; i < kTaps; ++i) {
+            systems.input->FeedPointerDown({540, 1200});
+            Step();
+            systems.input->FeedPointerUp({540, 1200});
+            for (int f = 1; f < c.framesPerTap; ++f) {
+                Step();
+                auto* e = gc->boss->ske->state().GetCurrent(0);
+                // A hit reaction restarted since the last frame shows as a fresh "hit".
+                // A hit reaction that began (or began again) since the last look.
+                const bool hit = e && e->name() == "hit";
+                if (hit && (!wasHit || e->trackTime() < lastTime)) ++reactions;
+                wasHit = hit;
+                lastTime = e ? e->trackTime() : 0;
+            }
+        }
+        Step(15);  // the last punch's blow lands at its own event
+        EXPECT_EQ(gc->TapCount(), kTaps);
+        EXPECT_EQ(Played("sfx_unarm") - before, kTaps) << "one blow heard per tap";
+        EXPECT_GE(reactions, kTaps - 1) << "the boss reacts to the blows";
+    }
+}
+
+TEST_F(BossFight, TwoFingersTappingTogetherAreTwoTaps) {
+    ReachDuel(0);
+    systems.input->FeedPointerDown({400, 1200}, 0);
+    systems.input->FeedPointerDown({700, 1200}, 1);
+    Step();
+    EXPECT_EQ(gc->TapCount(), 2);
+    systems.input->FeedPointerUp({400, 1200}, 0);
+    Step();
+    // The second finger still held, the first taps again: one more.
+    systems.input->FeedPointerDown({400, 1200}, 0);
+    Step();
+    EXPECT_EQ(gc->TapCount(), 3);
+}
+
 TEST_F(BossFight, CountdownRunsThreeSecondsFromTheFirstTap) {
     ReachDuel(0);
     Step(120);  // waiting in the ready state costs nothing
-    EXPECT_TRUE(gc->fightingBoss);
+    EXPECT_TRUE(gc->FightingBoss());
     Tap();
     EXPECT_TRUE(ui->countingTap);
     auto barWidth = [&] { return ui->prcBossFight->GetComponent<engine::RectTransform>()->sizeDelta().x; };
     eng->RunFor(1.5f, kDt);
     EXPECT_NEAR(barWidth(), ui->prcWidth / 2, ui->prcWidth * 0.03f) << "the bar shows the time left";
     eng->RunFor(1.1f, kDt);
-    EXPECT_TRUE(gc->fightingBoss) << "the duel ended before three seconds";
+    EXPECT_TRUE(gc->FightingBoss()) << "the duel ended before three seconds";
     eng->RunFor(0.5f, kDt);
-    EXPECT_FALSE(gc->fightingBoss);
+    EXPECT_FALSE(gc->FightingBoss());
     EXPECT_EQ(barWidth(), 0);
     EXPECT_EQ(gc->tempTowerCount, 0);
     EXPECT_TRUE(gc->wreckTowers.empty());
@@ -122,8 +171,8 @@ TEST_F(BossFight, EqualHpLosesToTheBoss) {
     Boot(BossLevel(15));
     StartLevel();
     Drop(1, 0);
-    ASSERT_TRUE(RunUntil([&] { return lose->opened > 0 || gc->fightingBoss; }, 20));
-    EXPECT_FALSE(gc->fightingBoss);
+    ASSERT_TRUE(RunUntil([&] { return lose->opened > 0 || gc->FightingBoss(); }, 20));
+    EXPECT_FALSE(gc->FightingBoss());
     EXPECT_EQ(lose->opened, 1);
     EXPECT_EQ(win->opened, 0);
     EXPECT_EQ(Played("sfx_lose"), 1);
@@ -138,7 +187,7 @@ TEST_F(BossFight, ChallengeBossWearsTheFigureOfItsIndex) {
     for (int k : {0, 2}) {
         gc->SetChallengeLevel(k);
         gc->GenerateLevel(PlayMode::Challenge);
-        ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }));
+        ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }));
         ASSERT_NE(gc->boss.Get(), nullptr);
         EXPECT_EQ(gc->boss->ske->data(), utils->enemySkeletonDataAssets[static_cast<size_t>(k)]) << "challenge " << k;
     }

@@ -51,7 +51,7 @@ TEST_F(HudTest, LevelTitleTargetAndGold) {
 
     gc->playMode = PlayMode::Challenge;
     ui->SetLevel(0, LevelTarget::KillAllEnemies);
-    EXPECT_EQ(ui->txtCurrentLevel->text, "Level 1") << "challenge index 0 is shown as 1";
+    EXPECT_EQ(ui->txtCurrentLevel->text, "Challenge 1") << "challenge index 0 is shown as 1, named a challenge";
 }
 
 TEST_F(HudTest, IntroductoryLevelShowsNoButtonsNoTopBarNoBanner) {
@@ -59,7 +59,7 @@ TEST_F(HudTest, IntroductoryLevelShowsNoButtonsNoTopBarNoBanner) {
     EXPECT_FALSE(ui->mainMenu->activeSelf());
     EXPECT_TRUE(ui->gameplay->activeSelf());
     EXPECT_EQ(audio->CurrentMusic(), "bgm_normalbattle") << "the menu music must not win over the first level's";
-    ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 40));
+    ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 40));
     Step(30);
     EXPECT_FALSE(ShownSelf(ui->btnHome));
     EXPECT_FALSE(ShownSelf(ui->btnX2Power));
@@ -168,7 +168,7 @@ TEST_F(HudTest, PlayFromTheMenuStartsTheProfilesLevel) {
     Boot(Levels(8, 4), 3);
     ui->OnPlay();
     EXPECT_FALSE(ui->mainMenu->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return gc->canDragPlayer; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 20));
     EXPECT_EQ(gc->level, 3);
     EXPECT_EQ(gc->towers.size(), 5u);
 }

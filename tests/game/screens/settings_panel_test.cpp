@@ -16,10 +16,13 @@ using namespace engine;
 
 namespace {
 
-// Takes every link, whatever its scheme, so the store link can be seen too.
+// Takes every link, whatever its scheme, as a phone with a store app does; with takesMarket
+// false it refuses "market:" links as a desktop does.
 class LinkDevice : public headless::HeadlessDevice {
 public:
+    bool takesMarket = true;
     bool OpenURL(const std::string& url) override {
+        if (!takesMarket && url.rfind("market:", 0) == 0) return false;
         openedUrls.push_back(url);
         return true;
     }
@@ -147,14 +150,32 @@ TEST_F(SettingsTest, LinksGoToTheStoreAndTheFeedbackMail) {
     ASSERT_EQ(device->openedUrls.size(), 2u);
     EXPECT_EQ(device->openedUrls[0], "market://details?id=org.quillmarch.app");
     EXPECT_EQ(device->openedUrls[1],
-              "mailto:help@quillmarch.example?subject=Quillmarch%20Feedback_id_3f9a-77&body=Here%20is%20some%20thoughts");
+              "mailto:help@quillmarch.example?subject=Quillmarch%20Feedback_id_3f9a-77&body=Here%20are%20some%20thoughts");
 
     // An identifier read back from disk cannot add parts to the mail.
     device->id = "x&body=spam me";
     panel->OnContact();
     EXPECT_EQ(device->openedUrls[2],
               "mailto:help@quillmarch.example?subject=Quillmarch%20Feedback_id_x%26body%3Dspam%20me"
-              "&body=Here%20is%20some%20thoughts");
+              "&body=Here%20are%20some%20thoughts");
+}
+
+TEST_F(SettingsTest, RatingOpensTheStoresWebPageWhereNoStoreAppTakesTheLink) {
+    Settings s = Settings::Current();
+    s.storePackageId = "org.quillmarch.app";
+    s.contactAddress = "help@quillmarch.example?cc=all@x";
+    Settings::SetCurrent(s);
+    device->takesMarket = false;
+
+    panel->OnRate();
+    ASSERT_EQ(device->openedUrls.size(), 1u) << "one link, the web page, and nothing else";
+    EXPECT_EQ(device->openedUrls[0], "https://play.google.com/store/apps/details?id=org.quillmarch.app");
+
+    // An address from settings.json cannot add parts to the mail either.
+    panel->OnContact();
+    ASSERT_EQ(device->openedUrls.size(), 2u);
+    EXPECT_EQ(device->openedUrls[1].rfind("mailto:help@quillmarch.example%3Fcc%3Dall@x?subject=", 0), 0u)
+        << device->openedUrls[1];
 }
 
 TEST_F(SettingsTest, ThePanelsButtonsAreWired) {

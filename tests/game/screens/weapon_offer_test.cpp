@@ -29,7 +29,7 @@ TEST_F(WeaponOfferTest, OfferShowsBothBonusesAndFreezesTheLevel) {
     EXPECT_EQ(offer->txtQty1->text, "+5");
     EXPECT_EQ(offer->txtQty2->text, "x2");
     EXPECT_EQ(engine::Time::timeScale(), 0);
-    EXPECT_FALSE(gc->canDragPlayer);
+    EXPECT_FALSE(gc->CanDragPlayer());
     const int axes = BaseItemPanel::WeaponSkinCount(WeaponType::Axe);
     const int guns = BaseItemPanel::WeaponSkinCount(WeaponType::Gun);
     ASSERT_GT(axes, 1);
@@ -96,7 +96,7 @@ TEST_F(WeaponOfferTest, TakingAWeaponForAVideoChangesTheHpAndStartsTheLevel) {
         EXPECT_EQ(Hero()->HP(), c.hp);
         EXPECT_EQ(Hero()->weapon, c.weapon);
         EXPECT_EQ(engine::Time::timeScale(), 1);
-        EXPECT_TRUE(gc->canDragPlayer);
+        EXPECT_TRUE(gc->CanDragPlayer());
         ASSERT_TRUE(RunUntil([&] { return BattleFx::GetText(Hero()->txtHp.Get()) == std::to_string(c.hp); }, 5))
             << "the HP label never counted to the new value";
         EXPECT_EQ(Owned(), owned) << "the offered weapon is for this level only";
@@ -119,7 +119,7 @@ TEST_F(WeaponOfferTest, ClosingWithoutAChoiceStartsTheLevelAsItWas) {
     offer->OnClose();
     EXPECT_FALSE(offer->IsOpen());
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_TRUE(gc->canDragPlayer);
+    EXPECT_TRUE(gc->CanDragPlayer());
     EXPECT_EQ(Hero()->weapon, before);
     EXPECT_EQ(Hero()->HP(), 10);
 }

@@ -1,18 +1,12 @@
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/device/BasicDevice.h"
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <random>
-#include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
 #include "engine/store/AtomicFile.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -23,23 +17,30 @@ bool IsOpenableUrl(const std::string& url) {
 }
 
 std::string LoadOrCreateDeviceId(const std::string& dataDir) {
+    std::random_device rd;
+    static const char* hex = "0123456789abcdef";
+    auto fresh = [&] {
+        std::string id;
+        for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+        return id;
+    };
+    // Without a data folder nothing is written: the id lasts for this run.
+    if (dataDir.empty()) return fresh();
     std::string path = (std::filesystem::path(dataDir) / "device-id").string();
-    if (auto existing = AtomicFile::Read(path); existing && existing->size() >= 16) {
+    // An id is 32 characters; anything longer than a few is not one of ours.
+    if (auto existing = AtomicFile::Read(path, 4096, nullptr); existing && existing->size() >= 16) {
         std::string id = existing->substr(0, existing->find_first_of("\r\n"));
         if (!id.empty()) return id;
     }
-    std::random_device rd;
-    static const char* hex = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+    std::string id = fresh();
     AtomicFile::EnsureDirectory(dataDir);
     if (!AtomicFile::Write(path, id + "\n")) Log::Warning("device id could not be stored");
     return id;
 }
 
-SystemDevice::SystemDevice(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+BasicDevice::BasicDevice(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
-DateTime SystemDevice::LocalNow() {
+DateTime BasicDevice::LocalNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
@@ -50,29 +51,16 @@ DateTime SystemDevice::LocalNow() {
                                 local.tm_min, local.tm_sec, ms);
 }
 
-void SystemDevice::Vibrate(int milliseconds) { Log::Debug("vibrate " + std::to_string(milliseconds) + " ms"); }
+void BasicDevice::Vibrate(int milliseconds) { Log::Debug("vibrate " + std::to_string(milliseconds) + " ms"); }
 
-std::string SystemDevice::UniqueIdentifier() {
+std::string BasicDevice::UniqueIdentifier() {
     if (id_.empty()) id_ = LoadOrCreateDeviceId(dataDir_);
     return id_;
 }
 
-bool SystemDevice::OpenURL(const std::string& url) {
-    if (!IsOpenableUrl(url)) {
-        Log::Errorf("refused to open a link that is not http, https or mailto");
-        return false;
-    }
-    // argv, not a command line: the URL cannot become shell syntax.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-    if (rc != 0) {
-        Log::Errorf("cannot open link: xdg-open unavailable");
-        return false;
-    }
-    // Reap it without blocking the frame for long.
-    std::thread([pid] { int st; waitpid(pid, &st, 0); }).detach();
-    return true;
+bool BasicDevice::OpenURL(const std::string& url) {
+    Log::Debug("no link opener on this device: " + url.substr(0, url.find(':')));
+    return false;
 }
 
 }  // namespace engine
