@@ -48,6 +48,14 @@ bool Load(const std::string& path, LevelDocument& doc) {
     return true;
 }
 
+// Reads a whole document (catalogue, wheel) within the same bound; false when it cannot.
+bool ReadFile(const std::string& path, std::string& text) {
+    auto read = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, nullptr);
+    if (!read) return false;
+    text = std::move(*read);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

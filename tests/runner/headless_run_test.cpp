@@ -53,7 +53,7 @@ struct HeadlessRun : ::testing::Test {
         args.insert(args.end(), {"--data-dir", (dir / "data").string(), "--trace", (dir / "trace.jsonl").string()});
         auto parsed = runner::ParseRunnerOptions(args);
         ASSERT_EQ(parsed.error, "");
-        ASSERT_EQ(runner::RunHeadless(parsed.options), 0);
+        ASSERT_EQ(runner::RunHeadless(parsed.options, nullptr), 0);
     }
 };
 
