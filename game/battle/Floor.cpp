@@ -404,6 +404,22 @@ void Floor::OnPointerEnter(const engine::PointerEvent&) {
     if (hero && hero->isDragging) hero->SetTempFloor(this);
 }
 
+void Floor::OnPointerDown(const engine::PointerEvent& e) {
+    // This room, or a press that this floor or roof caught over the hero's room (a roof's box
+    // reaches down over the room below it).
+    GameplayController* gc = GC();
+    Player* hero = gc ? gc->player.Get() : nullptr;
+    Floor* room = hero ? hero->currentFloor.Get() : nullptr;
+    if (!room || !room->col) return;
+    if (room == this || room->col->bounds().Contains(e.worldPosition)) hero->OnPointerDown(e);
+}
+
+void Floor::OnPointerUp(const engine::PointerEvent& e) {
+    GameplayController* gc = GC();
+    Player* hero = gc ? gc->player.Get() : nullptr;
+    if (hero && hero->isDragging) hero->OnPointerUp(e);
+}
+
 void Floor::OnPointerExit(const engine::PointerEvent&) {
     if (isRoof) return;
     GameplayController* gc = GC();
