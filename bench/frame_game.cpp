@@ -29,7 +29,7 @@ void Run(benchmark::State& state, bool playing) {
         auto device = std::make_shared<headless::HeadlessDevice>();
         engine::Engine engine(engine::EngineOptions{dir.string(), device});
         engine::Screen::SetSize({1080, 1920});
-        runner::InstallGame(engine, runner::GameSetupOptions{nullptr, nullptr, runner::AdsMode::None, false, ""});
+        runner::InstallGame(engine, runner::GameSetupOptions{nullptr, nullptr, runner::AdsMode::None, false, "", nullptr});
         engine.scenes().LoadScene("Splash");
         for (int i = 0; i < 3600 && !MainMenuShown(); ++i) engine.Step(1.0f / 60);
         if (!MainMenuShown()) {

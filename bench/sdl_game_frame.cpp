@@ -97,7 +97,7 @@ void Run(benchmark::State& state, bool keepPictures) {
         auto device = std::make_shared<headless::HeadlessDevice>();
         engine::Engine engine(engine::EngineOptions{dir.string(), device});
         engine::Screen::SetSize({static_cast<float>(W), static_cast<float>(H)});
-        runner::InstallGame(engine, runner::GameSetupOptions{&renderer, nullptr, runner::AdsMode::None, false, ""});
+        runner::InstallGame(engine, runner::GameSetupOptions{&renderer, nullptr, runner::AdsMode::None, false, "", nullptr});
         engine.scenes().LoadScene("Splash");
         for (int i = 0; i < 3600 && !MainMenuShown(); ++i) engine.Step(1.0f / 60);
         const int level = MainMenuShown() ? FiveTowerLevel() : 0;

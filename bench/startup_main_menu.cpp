@@ -27,7 +27,7 @@ void StartOnce(benchmark::State& state, const std::string& dir, int& frames) {
     auto device = std::make_shared<headless::HeadlessDevice>();
     engine::Engine engine(engine::EngineOptions{dir, device});
     engine::Screen::SetSize({1080, 1920});
-    runner::InstallGame(engine, runner::GameSetupOptions{nullptr, nullptr, runner::AdsMode::None, false, ""});
+    runner::InstallGame(engine, runner::GameSetupOptions{nullptr, nullptr, runner::AdsMode::None, false, "", nullptr});
     engine.scenes().LoadScene("Splash");
     frames = 0;
     while (!MainMenuShown()) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/config/RemoteConfig.h"
 #include "engine/core/Log.h"
+#include "engine/store/AtomicFile.h"
+#include "game/data/ConfigDocuments.h"
 #include "game/data/LevelDocument.h"
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelGenerator.h"
@@ -21,32 +24,35 @@ int Usage() {
         "usage: quillmarch-levels check FILE [--challenge] [--json]\n"
         "       quillmarch-levels stats FILE [--challenge] [--title TEXT]\n"
         "       quillmarch-levels generate [--challenge] [--seed N]\n"
-        "       quillmarch-levels docs LEVEL_FILE CHALLENGE_FILE   (writes docs/levels.md)\n",
+        "       quillmarch-levels docs LEVEL_FILE CHALLENGE_FILE ITEM_FILE WHEEL_FILE\n"
+        "                              (writes docs/levels.md to stdout)\n"
+        "       quillmarch-levels plot LEVEL_FILE CHALLENGE_FILE OUT.png   (the page's curve)\n",
         stderr);
     return 2;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
-}
-
-// Reads and parses FILE; prints the one-line error and returns false when it cannot.
+// Reads and parses FILE; prints the one-line error and returns false when it cannot. The game
+// reads a level document only up to its bound, and so does the tool.
 bool Load(const std::string& path, LevelDocument& doc) {
-    std::string text;
-    if (!ReadFile(path, text)) {
-        std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+    std::string why;
+    auto text = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, &why);
+    if (!text) {
+        std::fprintf(stderr, "%s\n", why.empty() ? (path + ": no such file").c_str() : why.c_str());
         return false;
     }
-    doc = LevelDocument::Parse(text);
+    doc = LevelDocument::Parse(*text);
     if (!doc.readable) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), doc.error.c_str());
         return false;
     }
+    return true;
+}
+
+// Reads a whole document (catalogue, wheel) within the same bound; false when it cannot.
+bool ReadFile(const std::string& path, std::string& text) {
+    auto read = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, nullptr);
+    if (!read) return false;
+    text = std::move(*read);
     return true;
 }
 
@@ -58,7 +64,8 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     const std::string cmd = args[0];
     bool challenge = false, json = false;
-    std::string file, file2, title;
+    std::string file, title;
+    std::vector<std::string> more;  // the further files of docs and plot
     uint32_t seed = 1;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -80,8 +87,8 @@ int main(int argc, char** argv) {
             return Usage();
         } else if (file.empty()) {
             file = a;
-        } else if (cmd == "docs" && file2.empty()) {
-            file2 = a;
+        } else if ((cmd == "docs" && more.size() < 3) || (cmd == "plot" && more.size() < 2)) {
+            more.push_back(a);
         } else {
             return Usage();
         }
@@ -93,7 +100,7 @@ int main(int argc, char** argv) {
         if (!Load(file, doc)) return 2;
         bool all = true;
         for (const auto& r : levels::LevelChecker::CheckDocument(doc, challenge)) {
-            all = all && r.Winnable();
+            all = all && r.Sound();
             std::cout << (json ? levels::LevelChecker::FormatJson(r)
                                : levels::LevelChecker::FormatLine(r))
                       << '\n';
@@ -108,10 +115,34 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "docs") {
-        if (file.empty() || file2.empty()) return Usage();
+        if (file.empty() || more.size() != 3) return Usage();
         LevelDocument main, challenges;
-        if (!Load(file, main) || !Load(file2, challenges)) return 2;
-        std::cout << levels::LevelStats::Page(main, challenges);
+        if (!Load(file, main) || !Load(more[0], challenges)) return 2;
+        std::string text, error;
+        std::vector<ItemData> items;
+        std::vector<LuckyWheelReward> wheel;
+        if (!ReadFile(more[1], text) || !ConfigDocuments::ParseItems(text, items, error)) {
+            std::fprintf(stderr, "%s: %s\n", more[1].c_str(), error.empty() ? "cannot be read" : error.c_str());
+            return 2;
+        }
+        if (!ReadFile(more[2], text) || !ConfigDocuments::ParseLuckyWheel(text, wheel, error)) {
+            std::fprintf(stderr, "%s: %s\n", more[2].c_str(), error.empty() ? "cannot be read" : error.c_str());
+            return 2;
+        }
+        std::cout << levels::LevelStats::Page(main, challenges, items, wheel, "levels-curve.png");
+        return 0;
+    }
+    if (cmd == "plot") {
+        if (file.empty() || more.size() != 2) return Usage();
+        LevelDocument main, challenges;
+        if (!Load(file, main) || !Load(more[0], challenges)) return 2;
+        const auto png = levels::LevelStats::Plot(main, challenges);
+        std::ofstream out(more[1], std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (png.empty() || !out.flush()) {
+            std::fprintf(stderr, "%s: cannot be written\n", more[1].c_str());
+            return 2;
+        }
         return 0;
     }
     if (cmd == "generate") {

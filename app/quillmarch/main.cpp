@@ -9,6 +9,7 @@
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/HttpTransport.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         std::cout << "Quillmarch " << QM_VERSION << "\n";
         return 0;
     }
+    if (o.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     if (o.headless) {
         runner::InstallAutoplay();
         return runner::RunHeadless(o, HttpTransport());
@@ -58,7 +60,18 @@ int main(int argc, char** argv) {
 #ifdef QM_HAVE_SDL
     std::string dataDir = o.dataDir.empty() ? runner::DefaultDataDir() : o.dataDir;
     if (o.seed) engine::Random::Seed(*o.seed);
+    if (std::string why = runner::DocumentsFolderError(o.documentsDir); !why.empty()) {
+        std::cerr << "quillmarch: " << why << "\n";
+        return 2;
+    }
     engine::Engine engine(engine::EngineOptions{dataDir, std::make_shared<sdl::SdlDevice>(dataDir)});
+    if (!engine.dataFolderError().empty()) {
+        // A second instance must not play (and write) on: it says why and ends. A screenshot
+        // run has nobody to read a message box.
+        if (o.screenshotPath.empty()) sdl::ShowStartupError("Quillmarch cannot start", engine.dataFolderError());
+        else std::cerr << "quillmarch: " << engine.dataFolderError() << "\n";
+        return 1;
+    }
     sdl::WindowOptions w;
     w.width = o.width;
     w.height = o.height;
@@ -67,6 +80,7 @@ int main(int argc, char** argv) {
     w.software = o.software;
     // The game extends its world and HUD to any window shape, as on a phone: no bars.
     w.aspect = 0;
+    w.frameLogPath = o.frameLogPath;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
         runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
                                        o.documentsDir, HttpTransport(), true};

@@ -41,6 +41,8 @@ std::string RunnerUsage() {
            "  --size WxH           window size (default 540x960)\n"
            "  --gallery            (window) show every drawing of the game's art\n"
            "  --software           (window) draw on the processor, not the GPU\n"
+           "  --verbose            print debug lines too (or set QM_VERBOSE=1)\n"
+           "  --frame-log FILE     (window) write each frame's start time and whether it was drawn\n"
            "  --version, --help\n";
 }
 
@@ -71,9 +73,11 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
         }
         else if (a == "--gallery") o.gallery = true;
         else if (a == "--software") o.software = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return r; if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; } }
         else if (a == "--documents") { if (!value(o.documentsDir)) return r; if (o.documentsDir.empty()) { r.error = "--documents needs a folder"; return r; } }
         else if (a == "--trace") { if (!value(o.tracePath)) return r; if (o.tracePath.empty()) { r.error = "--trace needs a file"; return r; } }
+        else if (a == "--frame-log") { if (!value(o.frameLogPath)) return r; if (o.frameLogPath.empty()) { r.error = "--frame-log needs a file"; return r; } }
         else if (a == "--screenshot") { if (!value(o.screenshotPath)) return r; if (o.screenshotPath.empty()) { r.error = "--screenshot needs a file"; return r; } }
         else if (a == "--seed") {
             uint64_t s;
@@ -118,8 +122,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.headless && (!o.screenshotPath.empty() || o.gallery || o.software))
-        r.error = "--screenshot, --gallery and --software need the window, not --headless";
+    if (o.headless && (!o.screenshotPath.empty() || o.gallery || o.software || !o.frameLogPath.empty()))
+        r.error = "--screenshot, --gallery, --software and --frame-log need the window, not --headless";
     return r;
 }
 

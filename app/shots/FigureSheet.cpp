@@ -44,9 +44,10 @@ Layout LayoutFor(const std::string& set) {
     Layout l;
     if (set == "enemies") {
         l.title = "Quillmarch: the enemies";
-        l.columns = 4;
+        l.columns = 5;
         Section monsters{"Monsters (any of them can be the giant boss)", {}};
-        for (const char* n : {"slime", "goblin", "skeleton", "orc", "ghost", "golem", "demon", "mushroom"})
+        for (const char* n : {"slime", "goblin", "skeleton", "orc", "ghost", "golem", "demon", "mushroom", "bat",
+                              "wolf", "knight", "pumpkin", "yeti", "crab", "cyclops"})
             monsters.entries.push_back({std::string("enemy_") + n, n, "idle", "", "", 1});
         Section others{"Traps, key, girl, treasure and lock", {}};
         others.entries = {{"trap", "trap (minus)", "idle", "", "", 1},

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/battle/Floor.h"
 #include "game/battle/GameplayController.h"
 #include "game/battle/Player.h"
@@ -46,6 +47,8 @@ constexpr ShotInfo kShots[] = {
     {"boss-duel", "the giant-boss duel, tapped at a player's pace"},
     {"win", "the win screen after a level the bot played"},
     {"lose", "the lose screen after a drop onto a stronger monster"},
+    {"intro", "the introduction's first hint with its line of instruction"},
+    {"intro-lost", "the curtain after the introduction is lost, before level 1"},
     {"shop", "the shop"},
     {"wheel", "the lucky wheel"},
     {"challenges", "the challenge browser"},
@@ -310,17 +313,24 @@ engine::Routine ShotDirector::Run() {
         }
         botOn_ = false;
         co_await Snap(1.6f);
-    } else if (shot == "lose") {
-        co_await StartLevelOf(LevelTarget::KillAllEnemies, 1);
+    } else if (shot == "lose" || shot == "intro-lost") {
+        if (shot == "lose") {
+            co_await StartLevelOf(LevelTarget::KillAllEnemies, 1);
+        } else {
+            DataController::Instance()->SetLevel(0);
+            co_await Press("BtnPlay", ui->mainMenu.Get());
+        }
         co_await WaitForLevelReady();
         if (failed_) co_return;
-        // A floor whose first occupant is a monster at least as strong as the hero.
+        // A floor whose first occupant is a monster at least as strong as the hero, or a trap
+        // that takes all his HP.
         Player* hero = gc->player.Get();
         Tower* t = gc->towers.size() > 1 ? gc->towers[1].Get() : nullptr;
         int deadly = -1;
         for (int i = 0; t && hero && i < t->FloorCount() && deadly < 0; ++i) {
             Floor* f = t->floors[static_cast<size_t>(i)].Get();
-            if (f && !f->locking && !f->data.objects.empty() && Monster(f->data.objects[0].type) &&
+            if (f && !f->locking && !f->data.objects.empty() &&
+                (Monster(f->data.objects[0].type) || f->data.objects[0].type == LevelObjectType::Trap) &&
                 f->data.objects[0].qty >= hero->HP())
                 deadly = i;
         }
@@ -329,12 +339,22 @@ engine::Routine ShotDirector::Run() {
             co_return;
         }
         co_await DragHero(1, deadly, true);
-        {
+        if (shot == "lose") {
             std::function<bool()> until4 = [ui] { return Open(ui->losePanel); };
             std::string what4 = "the lose screen";
             co_await Await(until4, 30, what4);
+            co_await Snap(1.6f);
+        } else {
+            std::function<bool()> closed = [gc] { return gc->intro.Get() && gc->intro.Get()->GetAlpha() >= 0.99f; };
+            std::string what5 = "the introduction's curtain";
+            co_await Await(closed, 30, what5);
+            co_await Snap(0.2f);
         }
-        co_await Snap(1.6f);
+    } else if (shot == "intro") {
+        DataController::Instance()->SetLevel(0);
+        co_await Press("BtnPlay", ui->mainMenu.Get());
+        co_await WaitForLevelReady();
+        co_await Snap(0.4f);
     } else {
         Fail("unknown state");
     }

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
 
     engine::Handle<shots::ShotDirector> director;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
-        runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, runner::AdsMode::None, true, {}});
+        runner::InstallGame(eng, runner::GameSetupOptions{&renderer, nullptr, runner::AdsMode::None, true, {}, nullptr});
         auto* sdlRenderer = dynamic_cast<sdl::SdlRenderer*>(&renderer);
         if (!sdlRenderer) {
             engine::Log::Error("shots: the window's renderer cannot be read back");

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "backends/sdl/PictureBounds.h"
+#include "engine/render/PictureBounds.h"
 #include "engine/core/Log.h"
 
 namespace sdl {
@@ -118,6 +118,32 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
+    if (!canvasMode_ || inFrame_ || canvasLocked_) return false;
+    SDL_Surface* output = OutputSurface();
+    const SDL_Rect& v = viewport_;
+    if (!output || output != drawnOutput_ || output->w != drawnOutputW_ || output->h != drawnOutputH_ ||
+        v.x != drawnViewport_.x || v.y != drawnViewport_.y || v.w != drawnViewport_.w || v.h != drawnViewport_.h)
+        return false;
+    if (!AttachToOutput(output)) return false;
+    inFrame_ = true;
+    beginTicks_ = SDL_GetPerformanceCounter();
+    current_ = {};
+    clips_.clear();
+    clipEmpty_ = false;
+    SDL_RenderSetViewport(renderer_, &viewport_);
+    const SDL_Color c = ToSdlColor(clear);
+    for (const Rect& a : areas) {
+        const SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                         static_cast<int>(std::ceil(a.x + a.w) - std::floor(a.x)),
+                         static_cast<int>(std::ceil(a.y + a.h) - std::floor(a.y))};
+        canvas_.SetClip(&r);
+        canvas_.Clear(c);
+    }
+    canvas_.SetClip(nullptr);
+    return true;
+}
+
 void SdlRenderer::EndFrame() {
     Flush();
     if (!clips_.empty()) {
@@ -209,9 +235,16 @@ bool SdlRenderer::AttachToOutput(SDL_Surface* out) {
 }
 
 void SdlRenderer::PresentCanvas() {
+    drawnOutput_ = nullptr;
     if (canvasDirect_) {
         canvas_.Detach();  // everything drawn is now in the output
         canvasDirect_ = false;
+        if (SDL_Surface* out = OutputSurface()) {
+            drawnOutput_ = out;
+            drawnOutputW_ = out->w;
+            drawnOutputH_ = out->h;
+            drawnViewport_ = viewport_;
+        }
         return;
     }
     if (canvasLocked_) {
@@ -429,7 +462,7 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
 
 PictureCache::Found SdlRenderer::KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint) {
     const Color white(1, 1, 1, 1);
-    PictureBounds bounds(*this);
+    engine::PictureBounds bounds(*this);
     paint(bounds, box, white);
     auto refuse = [&] {
         pictures_.Refuse(key, box);

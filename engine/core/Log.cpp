@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace engine {
@@ -8,7 +10,7 @@ namespace {
 struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
-    LogLevel consoleLevel = LogLevel::Debug;
+    LogLevel consoleLevel = Log::VerboseFromEnvironment() ? LogLevel::Debug : LogLevel::Info;
     bool console = true;
 };
 LogState& State() {
@@ -44,6 +46,10 @@ int Log::AddSink(Sink sink) {
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 void Log::SetConsoleEnabled(bool on) { State().console = on; }
+bool Log::VerboseFromEnvironment() {
+    const char* v = std::getenv("QM_VERBOSE");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel l, std::string_view t) { lines_.push_back({l, std::string(t)}); });

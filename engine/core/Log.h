@@ -30,8 +30,11 @@ public:
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
-    // Lines below this level are not printed to stderr (sinks still get them).
+    // Lines below this level are not printed to stderr (sinks still get them). Debug lines are
+    // printed only when asked for: SetConsoleLevel(LogLevel::Debug) (the executables' --verbose)
+    // or a non-empty QM_VERBOSE other than "0" in the environment; otherwise the level is Info.
     static void SetConsoleLevel(LogLevel level);
+    static bool VerboseFromEnvironment();
     static void SetConsoleEnabled(bool on);
 };
 

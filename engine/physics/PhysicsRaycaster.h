@@ -1,4 +1,7 @@
 #pragma once
+// Internal to the engine: the game does not include this header; InstallDefaultSystems
+// (engine/EngineSetup.h) registers it, and an object takes pointer events by implementing
+// IPointerHandler (engine/input/PointerHandler.h) next to a collider.
 #include "engine/input/Input.h"
 
 namespace engine {

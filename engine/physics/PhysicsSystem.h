@@ -59,7 +59,6 @@ public:
 
     size_t bodyCount() const;
     size_t contactCount() const;
-    b2World& world() { return *world_; }
 
     // Component bookkeeping.
     void AddBody(Rigidbody2D* rb);

@@ -1,4 +1,6 @@
 #pragma once
+// Internal to the engine: the game does not include this header; a component starts and stops
+// its timed sequences with StartCoroutine and StopCoroutine (engine/scene/Component.h).
 #include <memory>
 #include <vector>
 

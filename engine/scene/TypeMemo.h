@@ -1,4 +1,6 @@
 #pragma once
+// Internal to the engine: the game does not include this header; it only speeds up the
+// component and interface lookups of engine/scene/GameObject.h.
 #include <cstdint>
 #include <typeinfo>
 #include <vector>

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/figure/FigureData.h"
 #include "engine/figure/FigureLibrary.h"
@@ -54,6 +56,13 @@ const engine::FigureData* BattleAssets::RandomEnemy() {
     if (Utils* u = U(); u && !u->enemySkeletonDataAssets.empty()) return u->GetRandomEnemySkeletonDataAsset();
     if (enemies.empty()) return nullptr;
     return enemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enemies.size())))];
+}
+
+const engine::FigureData* BattleAssets::RandomEnemyOfBlock(int block) {
+    const int n = EnemyCount();
+    if (n <= kBlockCompany) return RandomEnemy();
+    const int first = static_cast<int>((static_cast<long>(std::max(0, block)) * kBlockStep) % n);
+    return Enemy(first + engine::Random::Range(0, kBlockCompany));
 }
 
 const engine::FigureData* BattleAssets::Enemy(int index) {

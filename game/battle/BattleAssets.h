@@ -25,6 +25,11 @@ public:
     static engine::Handle<engine::GameObject> hitTemplate;
 
     static const engine::FigureData* RandomEnemy();
+    // A random monster of the block's own company: kBlockCompany neighbours of the enemy list,
+    // the window moving on by kBlockStep figures a block, so later blocks meet other monsters.
+    static constexpr int kBlockCompany = 5;
+    static constexpr int kBlockStep = 4;
+    static const engine::FigureData* RandomEnemyOfBlock(int block);
     // Entry index of the enemy list (wrapped into it); null when there is none.
     static const engine::FigureData* Enemy(int index);
     static int EnemyCount();

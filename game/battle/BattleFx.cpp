@@ -3,6 +3,7 @@
 #include "engine/figure/Figure.h"
 #include "engine/scene/GameObject.h"
 #include "game/battle/BattleAssets.h"
+#include "game/battle/Boss.h"
 #include "game/foundation/SmartPool.h"
 #include "game/foundation/Tools.h"
 #include "game/presentation/CameraController.h"
@@ -18,6 +19,11 @@ std::string BattleFx::GetText(const BattleLabel* label) { return label ? label->
 
 void BattleFx::Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone, bool clearTrack) {
     if (!figure || !figure->data()) return;
+    // The fight's one-shot moves (blows, hits, deaths, pick-ups) play brisk, so that a drop
+    // comes back to the player in about a second; loops (idle, the drag) keep their calm pace,
+    // and so does the giant boss, whose duel and flight are timed against his moves.
+    const bool drawnPace = loop || figure->gameObject()->GetComponentInParent<Boss>();
+    figure->timeScale = drawnPace ? 1.0f : kActionSpeed;
     Corvane::Tools::Tools::SetAnim(figure, anim, loop, resetBone, clearTrack);
 }
 

@@ -16,7 +16,9 @@ class BattleFx {
 public:
     static void SetText(BattleLabel* label, const std::string& text);
     static std::string GetText(const BattleLabel* label);
-    // Tools::SetAnim, tolerant of a missing figure.
+    // How much faster than drawn the fight's one-shot animations play.
+    static constexpr float kActionSpeed = 2.0f;
+    // Tools::SetAnim, tolerant of a missing figure; one-shots at kActionSpeed, loops as drawn.
     static void Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone = false,
                      bool clearTrack = false);
     // Number of blows (events) of an animation of the figure's data; 0 without one.

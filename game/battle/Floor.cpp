@@ -21,6 +21,7 @@
 #include "game/battle/templates/BattleTemplates.h"
 #include "game/foundation/SmartPool.h"
 #include "game/services/AdsController.h"
+#include "game/services/GameTrace.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -229,6 +230,7 @@ void Floor::HandleObjects() {
         gc->OpenDrag("occupant gone");
         return;
     }
+    GameTrace::Resolve(static_cast<int32_t>(obj->data.type), obj->data.qty);
     const int32_t q = obj->data.qty;
     const int32_t h = hero->HP();
     auto removeFromList = [this, objH] {

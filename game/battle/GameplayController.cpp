@@ -174,6 +174,7 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     }
 
     ++generation_;
+    levelStartedAt_ = engine::Time::realtimeAsDouble();
     playMode = mode;
     level = wanted;
     if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
@@ -232,9 +233,10 @@ engine::Routine GameplayController::GenerateSequence() {
     const int n = static_cast<int>(parsed.size());
     const bool bossLevel = data->target == LevelTarget::DefeatGiantBoss;
     const int enemyTowers = bossLevel ? n - 1 : n;
-    if (enemyTowers < 1 || !towerTemplate) {
+    if (enemyTowers < 1 || !towerTemplate || !data->unusable.empty()) {
         // Nothing to play: the level is passed over as if won, without its gold.
-        engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
+        if (!data->unusable.empty()) engine::Log::Errorf("level {} cannot be used ({}); it is skipped", level, data->unusable);
+        else engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
         ReportLevelEnd("skipped");
         if (playMode == PlayMode::Normal) {
             Handle<GameplayController> self(this);
@@ -340,8 +342,9 @@ void GameplayController::RunFlyOver() {
     auto done = [self, gen] {
         if (auto* g = self.Get(); g && g->generation_ == gen && g->LevelRunning()) g->OnFlyOverDone();
     };
+    // Brisk: a glance at the goal and back, so a retry is playable again within 1.5 s.
     if (auto* cam = CameraController::Instance())
-        cam->RunCimematics({x, 1}, 1, 1, 1, 1, 0, done);
+        cam->RunCimematics({x, 1}, kFlyOverDelay, kFlyOverMove, kFlyOverHold, kFlyOverBack, 0, done);
     else
         done();
 }
@@ -383,11 +386,12 @@ void GameplayController::FitToView(int floors) {
         const HudLayout::Reserve hud = HudLayout::Of(*ui);
         if (ppu > 0 && view.h > 0 && hud.valid) {
             const float halfH = view.h / ppu / 2;
-            // The view rises and falls with the banner (the camera's height): the roof must clear
-            // the HUD with the view at its lower height, the foot stand on the bottom at the higher.
+            // The roof clears the HUD; the foot stands on the banner's strip, kept free whether a
+            // banner shows yet or not, so its coming never covers the hero or a floor in play.
             const float hudDepth = (hud.top - view.y) / ppu;
-            const float top = CameraController::kPosYBanner + halfH - hudDepth - 0.25f;
-            const float bottom = CameraController::kPosY - halfH + 0.1f;
+            const float bannerDepth = CameraController::BannerReserve(screen.x) / ppu;
+            const float top = CameraController::kPosY + halfH - hudDepth - 0.1f;
+            const float bottom = CameraController::kPosY - halfH + bannerDepth + 0.05f;
             const float low = tmpl->startPosY - BattleTemplates::kFootDepth;
             const float high = tmpl->SlotY(std::max(1, floors)) + BattleTemplates::kRoofRise;
             const float tall = high - low;
@@ -444,6 +448,15 @@ void GameplayController::UpdateCurrentTowerStanding(Tower* tower) {
     nextingTower = false;
 }
 
+double GameplayController::SecondsSinceLevelStart() const {
+    return engine::Time::realtimeAsDouble() - levelStartedAt_;
+}
+
+bool GameplayController::InFinalStretch() const {
+    if (!LevelRunning()) return false;
+    return checkingWin || FightingBoss() || FinishingBoss() || currentTowerIndex >= static_cast<int>(towers.size()) - 2;
+}
+
 void GameplayController::NextTower() {
     if (nextingTower) return;
     nextingTower = true;
@@ -477,14 +490,27 @@ void GameplayController::AddFloorToCurrentTower() {
     current->InitBlankFloor(true);
 }
 
+// The level is won: the last resolution plays out, its HP count reaches the final value and
+// stands a moment in view, and only then the win screen covers the level.
+engine::Routine GameplayController::WinWhenSeen() {
+    const int gen = generation_;
+    CloseDrag("the level is won");
+    float waited = 0;
+    for (Player* hero = player.Get(); hero && !hero->HpCountDone() && waited < 3; hero = player.Get()) {
+        co_await engine::NextFrame();
+        waited += engine::Time::deltaTime();
+    }
+    co_await engine::WaitForSeconds(kWinBeat);
+    if (gen != generation_ || !LevelRunning()) co_return;
+    ReportLevelEnd("win");
+    if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
+    Clear(true);
+}
+
 void GameplayController::CheckWin() {
     if (checkingWin) return;
     checkingWin = true;
-    auto win = [this] {
-        ReportLevelEnd("win");
-        if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
-        Clear(true);
-    };
+    auto win = [this] { StartCoroutine(WinWhenSeen()); };
     switch (Target()) {
         case LevelTarget::KillAllEnemies:
         case LevelTarget::FindTreasure:
@@ -586,6 +612,7 @@ void GameplayController::HideTut() {
     if (tweenHandTut.IsActive()) tweenHandTut.Kill();
     tweenHandTut = engine::Tween();
     if (auto* h = handTut.Get()) h->gameObject()->SetActive(false);
+    if (auto* ui = UIController::Instance()) ui->ShowIntroHint(false);
 }
 
 void GameplayController::ShowTut1() {
@@ -596,6 +623,7 @@ void GameplayController::ShowTut1() {
     hand->SetActive(true);
     hand->SetPosition(towers[0]->floors[0]->gameObject()->position());
     hand->localZ = -1;
+    if (auto* ui = UIController::Instance()) ui->ShowIntroHint(true);
     Handle<GameplayController> self(this);
     tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[0]->gameObject()->position(), 1).OnComplete([self] {
         if (auto* g = self.Get()) g->ShowTut1();
@@ -630,14 +658,20 @@ void GameplayController::CheckTut() {
 
 // --- the introduction image
 
+// The curtain closes quickly so that its line ("Too strong... for now!") stands fully shown for
+// a moment before the next level's opening fades it away; a fade starting ends the other.
 void GameplayController::IntroFadeIn() {
-    if (auto* img = intro.Get()) engine::Tweens::Fade(img, img->gameObject(), 0, 1.5f);
+    if (auto* img = intro.Get()) {
+        engine::Tweens::Kill(img->gameObject());
+        engine::Tweens::Fade(img, img->gameObject(), 0, 1.5f);
+    }
 }
 
 void GameplayController::IntroFadeOut() {
     if (auto* img = intro.Get()) {
+        engine::Tweens::Kill(img->gameObject());
         img->gameObject()->SetActive(true);
-        engine::Tweens::Fade(img, img->gameObject(), 1, 2.3f);
+        engine::Tweens::Fade(img, img->gameObject(), 1, 0.6f);
     }
 }
 

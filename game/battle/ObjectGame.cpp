@@ -67,9 +67,11 @@ ObjectGame* ObjectGame::Init(const ObjectData& d, GameObject* parent, bool ads) 
     switch (d.type) {
         case LevelObjectType::NormalMonster:
         case LevelObjectType::MiniBoss:
-        case LevelObjectType::BigBoss:
-            obj->SetFigureData(BattleAssets::RandomEnemy());
+        case LevelObjectType::BigBoss: {
+            const GameplayController* gc = GameplayController::HasInstance() ? GameplayController::Instance() : nullptr;
+            obj->SetFigureData(BattleAssets::RandomEnemyOfBlock(gc ? gc->LevelBlock() : 0));
             break;
+        }
         case LevelObjectType::Trap:
             obj->SetFigureData(BattleAssets::Trap());
             if (auto* label = obj->txtQty.Get()) label->gameObject()->SetLocalPosition({0, 1.64f});

@@ -36,6 +36,11 @@ GameplayController* GC() { return GameplayController::Instance(); }
 
 engine::Figure* Player::Figure() const { return skeleton.Get(); }
 
+bool Player::HpCountDone() const {
+    const BattleLabel* label = txtHp.Get();
+    return !label || BattleFx::GetText(label) == HpText(hp);
+}
+
 std::string Player::HpText(int value) { return value == kUnlimitedHp ? std::string() : fmt::format("{}", value); }
 
 Floor* Player::TempFloor() const { return tempFloor.Get(); }
@@ -158,14 +163,22 @@ void Player::SetAttack() {
     comboCount = BattleFx::EventCount(Figure(), anim);
 }
 
+// The duel's moves keep their drawn pace: the duel's countdown, the wreck towers and the
+// boss's flight are timed against them.
 void Player::SetAttackBoss() {
     BattleFx::Anim(Figure(), fmt::format("atk_boss{}", engine::Random::Range(1, 3)), false, true, true);
+    AtDrawnPace();
 }
 
 void Player::SetFinishBoss() {
     std::string anim = fmt::format("combo{}", engine::Random::Range(1, 4));
     BattleFx::Anim(Figure(), anim, false, true, true);
+    AtDrawnPace();
     comboCount = BattleFx::EventCount(Figure(), anim);
+}
+
+void Player::AtDrawnPace() {
+    if (engine::Figure* f = Figure()) f->timeScale = 1;
 }
 
 void Player::SetHit2() {
@@ -185,6 +198,7 @@ void Player::SetDie() {
 
 void Player::PlayScaleUp() {
     BattleFx::Anim(Figure(), "tranform", false);
+    AtDrawnPace();
     BattleFx::PlaySound("sfx_getbig");
 }
 
@@ -370,7 +384,7 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
     if (dt <= 0) dt = engine::Time::unscaledDeltaTime();
     if (dt <= 0) dt = 1.0f / 60;
     const double step = static_cast<double>(dt) *
-                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / 0.3;
+                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / kHpCountSeconds;
     if (step > 0) {
         while (increase ? value < target : value > target) {
             value = increase ? std::min<double>(value + step, target) : std::max<double>(value - step, target);
@@ -385,7 +399,9 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
         bool intro = gc && dc && dc->Level() == 0 && gc->playMode == PlayMode::Normal;
         if (intro) {
             if (auto* cam = CameraController::Instance()) cam->ZoomInPlayer();
-            engine::Tweens::DelayedCall(2.0f, [] {
+            // The curtain is closed before the next level replaces this one (2 s after the
+            // death, GameplayController::CheckLose), so the change never shows as a cut.
+            engine::Tweens::DelayedCall(1.2f, [] {
                 if (auto* g = GC()) g->IntroFadeOut();
             }, true);
         }

@@ -26,6 +26,8 @@ class Floor;
 // counts its HP label to each new value and then hands control back to the level.
 class Player : public engine::ComponentOf<Player>, public engine::IPointerHandler, public ISpawnable {
 public:
+    // Seconds the HP label takes to count to a new value.
+    static constexpr double kHpCountSeconds = 0.2;
     static constexpr int kUnlimitedHp = 2147483647;
 
     engine::Handle<engine::Figure> skeleton;
@@ -46,6 +48,8 @@ public:
     bool attackingBoss = false;
 
     int HP() const { return hp; }
+    // True once the HP label shows the hero's HP (no count running towards it).
+    bool HpCountDone() const;
     void SetHP(int value);
     Floor* TempFloor() const;
     void SetTempFloor(Floor* floor);
@@ -98,6 +102,8 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    // The figure plays its animation as drawn (the duel), not at the fight's brisk pace.
+    void AtDrawnPace();
     void Dress(const engine::FigureData* asset, int headIndex, WeaponType kind, int weaponIndex,
                bool withWeapon);
     void InitAnimationEvents(WeaponType kind);

@@ -43,11 +43,21 @@ bool ParseLevels(const std::string& text, std::vector<LevelData>& out, std::stri
         error = doc.error;
         return false;
     }
+    // Taken, such a document would make every level after the introduction blank or the
+    // introduction again.
+    if (doc.usableRecords == 0) {
+        error = fmt::format("no usable level record among its {} records", doc.levels.size());
+        return false;
+    }
     // A record with a bad member stays in place (positions are level numbers); building it is
     // the level controller's business.
-    for (size_t i = 0; i < doc.faults.size(); ++i)
-        if (!doc.faults[i].empty())
+    for (size_t i = 0; i < doc.faults.size(); ++i) {
+        if (i < doc.levels.size() && !doc.levels[i].unusable.empty())
+            engine::Log::Errorf("configuration \"{}\", record {} cannot be used ({}); it is skipped as a level that cannot be built",
+                                key, i, doc.levels[i].unusable);
+        else if (!doc.faults[i].empty())
             engine::Log::Errorf("configuration \"{}\", record {}: {}", key, i, fmt::join(doc.faults[i], "; "));
+    }
     out = std::move(doc.levels);
     return true;
 }
@@ -65,16 +75,17 @@ void Utils::LoadDefaultDocuments() {
     auto* eng = engine::Engine::CurrentOrNull();
     engine::Resources standalone;
     const engine::Resources& res = eng ? eng->resources() : standalone;
-    auto fill = [&](std::string& field, const char* key) {
+    auto fill = [&](std::string& field, const char* file) {
         if (!field.empty()) return;
-        if (auto text = res.LoadText(std::string("config/") + key + ".json")) field = *text;
-        else engine::Log::Errorf("default document config/{}.json is missing", key);
+        if (auto text = res.LoadText(std::string("config/") + file)) field = *text;
+        else engine::Log::Errorf("default document config/{} is missing", file);
     };
-    fill(levelDataStr, "Level");
-    fill(levelChallengeDataStr, "LevelChallenge");
-    fill(itemDataStr, "Item");
-    fill(luckyWheelRewardDataStr, "LuckyWheel");
-    fill(adsConfigStr, "AdsConfig");
+    fill(levelDataStr, "Level.json");
+    fill(levelChallengeDataStr, "LevelChallenge.json");
+    fill(itemDataStr, "Item.json");
+    fill(luckyWheelRewardDataStr, "LuckyWheel.json");
+    fill(adsConfigStr, "AdsConfig.json");
+    fill(levelUpgradeTutorialStr, "LevelUpgradeTutorial.txt");
 }
 
 void Utils::Start() {
@@ -118,16 +129,12 @@ void Utils::GenerateDatas() {
     levelData.insert(levelData.begin(), IntroLevel());
 
     levelUpgradeTutorial = kDefaultLevelUpgradeTutorial;
-    auto it = configs.find("LevelUpgradeTutorial");
-    std::string error;
-    if (it == configs.end()) {
-        engine::Log::Infof("configuration \"LevelUpgradeTutorial\" is missing; the punch hint follows level {}",
-                           kDefaultLevelUpgradeTutorial);
-    } else if (!ConfigDocuments::ParseWholeNumber(it->second, levelUpgradeTutorial, error)) {
-        levelUpgradeTutorial = kDefaultLevelUpgradeTutorial;
-        engine::Log::Errorf("configuration \"LevelUpgradeTutorial\" cannot be used ({}); the punch hint follows level {}",
-                            error, kDefaultLevelUpgradeTutorial);
-    }
+    ReadKey(configs, "LevelUpgradeTutorial", levelUpgradeTutorialStr, [&](const std::string& t, std::string& e) {
+        int32_t n = 0;
+        if (!ConfigDocuments::ParseWholeNumber(t, n, e)) return false;
+        levelUpgradeTutorial = n;
+        return true;
+    });
 }
 
 std::vector<ItemData> Utils::GetItemDataByCategory(ItemType category) const {

@@ -11,9 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/data/LevelObjectType.h"
 #include "game/data/WeaponType.h"
-#include "game/presentation/ObjectTypeSprite.h"
-#include "game/presentation/WeaponSkeletonAsset.h"
-#include "game/screens/TowerIcon.h"
+#include "game/data/ObjectTypeSprite.h"
+#include "game/data/WeaponSkeletonAsset.h"
 #include "game/data/AdsConfig.h"
 #include "game/data/ItemData.h"
 #include "game/data/ItemType.h"
@@ -26,14 +25,15 @@ class Figure;
 class FigureData;
 class Text;
 }  // namespace engine
+class TowerIcon;
 
 // Holder of the game's catalogues for the whole run: the main and challenge levels, the shop
 // items, the wheel slots, the ad pacing and the level after which the punch hint shows. They
 // are filled once, from the remote configuration, when ServicesController announces its keys.
 class Utils : public engine::ComponentOf<Utils, Corvane::Tools::Singleton<Utils>> {
 public:
-    // When "LevelUpgradeTutorial" is missing or not a whole number: the punch hint comes after
-    // this level.
+    // When neither "LevelUpgradeTutorial" nor its default document is a whole number: the punch
+    // hint comes after this level.
     static constexpr int32_t kDefaultLevelUpgradeTutorial = 5;
     // The introductory level, carried by the application and put in front of the remote levels.
     static const char* const kIntroLevelJson;
@@ -41,12 +41,13 @@ public:
     Utils();
 
     // The default documents, used when the service has never delivered a key. Filled from
-    // assets/config/<Key>.json at creation when left empty.
+    // assets/config/<Key>.json (LevelUpgradeTutorial.txt) at creation when left empty.
     std::string levelDataStr;
     std::string levelChallengeDataStr;
     std::string itemDataStr;
     std::string luckyWheelRewardDataStr;
     std::string adsConfigStr;
+    std::string levelUpgradeTutorialStr;
 
     std::vector<LevelData> levelData;
     std::vector<LevelData> levelChallengeData;

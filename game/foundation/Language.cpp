@@ -115,6 +115,12 @@ std::map<std::string, std::string> Language::ReadXML(const std::string& xml) {
     return map;
 }
 
+std::map<std::string, std::string> Language::TextsOf(Languages language) {
+    EnsureInitialised();
+    if (!languageResource.count(language) && !ReadResource(language)) return {};
+    return ReadXML(languageResource[language]);
+}
+
 void Language::ChangeLanguage(Languages language) {
     LoadLanguageFile(language);
     auto labels = ListLableLanguage;  // SetText may not change the list, but be safe
@@ -132,6 +138,11 @@ std::string Language::GetKey(const std::string& key) {
     ReplaceAll(s, "&lt;", "<");
     ReplaceAll(s, "&gt;", ">");
     return Trim(s);
+}
+
+std::string Language::TextOr(const std::string& key, const std::string& fallback) {
+    EnsureInitialised();
+    return dict && dict->count(key) ? GetKey(key) : fallback;
 }
 
 void Language::AddLableLanguage(LabelLanguages* label) {

@@ -30,10 +30,16 @@ public:
     static const char* Name(Languages language);
     static void LoadLanguageFile(Languages language);
     static std::map<std::string, std::string> ReadXML(const std::string& xml);
+    // Every text of one language, read from its file without making it the current language;
+    // empty when the file is missing or unreadable (logged).
+    static std::map<std::string, std::string> TextsOf(Languages language);
     static void ChangeLanguage(Languages language);
     // The text of a key ("\n" sequences made line breaks, &lt; &gt; decoded, trimmed), or the
     // key itself when it has none.
     static std::string GetKey(const std::string& key);
+    // The key's text in the current language, or fallback (the English text the interface is
+    // built with) while no language is loaded or the key has none.
+    static std::string TextOr(const std::string& key, const std::string& fallback);
     static void AddLableLanguage(LabelLanguages* label);
     static void RemoveLaleLanguage(LabelLanguages* label);
     static const std::optional<std::map<std::string, std::string>>& GetLanguageDictionary();

@@ -1,7 +1,11 @@
 #include "game/foundation/Tools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
+#include "engine/core/Random.h"
 #include "engine/figure/Figure.h"
 #include "engine/figure/UIFigure.h"
 
@@ -25,15 +29,17 @@ void Tools::SetAnim(engine::UIFigure* figure, const std::string& anim, bool loop
 }
 
 int Tools::GetRandomByRate(const std::vector<int>& rate) {
-    std::vector<long long> totals;
-    long long total = 0;
-    for (int r : rate) {
-        total += r;
-        totals.push_back(total);
+    uint64_t total = 0;
+    for (int r : rate) total += static_cast<uint64_t>(std::max(r, 0));
+    if (total == 0) return -1;
+    // r in 0..total-1 falls in index i's own stretch [sum before i, sum up to i): i's length is
+    // its rate, so a rate of 0 has no stretch at all.
+    const uint64_t r = std::uniform_int_distribution<uint64_t>(0, total - 1)(engine::Random::Generator());
+    uint64_t runningTotal = 0;
+    for (size_t i = 0; i < rate.size(); ++i) {
+        runningTotal += static_cast<uint64_t>(std::max(rate[i], 0));
+        if (r < runningTotal) return static_cast<int>(i);
     }
-    int r = total > 0 ? engine::Random::Range(0, static_cast<int>(total)) : 0;
-    for (size_t i = 0; i < totals.size(); ++i)
-        if (totals[i] >= r) return static_cast<int>(i);
     return -1;
 }
 

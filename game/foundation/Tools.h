@@ -22,8 +22,8 @@ public:
     static void SetAnim(engine::UIFigure* figure, const std::string& anim, bool loop, bool resetBone = false,
                         bool clearTrack = false);
 
-    // Index drawn by weight: r uniform in 0..T-1, first running total >= r; -1 for an empty list.
-    // (Index 0 therefore wins ties at r = 0 and the last index loses one chance.)
+    // Index drawn by weight: each index with the odds rate[i] / total, so a rate of 0 (or below,
+    // taken as 0) is never drawn. -1 when the list is empty or no rate is above 0.
     static int GetRandomByRate(const std::vector<int>& rate);
 
     // Seconds since 1970-01-01 of the same clock, no time-zone conversion.

@@ -4,7 +4,6 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/presentation/MatchWidth.h"
-#include "game/services/AdsController.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/battle/GameplayController.h"
@@ -21,11 +20,6 @@ GameObject* HeroObject() {
     return p ? p->gameObject() : nullptr;
 }
 }  // namespace
-
-float CameraController::camPosY() const {
-    auto* ads = AdsController::HasInstance() ? AdsController::Instance() : nullptr;
-    return ads && ads->isBannerShown ? kPosYBanner : kPosY;
-}
 
 float CameraController::CanvasMatchFor(float screenWidth, float screenHeight) {
     if (screenHeight <= 0) return 0;

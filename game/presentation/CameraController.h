@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
@@ -24,10 +25,13 @@ public:
     engine::RoutineHandle CRunCinematics;
     engine::RoutineHandle CMoveToPosition;
 
-    // Every camera target sits at this height: lower while a banner covers the bottom.
-    float camPosY() const;
+    // Every camera target sits at this height, banner or not: the level's fit keeps the
+    // banner's strip free from the start (GameplayController::FitToView), so a banner that
+    // comes or goes mid-level never has a view aimed without it.
+    float camPosY() const { return kPosY; }
     static constexpr float kPosY = 3.0f;
-    static constexpr float kPosYBanner = 1.5f;
+    // The bottom strip a banner may cover, in screen pixels: the adaptive banner's height.
+    static float BannerReserve(float screenWidth) { return engine::AdNetwork::AdaptiveBannerSize(screenWidth).y; }
 
     void Awake() override;
     void Start() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/data/ItemData.h"
 #include "game/data/JsonFields.h"
+#include "game/services/GameTrace.h"
 
 void DataController::SetGold(int32_t value) {
     GoldBefore = data.gold;
@@ -85,6 +86,8 @@ void DataController::Save() {
     std::string text = data.ToJson();
     engine::Engine::Current().store().SetString(kStoreKey, text);
     lastSaved_ = data;
+    // The store writes it at the end of this frame.
+    GameTrace::Saved(data.gold, data.level);
 }
 
 void DataController::LateUpdate() {

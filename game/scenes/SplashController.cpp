@@ -48,8 +48,9 @@ engine::Routine SplashController::StartUp() {
     } while (percent_ < 1);
 
     AdsController* ads = AdsController::Instance();
-    if (ads->firstLoadInterstitial) {
-        ads->ShowInterstitial();
+    // The wait below is for an ad on the screen; when the pacing holds the loaded one back (a
+    // new player), the game goes on at once instead of leaving a full bar up for seconds.
+    if (ads->firstLoadInterstitial && ads->ShowInterstitial()) {
         engine::Handle<SplashController> self(this);
         ads->OnInterstitialClosed = [self] {
             // OnAdClose clears the callback that is running now: work from a copy of the handle.

@@ -8,6 +8,7 @@
 #include "game/data/Utils.h"
 #include "game/scenes/SplashController.h"
 #include "game/services/AdsController.h"
+#include "game/services/PushNotification.h"
 #include "game/services/ServicesController.h"
 
 namespace {
@@ -27,6 +28,11 @@ void BuildSplash(engine::Engine& eng) {
     EnsurePersistent<ServicesController>(eng, "ServicesController");
     EnsurePersistent<Utils>(eng, "Utils");
     EnsurePersistent<AdsController>(eng, "AdsController");
+    if (!eng.scenes().FindObjectOfType<PushNotification>(true)) {
+        // Marks its own object to survive scene loads; schedules when it starts.
+        auto* reminders = engine::GameObject::Create("PushNotification")->AddComponent<PushNotification>();
+        reminders->UseTexts(Languages::en);
+    }
 
     using engine::Color;
     engine::ui::Builder b;

@@ -1,4 +1,6 @@
 #include "game/screens/LuckyWheelPanel.h"
+
+#include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
 #include <algorithm>
@@ -182,7 +184,7 @@ void LuckyWheelPanel::SpinFree() {
 void LuckyWheelPanel::SpinWatch() {
     if (spinning_) return;
     engine::Handle<LuckyWheelPanel> self(this);
-    AdsController::Instance()->ShowRewarded(
+    VideoButton::Offer(
         [self] {
             LuckyWheelPanel* p = self.Get();
             if (p && p->IsOpen()) p->Spin();
@@ -201,8 +203,14 @@ bool LuckyWheelPanel::Spin() {
     }
     std::vector<int> weights;
     for (size_t k = 0; k < n; ++k) weights.push_back(rewards[k].rate);
-    const int index = Tools::GetRandomByRate(weights);
-    if (index < 0 || static_cast<size_t>(index) >= n) return false;
+    int index = Tools::GetRandomByRate(weights);
+    if (index < 0) {
+        // The spin is already paid for (a free spin's clock, a video): a wheel whose every slot
+        // has rate 0 still gives one of them.
+        engine::Log::Error("lucky wheel: no slot has a rate above 0; every slot gets the same odds");
+        index = engine::Random::Range(0, static_cast<int>(n));
+    }
+    if (static_cast<size_t>(index) >= n) return false;
     lastDrawn_ = index;
     SetSpinning(true);
     engine::Handle<LuckyWheelPanel> self(this);
@@ -369,6 +377,7 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
     b.Image("IconAds", watch, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(110, 0).Size(110, 110).Raycast(false);
     b.Label("Text", watch, "SPIN", 84).Anchor({0, 0}, {1, 1}).Stretch(180, 10, 50, 10).BestFit();
     panel->btnWatchSpin = watch.button();
+    VideoButton::Attach(watch.button());
 
     root.Active(false);
     return panel;

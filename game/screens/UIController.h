@@ -42,6 +42,8 @@ public:
     engine::Handle<engine::Button> btnRestart;
     engine::Handle<engine::Button> btnSkip;
     engine::Handle<engine::GameObject> towerIconContainer;
+    // The introduction's one line of instruction, shown while the first hint runs.
+    engine::Handle<engine::GameObject> introHint;
     // Boss-duel HUD.
     engine::Handle<engine::GameObject> fightBoss;
     engine::Handle<engine::Image> prcBossFight;
@@ -62,9 +64,15 @@ public:
     engine::Handle<engine::Text> txtPunchCost;
     engine::Handle<engine::Button> btnPunchUpgrade;
     engine::Handle<engine::GameObject> punchTutorial;
+    // The "No video right now" notice (VideoButton::ShowNotice), hidden until a press needs it.
+    engine::Handle<engine::GameObject> videoNotice;
     engine::Handle<engine::UIFigure> skePunchUpgradeEffect;
 
     void Start() override;
+    // A moment an interstitial may cover: no panel opening or open, and no level in its first
+    // kCalmAfterStart seconds, in its final stretch, or a challenge (paid for with a video) at all.
+    bool IsCalmMoment() const;
+    static constexpr double kCalmAfterStart = 3;
 
     // --- root screens
     void OnShowMainMenu(bool show);
@@ -85,6 +93,7 @@ public:
     void OnRestart();
     void OnSkip();
     void OnX2HP();
+    void ShowIntroHint(bool show);
     // The HUD's target text for a level target; empty for a value the HUD does not know.
     static std::string TargetText(LevelTarget target);
 

@@ -10,6 +10,22 @@ namespace {
 engine::NotificationService* Service() { return engine::Engine::Current().GetService<engine::NotificationService>(); }
 }  // namespace
 
+void PushNotification::UseTexts(Languages language) {
+    const auto texts = Language::TextsOf(language);
+    title.clear();
+    describe.clear();
+    for (int n = 1;; ++n) {
+        auto t = texts.find("NOTIFY_TITLE_" + std::to_string(n));
+        auto d = texts.find("NOTIFY_TEXT_" + std::to_string(n));
+        if (t == texts.end() || d == texts.end()) break;
+        title.push_back(t->second);
+        describe.push_back(d->second);
+    }
+    if (title.size() < 3)
+        engine::Log::Errorf("language file {} has {} reminder texts; three are needed for three reminders",
+                            Language::Name(language), title.size());
+}
+
 void PushNotification::Awake() { engine::GameObject::DontDestroyOnLoad(gameObject()); }
 
 void PushNotification::Start() {

@@ -23,6 +23,8 @@ void ServicesController::SetDefault() {
     defaults["Level"] = utils->levelDataStr;
     defaults["LevelChallenge"] = utils->levelChallengeDataStr;
     defaults["LuckyWheel"] = utils->luckyWheelRewardDataStr;
+    // Without a default of its own a first start (no fetch yet) would lack this key.
+    if (!utils->levelUpgradeTutorialStr.empty()) defaults["LevelUpgradeTutorial"] = utils->levelUpgradeTutorialStr;
     engine::RemoteConfig::Of(engine::Engine::Current()).SetDefaults(std::move(defaults));
 }
 

@@ -74,3 +74,17 @@ TEST(Settings, ConfigFolderFollowsXdgConfigHome) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleLog, DebugLinesArePrintedOnlyWhenAskedFor) {
+    if (engine::Log::VerboseFromEnvironment()) GTEST_SKIP() << "QM_VERBOSE asks for debug lines in this run";
+    testing::internal::CaptureStderr();
+    engine::Log::Debug("a debug line nobody asked for");
+    engine::Log::Info("an info line");
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("a debug line nobody asked for"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("an info line"), std::string::npos) << printed;
+}
+
+}  // namespace

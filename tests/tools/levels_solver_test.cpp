@@ -157,18 +157,35 @@ TEST(LevelSolver, FindTreasureWinsOnTheChestsFloor) {
     EXPECT_FALSE(Solve(Make(Kill, 5, {{"62_100", "1_50"}, {"1_90"}})).winnable);
 }
 
-TEST(LevelSolver, TreasureRunTakesAFloorPerDropAndMustCollectTheHiddenChest) {
+TEST(LevelSolver, TreasureRunIsWonWhetherOrNotTheHiddenChestIsTaken) {
     const auto l = Make(LevelTarget::RewardTreasure, 1, {{"62_10,62_20", "62_5"}, {"62_7"}},
                         "0_0", "62_50", 1);
     const auto r = Solve(l);
     ASSERT_TRUE(r.winnable);
     EXPECT_EQ(r.bestHp, std::numeric_limits<int32_t>::max());
-    ASSERT_EQ(r.route.size(), 4u);
-    bool tookItem = false;
-    for (const auto& d : r.route) tookItem = tookItem || d == Drop{0, 1};
-    EXPECT_TRUE(tookItem);
-    EXPECT_NE(r.route.back(), (Drop{0, 1}));  // collected before the last tower falls
-    EXPECT_TRUE(r.canLose);                    // forgetting it leaves the level unfinished
+    // The hidden chest is a bonus: leaving it behind neither loses nor sticks.
+    EXPECT_FALSE(r.canLose);
+    EXPECT_FALSE(r.canStick);
+}
+
+TEST(LevelSolver, AnOrderThatLeavesNoDropIsStuckNotLost) {
+    struct Case {
+        const char* what;
+        LevelData level;
+        bool stuck;
+    };
+    const std::vector<Case> cases{
+        // The key stands on the tower after the lock: the locked floor can never be opened.
+        {"lock before its key", Make(Kill, 5, {{"1_1", "1_2"}, {"7_1"}}, "1_2"), true},
+        {"key before its lock", Make(Kill, 5, {{"7_1", "1_2"}, {"1_1"}}, "2_1"), false},
+        {"plain level", Make(Kill, 5, {{"1_1", "1_9"}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Solve(c.level);
+        EXPECT_EQ(r.canStick, c.stuck);
+        EXPECT_EQ(!r.stuckRoute.empty(), c.stuck) << "a stuck level names an order that sticks";
+    }
 }
 
 TEST(LevelSolver, GreedyPlaysTheBiggestNumberNow) {
@@ -264,11 +281,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelCheckerOutput, JsonLineCarriesVerdictHpAndRoute) {
     const auto r = LevelChecker::Check(Make(Kill, 5, {{"1_8", "52_2"}}), {}, 4, false);
     EXPECT_EQ(LevelChecker::FormatJson(r),
-              R"({"index":4,"verdict":"winnable","faults":[],"hp":18,"route":[[1,2],[1,1]],"level":0})");
+              R"({"index":4,"verdict":"winnable","faults":[],"hp":18,"route":[[1,2],[1,1]],"stuck":false,"stuckRoute":[],"level":0})");
     const auto u = LevelChecker::Check(Make(Kill, 5, {{"1_9"}}), {}, 1, false);
     EXPECT_EQ(LevelChecker::FormatJson(u),
-              R"({"index":1,"verdict":"unwinnable","faults":[],"hp":null,"route":[],"level":0})");
-    EXPECT_EQ(LevelChecker::FormatLine(r), "4 winnable faults=none hp=18 route=[[1,2],[1,1]]");
+              R"({"index":1,"verdict":"unwinnable","faults":[],"hp":null,"route":[],"stuck":false,"stuckRoute":[],"level":0})");
+    EXPECT_EQ(LevelChecker::FormatLine(r), "4 winnable faults=none hp=18 route=[[1,2],[1,1]] stuck=no");
+    // A record that some order leaves unfinished names that order.
+    const auto st = LevelChecker::Check(Make(Kill, 5, {{"1_1", "1_2"}, {"7_1"}}, "1_2"), {}, 0, false);
+    EXPECT_TRUE(st.Stuck());
+    EXPECT_FALSE(st.Sound());
+    EXPECT_NE(LevelChecker::FormatLine(st).find("stuck=[[1,1]]"), std::string::npos) << LevelChecker::FormatLine(st);
+    EXPECT_NE(LevelChecker::FormatJson(st).find(R"("stuck":true,"stuckRoute":[[1,1]])"), std::string::npos);
 }
 
 TEST(LevelCheckerOutput, ReadFaultsMakeTheRecordInvalid) {

@@ -177,9 +177,10 @@ std::string LevelChecker::FormatLine(const RecordReport& r) {
         faults += "]";
     }
     const bool wins = r.solved && r.solve.winnable;
-    return fmt::format("{} {} faults={} hp={} route={}", r.index, r.Verdict(), faults,
+    return fmt::format("{} {} faults={} hp={} route={} stuck={}", r.index, r.Verdict(), faults,
                        wins ? std::to_string(r.solve.bestHp) : std::string("none"),
-                       RouteText(wins ? r.solve.route : std::vector<Drop>{}));
+                       RouteText(wins ? r.solve.route : std::vector<Drop>{}),
+                       r.Stuck() ? RouteText(r.solve.stuckRoute) : std::string("no"));
 }
 
 std::string LevelChecker::FormatJson(const RecordReport& r) {
@@ -197,6 +198,11 @@ std::string LevelChecker::FormatJson(const RecordReport& r) {
     if (wins)
         for (const auto& d : r.solve.route) route.push_back({d.tower, d.floor});
     j["route"] = std::move(route);
+    j["stuck"] = r.Stuck();
+    nlohmann::ordered_json stuckRoute = nlohmann::ordered_json::array();
+    if (r.Stuck())
+        for (const auto& d : r.solve.stuckRoute) stuckRoute.push_back({d.tower, d.floor});
+    j["stuckRoute"] = std::move(stuckRoute);
     j["level"] = r.level;
     return j.dump();
 }

@@ -18,6 +18,11 @@ struct RecordReport {
     // "invalid" when it has faults, else "winnable" or "unwinnable".
     std::string Verdict() const;
     bool Winnable() const { return faults.empty() && solve.winnable; }
+    // Some order of drops leaves the level unfinished (neither won nor lost): a soft-lock, which
+    // a player could only leave by the home button. Reported beside the verdict.
+    bool Stuck() const { return solved && solve.canStick; }
+    // What the checker's exit status asks of every record: winnable and never stuck.
+    bool Sound() const { return Winnable() && !Stuck(); }
 };
 
 // Validates level records against what the battle can build and play, then solves them.

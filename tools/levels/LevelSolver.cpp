@@ -93,9 +93,8 @@ LevelSolver::Outcome LevelSolver::FinalCheck(const State& s) const {
             return CombatRules::BossBeatsHero(s.hp, *m_.bossHp) ? Outcome::Loss : Outcome::Win;
         case LevelTarget::RewardTreasure:
         case LevelTarget::SeduceGirl:
-            // The win test counts the occupants still standing: a hidden item left behind
-            // keeps the level from ever ending.
-            return s.item == 1 ? Outcome::Loss : Outcome::Win;
+            // The hidden item is a bonus: one left behind never holds the win back.
+            return Outcome::Win;
         default:
             return Outcome::Loss;  // no goal is ever reached
     }
@@ -185,7 +184,7 @@ const LevelSolver::Node& LevelSolver::Search(const State& s) {
         return memo_.emplace(std::move(key), node).first->second;
     }
     const auto moves = Moves(s);
-    node.canLose = moves.empty();  // nothing left to drop on: the level is stuck
+    node.canStick = moves.empty();  // nothing left to drop on, and the level goes on
     for (size_t i = 0; i < moves.size(); ++i) {
         StepResult r = Step(s, moves[i]);
         bool win = false;
@@ -198,6 +197,10 @@ const LevelSolver::Node& LevelSolver::Search(const State& s) {
         } else {
             const Node& child = Search(r.next);
             node.canLose = node.canLose || child.canLose;
+            if (child.canStick && !node.canStick) {
+                node.canStick = true;
+                node.stickMove = static_cast<int8_t>(i);
+            }
             win = child.win;
             hp = child.best;
         }
@@ -228,6 +231,21 @@ SolveResult LevelSolver::Solve() {
     res.complete = !hitLimit_;
     res.winnable = root.win;
     res.canLose = root.canLose;
+    res.canStick = root.canStick;
+    if (root.canStick) {
+        // Follow one order of drops to where it sticks, for whoever must mend the level.
+        State t = s;
+        while (true) {
+            auto it = memo_.find(t.Key());
+            if (it == memo_.end() || it->second.stickMove < 0) break;
+            const auto moves = Moves(t);
+            const Move& mv = moves[static_cast<size_t>(it->second.stickMove)];
+            res.stuckRoute.push_back(mv.drop);
+            StepResult r = Step(t, mv);
+            if (r.outcome != Outcome::Continue) break;
+            t = std::move(r.next);
+        }
+    }
     if (!root.win) return res;
     res.bestHp = root.best;
     // Replay the chosen moves to write the route down.
@@ -279,6 +297,49 @@ GreedyResult LevelSolver::PlayGreedy() const {
         if (best.outcome == Outcome::Loss) return g;
         s = std::move(best.next);
     }
+}
+
+}  // namespace levels
+
+namespace levels {
+
+PlayResult LevelSolver::PlayRandom(std::mt19937& rng) const {
+    PlayResult p;
+    if (m_.towers.empty() || m_.TooLargeToSolve()) return p;
+    State s = Start();
+    while (true) {
+        const auto moves = Moves(s);
+        if (moves.empty()) return p;  // stuck
+        const size_t i = std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng);
+        StepResult r = Step(s, moves[i]);
+        p.route.push_back(moves[i].drop);
+        if (r.outcome == Outcome::Win) {
+            p.end = PlayEnd::Win;
+            p.finalHp = r.next.hp;
+            return p;
+        }
+        if (r.outcome == Outcome::Loss) {
+            p.end = PlayEnd::Loss;
+            return p;
+        }
+        s = std::move(r.next);
+    }
+}
+
+void LevelSolver::CountWins(const State& s, size_t cap, size_t& count) const {
+    for (const Move& mv : Moves(s)) {
+        if (count >= cap) return;
+        StepResult r = Step(s, mv);
+        if (r.outcome == Outcome::Win) ++count;
+        else if (r.outcome == Outcome::Continue) CountWins(r.next, cap, count);
+    }
+}
+
+size_t LevelSolver::CountWinningOrders(size_t cap) const {
+    size_t count = 0;
+    if (m_.towers.empty() || m_.TooLargeToSolve()) return count;
+    CountWins(Start(), cap, count);
+    return count;
 }
 
 }  // namespace levels

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,13 +23,26 @@ struct SolveResult {
     bool winnable = false;
     int32_t bestHp = 0;        // the best HP a winning route ends with
     std::vector<Drop> route;   // one route that ends with bestHp
-    bool canLose = false;      // some order of drops loses or leaves the level stuck
+    bool canLose = false;      // some order of drops loses the level (the hero dies)
+    bool canStick = false;     // some order of drops leaves the level unfinished: no drop is left
+                               // and it is neither won nor lost
+    std::vector<Drop> stuckRoute;  // one such order, when there is one
     size_t states = 0;         // distinct states searched
     bool complete = true;      // false when the search hit its state limit
 };
 
 struct GreedyResult {
     bool wins = false;
+    int32_t finalHp = 0;
+    std::vector<Drop> route;
+};
+
+// How one play of a level ended: won, lost (the hero died or the boss was too strong), or
+// stuck (no drop left to make while the level goes on).
+enum class PlayEnd { Win, Loss, Stuck };
+
+struct PlayResult {
+    PlayEnd end = PlayEnd::Stuck;
     int32_t finalHp = 0;
     std::vector<Drop> route;
 };
@@ -52,6 +66,11 @@ public:
     static SolveResult SolveRecord(const LevelData& level);
     // Always takes the drop that leaves the most HP right now (the first such drop on a tie).
     GreedyResult PlayGreedy() const;
+    // A player who makes any legal drop with equal odds, drawn from `rng`; every play ends
+    // (each drop resolves an occupant or moves to the hidden item, which is taken once).
+    PlayResult PlayRandom(std::mt19937& rng) const;
+    // The number of distinct orders of drops that win, counted up to `cap` (small levels).
+    size_t CountWinningOrders(size_t cap) const;
 
 private:
     struct State {
@@ -79,6 +98,8 @@ private:
     struct Node {
         bool win = false;
         bool canLose = false;
+        bool canStick = false;
+        int8_t stickMove = -1;  // a move towards a stuck end (-1: this state itself is stuck)
         int32_t best = 0;
         int8_t move = -1;
     };
@@ -96,6 +117,7 @@ private:
     int Remaining(const State& s) const;
     bool Finished(const State& s, int floor) const;
     const Node& Search(const State& s);
+    void CountWins(const State& s, size_t cap, size_t& count) const;
 
     const LevelModel& m_;
     size_t limit_;

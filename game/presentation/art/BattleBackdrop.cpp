@@ -130,19 +130,36 @@ namespace {
 // The sky is no sprite: a gradient filled over the view is the cheapest fill every renderer
 // has, where a picture as big as the screen would be blended pixel by pixel every frame. It
 // pales towards the horizon in a second band.
-constexpr engine::Color kSkyTop = engine::Color::Hex(0x8fd0f4);
-constexpr engine::Color kSkyMid = engine::Color::Hex(0xc4e6fa);
-constexpr engine::Color kSkyLow = engine::Color::Hex(0xeef9ff);
 constexpr float kSkyMidAt = 0.62f;
 
-void DrawSky(engine::RenderContext& ctx, const Rect& px) {
+void DrawSky(engine::RenderContext& ctx, const Rect& px, const BattleBackdrop::Palette& pal) {
     auto faded = [&](engine::Color c) { return c.WithAlpha(c.a * ctx.alpha); };
     const float x0 = std::floor(px.x), x1 = std::ceil(px.x + px.w);
     const float y0 = std::floor(px.y), y1 = std::ceil(px.y + px.h), mid = std::round(px.y + px.h * kSkyMidAt);
-    ctx.renderer.FillVerticalGradient({x0, y0, x1 - x0, mid - y0}, faded(kSkyTop), faded(kSkyMid));
-    ctx.renderer.FillVerticalGradient({x0, mid, x1 - x0, y1 - mid}, faded(kSkyMid), faded(kSkyLow));
+    ctx.renderer.FillVerticalGradient({x0, y0, x1 - x0, mid - y0}, faded(pal.skyTop), faded(pal.skyMid));
+    ctx.renderer.FillVerticalGradient({x0, mid, x1 - x0, y1 - mid}, faded(pal.skyMid), faded(pal.skyLow));
 }
 }  // namespace
+
+BattleBackdrop::Palette BattleBackdrop::PaletteFor(int block) {
+    using engine::Color;
+    // Summer day, spring morning, autumn, golden dusk, cool evening: bright enough for the
+    // numbers' white and dark outlines to read on each.
+    static const Palette palettes[kPaletteCount] = {
+        {Color::Hex(0x8fd0f4), Color::Hex(0xc4e6fa), Color::Hex(0xeef9ff), Color::Hex(0xffffff)},
+        {Color::Hex(0x9fdcf0), Color::Hex(0xd2f2e4), Color::Hex(0xf4fff0), Color::Hex(0xe8ffe0)},
+        {Color::Hex(0x9cc4e8), Color::Hex(0xe6dcc8), Color::Hex(0xfff2dc), Color::Hex(0xffe2b8)},
+        {Color::Hex(0xf0a880), Color::Hex(0xf8d0a0), Color::Hex(0xfff0d0), Color::Hex(0xffd8c0)},
+        {Color::Hex(0x7a8fd8), Color::Hex(0xb4b8ec), Color::Hex(0xe4dcf8), Color::Hex(0xd8d8f4)},
+    };
+    const int i = ((block % kPaletteCount) + kPaletteCount) % kPaletteCount;
+    return palettes[i];
+}
+
+int BattleBackdrop::Block() const {
+    const GameplayController* gc = level.Get();
+    return gc ? gc->LevelBlock() : 0;
+}
 
 void BattleBackdrop::Draw(engine::RenderContext& ctx) {
     if (ctx.alpha <= 0) return;
@@ -153,11 +170,12 @@ void BattleBackdrop::Draw(engine::RenderContext& ctx) {
     const engine::Affine toWorld = ctx.view.Inverse();
     const Vec2 a = toWorld.Apply({px.x, px.y}), b = toWorld.Apply({px.x + px.w, px.y + px.h});
     const Rect view{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    const engine::Color tint(1, 1, 1, ctx.alpha);
+    const Palette pal = PaletteFor(Block());
+    const engine::Color tint = pal.scenery.WithAlpha(ctx.alpha);
     for (const Placed& p : Layout(view)) {
         const Rect& r = p.piece.world;
         if (p.layer == Layer::Sky) {
-            DrawSky(ctx, px);
+            DrawSky(ctx, px, pal);
             continue;
         }
         // The unit box: (0,0) at the piece's top left, (1,1) at its bottom right.

@@ -31,6 +31,19 @@ public:
         Piece piece;
     };
 
+    // The colours of one block of levels: the sky's three bands and a tint laid over the
+    // scenery's sprites (white keeps their own colours). Blocks of ten levels take the
+    // palettes in turn, so that a player moving on sees the land change with the seasons.
+    struct Palette {
+        engine::Color skyTop, skyMid, skyLow;
+        engine::Color scenery;
+    };
+    static constexpr int kPaletteCount = 5;
+    // block: 0 for levels 0-9, 1 for 10-19 ...; a challenge counts as the block of its rank.
+    static Palette PaletteFor(int block);
+    // The block of the level being played (0 without a level).
+    int Block() const;
+
     // The world height of the turf's top edge.
     float SurfaceY() const;
     // The pieces that cover view (world units), back to front.

@@ -45,6 +45,8 @@ const std::string kDefaultItems = R"([{"itemId":"110","costType":1,"value":500},
 const std::string kDefaultWheel =
     R"([{"type":0,"value":"100","rate":30},{"type":0,"value":"200","rate":20},{"type":3,"value":"111","rate":10},{"type":0,"value":"50","rate":20},{"type":0,"value":"500","rate":15},{"type":0,"value":"1000","rate":5}])";
 const std::string kDefaultAds = R"({"level":3,"time":60,"towerCount":10,"weaponAdsPercent":30,"weaponAdsLevel":4,"weaponAdsCount":3})";
+// Not the built-in fallback of 5, so a test sees which one was used.
+const std::string kDefaultTutorial = "7";
 
 // The remote configuration of a folder of documents, as the headless runner's --documents.
 engine::RemoteConfigOptions Documents(const fs::path& dir) {
@@ -69,6 +71,7 @@ struct Bootstrap : ::testing::Test {
         utils->itemDataStr = kDefaultItems;
         utils->luckyWheelRewardDataStr = kDefaultWheel;
         utils->adsConfigStr = kDefaultAds;
+        utils->levelUpgradeTutorialStr = kDefaultTutorial;
         services = go->AddComponent<ServicesController>();
     }
     bool RunToKeys() {
@@ -113,7 +116,9 @@ TEST_F(Bootstrap, FailedFirstFetchRunsOnTheDefaults) {
                                                                             {"Item", kDefaultItems},
                                                                             {"Level", kDefaultLevels},
                                                                             {"LevelChallenge", kDefaultChallenges},
+                                                                            {"LevelUpgradeTutorial", kDefaultTutorial},
                                                                             {"LuckyWheel", kDefaultWheel}}));
+    EXPECT_FALSE(log.Contains("missing")) << "every key has its default: nothing is missing";
     ASSERT_EQ(utils->levelData.size(), 3u) << "the introductory level is put in front";
     EXPECT_EQ(utils->levelData[1].level, 1);
     EXPECT_EQ(utils->levelData[2].target, LevelTarget::FindTreasure);
@@ -122,7 +127,7 @@ TEST_F(Bootstrap, FailedFirstFetchRunsOnTheDefaults) {
     EXPECT_EQ(utils->itemData[0].value, 500);
     EXPECT_EQ(utils->luckyWheelRewardData.size(), 6u);
     EXPECT_EQ(utils->adsConfig.towerCount, 10);
-    EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial);
+    EXPECT_EQ(utils->levelUpgradeTutorial, 7);
 }
 
 TEST_F(Bootstrap, IntroductoryLevelIsTheSevenTowersOfTheBuiltInDocument) {
@@ -206,6 +211,10 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
     } cases[] = {
         {"Level.json", "", "Level"},
         {"Level.json", "{\"level\":1}", "Level"},
+        {"Level.json", "[]", "Level"},
+        {"Level.json", "[1, \"two\", null]", "Level"},
+        {"LevelChallenge.json", "[]", "LevelChallenge"},
+        {"LevelChallenge.json", "[{\"level\":1,\"target\":1}]", "LevelChallenge"},
         {"LevelChallenge.json", "[{", "LevelChallenge"},
         {"Item.json", "   ", "Item"},
         {"Item.json", "{\"itemId\":\"110\"}", "Item"},
@@ -232,7 +241,7 @@ TEST_F(Bootstrap, UnusableDocumentsFallBackToTheirDefaultsNamingTheKey) {
         EXPECT_EQ(utils->itemData.size(), 3u);
         EXPECT_EQ(utils->luckyWheelRewardData.size(), 6u);
         EXPECT_EQ(utils->adsConfig.time, 60);
-        EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial);
+        EXPECT_EQ(utils->levelUpgradeTutorial, 7) << "the default document's value";
         eng.reset();
     }
 }
@@ -249,6 +258,10 @@ TEST_F(Bootstrap, BrokenDefaultDocumentLeavesAnEmptyCatalogueAndStillEnds) {
     utils->GenerateDatas();  // a second run over broken documents holds the introductory level once
     ASSERT_EQ(utils->levelData.size(), 1u);
     EXPECT_EQ(utils->levelData[0].target, LevelTarget::DefeatGiantBoss);
+    utils->levelUpgradeTutorialStr = "x";
+    services->remoteConfigs.erase("LevelUpgradeTutorial");
+    utils->GenerateDatas();
+    EXPECT_EQ(utils->levelUpgradeTutorial, Utils::kDefaultLevelUpgradeTutorial) << "the built-in number is the last resort";
 }
 
 TEST_F(Bootstrap, KeysGeneratedTurnsTrueOnlyAfterEveryListenerReturned) {

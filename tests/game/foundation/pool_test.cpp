@@ -111,23 +111,35 @@ TEST_F(FoundationTest, PersistentFirstWinsHumbleNewestWins) {
     EXPECT_EQ(Humble::Instance(), h2.Get());
 }
 
-TEST(Tools, WeightedPickFollowsTheRunningTotalRule) {
-    struct Case { std::vector<int> rate; std::vector<int> possible; };
-    // r in 0..T-1 and the first c_i >= r: [1,1] always gives 0; a middle zero is never picked.
-    for (const Case& c : std::vector<Case>{{{1, 1}, {0}}, {{3}, {0}}, {{2, 0, 2}, {0, 2}}, {{0, 5}, {0, 1}}}) {
-        std::set<int> seen;
-        for (int i = 0; i < 400; ++i) seen.insert(Tools::GetRandomByRate(c.rate));
-        EXPECT_EQ(seen, std::set<int>(c.possible.begin(), c.possible.end()));
+TEST(Tools, WeightedPickNeverChoosesARateOfZeroAndOtherwiseFollowsTheRates) {
+    struct Case { const char* what; std::vector<int> rate; std::vector<double> odds; };
+    const std::vector<Case> cases{
+        {"zeros around the first slot", {0, 5, 0, 5}, {0, 0.5, 0, 0.5}},
+        {"uneven rates", {2, 3, 5}, {0.2, 0.3, 0.5}},
+        {"two equal rates", {1, 1}, {0.5, 0.5}},
+        {"one slot", {3}, {1}},
+        {"a zero last", {4, 0}, {1, 0}},
+        {"a negative rate counts as zero", {-3, 4}, {0, 1}},
+    };
+    Random::Seed(11);
+    const int n = 100000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> hits(c.rate.size());
+        for (int i = 0; i < n; ++i) {
+            int k = Tools::GetRandomByRate(c.rate);
+            ASSERT_GE(k, 0);
+            ASSERT_LT(k, static_cast<int>(c.rate.size()));
+            ++hits[k];
+        }
+        for (size_t k = 0; k < hits.size(); ++k) {
+            if (c.odds[k] == 0) EXPECT_EQ(hits[k], 0) << "slot " << k << " of rate " << c.rate[k] << " was drawn";
+            else EXPECT_NEAR(hits[k] / double(n), c.odds[k], 0.01) << "slot " << k;
+        }
     }
     EXPECT_EQ(Tools::GetRandomByRate({}), -1);
-    // Exact distribution for [2, 3, 5]: r in 0..9, index0 for r<=2 (3/10), index1 r=3..5, index2 r=6..9.
-    Random::Seed(11);
-    int hits[3] = {};
-    const int n = 100000;
-    for (int i = 0; i < n; ++i) ++hits[Tools::GetRandomByRate({2, 3, 5})];
-    EXPECT_NEAR(hits[0] / double(n), 0.3, 0.01);
-    EXPECT_NEAR(hits[1] / double(n), 0.3, 0.01);
-    EXPECT_NEAR(hits[2] / double(n), 0.4, 0.01);
+    EXPECT_EQ(Tools::GetRandomByRate({0, 0}), -1) << "nothing can be drawn";
+    EXPECT_GE(Tools::GetRandomByRate({2147483647, 2147483647}), 0) << "a total beyond int does not overflow";
 }
 
 TEST(Tools, ShuffleAndUnixTime) {

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "game/battle/layout_fixture.h"
 #include "game_fixture.h"
 #include "engine/camera/Camera.h"
+#include "engine/figure/Figure.h"
 #include "engine/render/Screen.h"
 #include "game/battle/templates/BattleShape.h"
+#include "game/battle/BattleAssets.h"
+#include "game/battle/Floor.h"
+#include "game/battle/ObjectGame.h"
+#include "game/battle/Tower.h"
 #include "game/presentation/art/BattleBackdrop.h"
 #include "game/services/AdsController.h"
 
@@ -237,4 +243,55 @@ TEST_F(BackdropInDuel, FillsTheZoomedViewAlongTheBossFlight) {
     }
 }
 
+}  // namespace
+
+namespace {
+// Each block of ten levels has a look of its own: the sky takes the block's palette, and the
+// monsters come from the block's company of figures, which moves on along the enemy list.
+struct BackdropByBlock : layout_test::LayoutFixture {};
+
+TEST_F(BackdropByBlock, EachBlockOfTenShowsItsOwnSkyAndMonsters) {
+    BattleBackdrop* bd = BackdropOf(gc);
+    ASSERT_NE(bd, nullptr);
+    const int figures = static_cast<int>(utils->enemySkeletonDataAssets.size());
+    ASSERT_GT(figures, BattleAssets::kBlockCompany) << "too few enemy figures for a company per block";
+    for (int level : {4, 14, 24, 64, 144}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        dc->data.level = level;
+        ui->OnShowMainMenu(false);
+        gc->GenerateLevel(PlayMode::Normal);
+        for (int f = 0; f < 60 * 30 && !(gc->CanDragPlayer() && gc->LevelRunning()); ++f) {
+            Step();
+            if (Panel* p = ui->baseItemPanel.Get(); p && p->gameObject()->activeSelf()) p->OnClose();
+        }
+        Step();
+        const int block = level / 10;
+        EXPECT_EQ(gc->LevelBlock(), block);
+        const engine::Color want = BattleBackdrop::PaletteFor(block).skyTop;
+        bool skySeen = false;
+        for (const auto& prim : renderer->primitives())
+            if (prim.kind == headless::RecordingRenderer::Kind::Gradient && std::fabs(prim.color.r - want.r) < 1e-3f &&
+                std::fabs(prim.color.g - want.g) < 1e-3f && std::fabs(prim.color.b - want.b) < 1e-3f)
+                skySeen = true;
+        EXPECT_TRUE(skySeen) << "no sky in the palette of block " << block;
+        // Which enemy figures the block may show: its window of the list.
+        std::set<const engine::FigureData*> allowed;
+        for (int k = 0; k < BattleAssets::kBlockCompany; ++k)
+            allowed.insert(utils->enemySkeletonDataAssets[static_cast<size_t>((block * BattleAssets::kBlockStep + k) % figures)]);
+        int monsters = 0;
+        for (Tower* t : Towers())
+            for (const auto& fl : t->floors)
+                if (Floor* floor = fl.Get())
+                    for (const auto& o : floor->objects)
+                        if (ObjectGame* obj = o.Get(); obj && obj->ske.Get() &&
+                                                       (obj->data.type == LevelObjectType::NormalMonster ||
+                                                        obj->data.type == LevelObjectType::MiniBoss)) {
+                            ++monsters;
+                            EXPECT_TRUE(allowed.count(obj->ske.Get()->data())) << "a monster from another block";
+                        }
+        EXPECT_GT(monsters, 0);
+    }
+    EXPECT_NE(BattleBackdrop::PaletteFor(0).skyTop.r, BattleBackdrop::PaletteFor(1).skyTop.r);
+    gc->Clear(true);
+}
 }  // namespace

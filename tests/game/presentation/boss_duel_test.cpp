@@ -98,6 +98,55 @@ TEST_F(BossFight, TwentyFiveTapsAtPunchNineWreckTwentyFiveTowers) {
     EXPECT_EQ(win->towerCountAtOpen, 0) << "the flying boss missed wreck towers";
 }
 
+TEST_F(BossFight, EveryTapLandsABlowThatIsSeenAndHeardAtAnyPace) {
+    struct Case {
+        const char* what;
+        int framesPerTap;  // at 60 frames a second
+    };
+    for (const Case& c : {Case{"8 taps a second", 8}, Case{"12 taps a second", 5}, Case{"15 taps a second", 4}}) {
+        SCOPED_TRACE(c.what);
+        ReachDuel(0);
+        const int before = Played("sfx_unarm");
+        int reactions = 0;
+        bool wasHit = false;
+        float lastTime = 0;
+        constexpr int kTaps = 10;
+        for (int i = 0; i < kTaps; ++i) {
+            systems.input->FeedPointerDown({540, 1200});
+            Step();
+            systems.input->FeedPointerUp({540, 1200});
+            for (int f = 1; f < c.framesPerTap; ++f) {
+                Step();
+                auto* e = gc->boss->ske->state().GetCurrent(0);
+                // A hit reaction restarted since the last frame shows as a fresh "hit".
+                // A hit reaction that began (or began again) since the last look.
+                const bool hit = e && e->name() == "hit";
+                if (hit && (!wasHit || e->trackTime() < lastTime)) ++reactions;
+                wasHit = hit;
+                lastTime = e ? e->trackTime() : 0;
+            }
+        }
+        Step(15);  // the last punch's blow lands at its own event
+        EXPECT_EQ(gc->TapCount(), kTaps);
+        EXPECT_EQ(Played("sfx_unarm") - before, kTaps) << "one blow heard per tap";
+        EXPECT_GE(reactions, kTaps - 1) << "the boss reacts to the blows";
+    }
+}
+
+TEST_F(BossFight, TwoFingersTappingTogetherAreTwoTaps) {
+    ReachDuel(0);
+    systems.input->FeedPointerDown({400, 1200}, 0);
+    systems.input->FeedPointerDown({700, 1200}, 1);
+    Step();
+    EXPECT_EQ(gc->TapCount(), 2);
+    systems.input->FeedPointerUp({400, 1200}, 0);
+    Step();
+    // The second finger still held, the first taps again: one more.
+    systems.input->FeedPointerDown({400, 1200}, 0);
+    Step();
+    EXPECT_EQ(gc->TapCount(), 3);
+}
+
 TEST_F(BossFight, CountdownRunsThreeSecondsFromTheFirstTap) {
     ReachDuel(0);
     Step(120);  // waiting in the ready state costs nothing

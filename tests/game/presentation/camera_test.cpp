@@ -72,20 +72,14 @@ TEST_F(CameraFixture, FocusUsesOnlyXAndTheTargetHeight) {
     EXPECT_EQ(rig->position(), Vec2(4, 3));
 }
 
-TEST_F(CameraFixture, BannerLowersTargetsOfMovesStartedAfterIt) {
-    int arrived = 0;
-    cc->MoveToPosition({6, 50}, 0, 1, 0, [&] { ++arrived; });
-    Run(1.2f);
-    EXPECT_EQ(arrived, 1);
-    EXPECT_NEAR(rig->position().x, 6, 1e-4f);
-    EXPECT_NEAR(rig->position().y, 3, 1e-4f);
-
+// The level's fit keeps the banner's strip free, so a banner coming mid-level leaves the view
+// where it was aimed.
+TEST_F(CameraFixture, ABannerDoesNotMoveTheTargetsOfMoves) {
     ads->isBannerShown = true;
-    EXPECT_EQ(cc->camPosY(), 1.5f);
     cc->MoveToPosition({8, 0}, 0, 0.5f, 0, nullptr);
     Run(0.7f);
     EXPECT_NEAR(rig->position().x, 8, 1e-4f);
-    EXPECT_NEAR(rig->position().y, 1.5f, 1e-4f);
+    EXPECT_NEAR(rig->position().y, 3, 1e-4f);
 }
 
 TEST_F(CameraFixture, MoveWaitsItsDelaysBeforeCallingBack) {

@@ -4,10 +4,12 @@
 
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/SplashController.h"
+#include "game/data/Utils.h"
 #include "game/scenes/SplashScene.h"
 #include "game/services/AdsController.h"
 #include "game/services/ServicesController.h"
@@ -21,8 +23,18 @@ protected:
     Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
     SplashController* splash = nullptr;
     float widest = 0;
+    bool withAds = false;
+    std::shared_ptr<AdNetwork> network;
 
     void SetUp() override {
+        if (withAds) {
+            // Ads that stay open until closed, as a player closes them.
+            AdNetworkBehaviour b;
+            b.autoClose = false;
+            network = std::make_shared<AdNetwork>(b);
+            engine.AddSystem(Phase::Input, network);
+            engine.SetService<AdNetwork>(network);
+        }
         RegisterSplashScene(engine);
         engine.scenes().RegisterScene("Gameplay", [](Scene&) { GameObject::Create("GameplayMarker"); });
         engine.scenes().LoadScene("Splash");
@@ -48,6 +60,20 @@ protected:
     }
 };
 
+// An ad network that fills every request: the first interstitial loads during the splash.
+class SplashWithAdTest : public SplashTest {
+protected:
+    SplashWithAdTest() { withAds = true; }
+    // Up to the bar's end with the interstitial loaded; the pacing's least level set.
+    void ReachTheFullBar(int leastLevel) {
+        ASSERT_TRUE(engine.RunUntil([] { return ServicesController::Instance()->keysGenerated; }));
+        Utils::Instance()->adsConfig.level = leastLevel;
+        Utils::Instance()->adsConfig.time = 0;
+        while (splash->percent() < 1) engine.Step(1.0f / 60);
+        ASSERT_TRUE(ads()->firstLoadInterstitial);
+    }
+};
+
 }  // namespace
 
 TEST_F(SplashTest, ReadyConfigurationAndLoadedAdStartTheBarAtOnce) {
@@ -64,23 +90,29 @@ TEST_F(SplashTest, ReadyConfigurationAndLoadedAdStartTheBarAtOnce) {
     EXPECT_EQ(splash->progressBar->GetComponent<RectTransform>()->sizeDelta().y, 52.0f);
 }
 
-TEST_F(SplashTest, TheBarNeverPassesItsCap) {
-    services()->keysGenerated = true;
-    ads()->firstLoadInterstitial = true;
+// One splash per frame length, each in an engine of its own: a splash that hands over at once
+// must not hand the next one's scene away.
+TEST(SplashBar, NeverPassesItsCap) {
     for (float dt : {1.0f / 60, 0.7f}) {
         SCOPED_TRACE(dt);
-        engine.scenes().LoadScene("Splash");  // a fresh splash for each frame length
-        splash = engine.scenes().FindObjectOfType<SplashController>();
+        Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+        RegisterSplashScene(engine);
+        engine.scenes().RegisterScene("Gameplay", [](Scene&) { GameObject::Create("GameplayMarker"); });
+        engine.scenes().LoadScene("Splash");
+        SplashController* splash = engine.scenes().FindObjectOfType<SplashController>();
         ASSERT_NE(splash, nullptr);
-        widest = 0;
+        ServicesController::Instance()->keysGenerated = true;
+        AdsController::Instance()->firstLoadInterstitial = true;
+        auto barWidth = [&] { return splash->progressBar->GetComponent<RectTransform>()->sizeDelta().x; };
+        float widest = 0;
         // The frame in which the percentage passes 1 is the one that could overshoot.
         while (splash->percent() < 1) {
             engine.Step(dt);
-            widest = std::max(widest, BarWidth());
+            widest = std::max(widest, barWidth());
         }
         EXPECT_GT(splash->percent(), dt == 0.7f ? 1.3f : 0.99f);
         EXPECT_EQ(widest, 550.0f);
-        EXPECT_EQ(BarWidth(), 550.0f);
+        EXPECT_EQ(barWidth(), 550.0f);
     }
 }
 
@@ -111,27 +143,36 @@ TEST_F(SplashTest, WaitsForTheConfigurationKeys) {
     EXPECT_TRUE(InGameplay());
 }
 
-TEST_F(SplashTest, ClosingTheAdHandsOverAtThatMoment) {
-    services()->keysGenerated = true;
-    ads()->firstLoadInterstitial = true;
-    while (splash->percent() < 1) engine.Step(1.0f / 60);
+TEST_F(SplashWithAdTest, ClosingTheAdHandsOverAtThatMoment) {
+    ReachTheFullBar(0);
     engine.RunFor(1.0f);
     EXPECT_FALSE(InGameplay());
     ASSERT_TRUE(ads()->OnInterstitialClosed);
-    ads()->OnInterstitialClosed();  // the ad closes after a second
-    EXPECT_FALSE(ads()->OnInterstitialClosed);
-    engine.Step(1.0f / 60);
+    ASSERT_NE(network->Showing(), nullptr) << "adsShown " << network->adsShown;
+    network->CloseShowing();  // the player closes the ad after a second
+    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
     EXPECT_TRUE(InGameplay());
+    EXPECT_FALSE(ads()->OnInterstitialClosed);
 }
 
-TEST_F(SplashTest, AnAdStillOpenAfterThreeSecondsDoesNotHoldTheGameBack) {
+// An interstitial reported loaded that cannot be shown after all (no network here) is no ad on
+// the screen: nothing is waited for. (An ad that does show pauses the world until it closes.)
+TEST_F(SplashTest, ALoadedAdThatCannotShowLeavesTheFullBarAtOnce) {
     services()->keysGenerated = true;
     ads()->firstLoadInterstitial = true;
     while (splash->percent() < 1) engine.Step(1.0f / 60);
-    engine.RunFor(2.9f);
-    EXPECT_FALSE(InGameplay());
-    engine.RunFor(0.2f);
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
     EXPECT_TRUE(InGameplay());
-    // A close that comes later finds no splash to call.
     EXPECT_FALSE(ads()->OnInterstitialClosed);
+}
+
+// A new player's profile is below the pacing's least level: the loaded ad is not shown, and the
+// full bar does not stand for the seconds an ad would have had.
+TEST_F(SplashWithAdTest, AnAdThePacingHoldsBackLeavesTheFullBarAtOnce) {
+    ReachTheFullBar(3);
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(InGameplay());
+    EXPECT_EQ(network->adsShown, 0);
 }

@@ -149,6 +149,21 @@ TEST_F(WheelTest, WeightOnSlotZeroAlwaysLandsInsideSlotZero) {
     }
 }
 
+TEST_F(WheelTest, ASlotOfRateZeroIsNeverWon) {
+    dc->data.luckyWheelTimestamp = Now();
+    Open();
+    wheel->rewards = Coins({"1", "2", "3", "4", "5", "6"}, {0, 5, 0, 5, 0, 0});
+    std::vector<int> wins(LuckyWheelPanel::kSlots);
+    for (int spin = 0; spin < 60; ++spin) {
+        ASSERT_TRUE(wheel->Spin());
+        ++wins[wheel->lastDrawnSlot()];
+        Finish();
+    }
+    EXPECT_EQ(wins[0] + wins[2] + wins[4] + wins[5], 0) << "slot 0 won " << wins[0] << " times";
+    EXPECT_GT(wins[1], 10);
+    EXPECT_GT(wins[3], 10);
+}
+
 TEST_F(WheelTest, CoinSlotPaysWhenTheCoinsArrive) {
     dc->data.luckyWheelTimestamp = Now();
     Utils::Instance()->luckyWheelRewardData = Coins({"250", "250", "250", "250", "250", "250"}, {1, 1, 1, 1, 1, 1});
