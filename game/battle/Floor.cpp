@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "game/battle/BattleFx.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/battle/CombatRules.h"
 #include "game/battle/GameplayController.h"
 #include "game/battle/LabelLayout.h"
@@ -382,7 +383,10 @@ void Floor::UnlockDoor() {
     BattleFx::PlaySound("sfx_openfloor");
 }
 
-void Floor::PlayBreak() { BattleFx::Anim(skeleton.Get(), "break", false); }
+void Floor::PlayBreak() {
+    BattleFx::Anim(skeleton.Get(), "break", false);
+    BattleFx::SpawnEffect(Corvane::Tools::EffectFolder::kFloorDust, gameObject());
+}
 
 void Floor::ApplyRagdoll() {
     if (applyRagdoll) return;
@@ -398,6 +402,22 @@ void Floor::OnPointerEnter(const engine::PointerEvent&) {
     GameplayController* gc = GC();
     Player* hero = gc ? gc->player.Get() : nullptr;
     if (hero && hero->isDragging) hero->SetTempFloor(this);
+}
+
+void Floor::OnPointerDown(const engine::PointerEvent& e) {
+    // This room, or a press that this floor or roof caught over the hero's room (a roof's box
+    // reaches down over the room below it).
+    GameplayController* gc = GC();
+    Player* hero = gc ? gc->player.Get() : nullptr;
+    Floor* room = hero ? hero->currentFloor.Get() : nullptr;
+    if (!room || !room->col) return;
+    if (room == this || room->col->bounds().Contains(e.worldPosition)) hero->OnPointerDown(e);
+}
+
+void Floor::OnPointerUp(const engine::PointerEvent& e) {
+    GameplayController* gc = GC();
+    Player* hero = gc ? gc->player.Get() : nullptr;
+    if (hero && hero->isDragging) hero->OnPointerUp(e);
 }
 
 void Floor::OnPointerExit(const engine::PointerEvent&) {

@@ -351,10 +351,13 @@ void Player::HandleComplete(const std::string& anim) {
         } else {
             SetIdle();
         }
-    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3" ||
-               anim == "combo1" || anim == "combo2" || anim == "combo3") {
+    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3") {
         SetIdle();
         PlayChangeHPEffect();
+    } else if (anim == "combo1" || anim == "combo2" || anim == "combo3") {
+        // The finishing combo resolves no floor: it must not hand dragging back while the boss flies.
+        SetIdle();
+        PlayChangeHPEffect(false);
     } else if (anim == "drop") {
         if (!isDragging) SetIdle();
     } else if (anim == "atk_boss1" || anim == "atk_boss2") {
@@ -418,6 +421,7 @@ void Player::OnPointerDown(const engine::PointerEvent&) {
     GameplayController* gc = GC();
     if (!gc || !gc->CanDragPlayer() || isDragging) return;
     isDragging = true;
+    liftedFrom_ = gameObject()->localPosition();
     if (auto* c = col.Get()) c->SetEnabled(false);
     SetDrag();
     gc->ShowAvailableFloors();
@@ -469,7 +473,8 @@ void Player::Update() {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     engine::Vec2 w = cam->ScreenToWorldPoint(engine::Input::mousePosition());
-    gameObject()->SetPosition({w.x, w.y - 1.3f});
+    // Held with his feet just above the finger: the numbers under the finger stay in view.
+    gameObject()->SetPosition({w.x, w.y + kDragLift});
     gameObject()->localZ = -1;
 }
 
@@ -483,16 +488,24 @@ void Player::AfterDrop() {
     isDragging = false;
     Floor* target = TempFloor();
     if (!target) {
-        ResetPosition();
+        // A cancelled drop: back to the very place he was lifted from.
+        gameObject()->SetLocalPosition(liftedFrom_);
+        gameObject()->localZ = -0.1f;
         return;
     }
+    Floor* from = currentFloor.Get();
     if (!target->Locking()) {
         if (auto* gc = GC()) GameTrace::Drop(gc->IndexOfTower(target->tower.Get()), FloorNumber(target));
-        Floor* from = currentFloor.Get();
         if (from) from->PlayerLeaveRoom(target != from);
         currentFloor = target->PlayerJoinRoom(this);
     }
-    ResetPosition();
+    // Dropped back into the room he stands in (or onto a locked one): where he stood.
+    if (target == from || target->Locking()) {
+        gameObject()->SetLocalPosition(liftedFrom_);
+        gameObject()->localZ = -0.1f;
+    } else {
+        ResetPosition();
+    }
     if (auto* gc = GC()) gc->HideAvailableFloors();
 }
 

@@ -26,6 +26,8 @@ class Floor;
 // counts its HP label to each new value and then hands control back to the level.
 class Player : public engine::ComponentOf<Player>, public engine::IPointerHandler, public ISpawnable {
 public:
+    // World units between the finger and the dragged hero's feet (he is drawn above it).
+    static constexpr float kDragLift = 0.35f;
     // Seconds the HP label takes to count to a new value.
     static constexpr double kHpCountSeconds = 0.2;
     static constexpr int kUnlimitedHp = 2147483647;
@@ -102,6 +104,8 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    // Where he stood (local to his room) when he was lifted; a cancelled drop puts him back.
+    engine::Vec2 liftedFrom_{};
     // The figure plays its animation as drawn (the duel), not at the fight's brisk pace.
     void AtDrawnPace();
     void Dress(const engine::FigureData* asset, int headIndex, WeaponType kind, int weaponIndex,

@@ -160,15 +160,15 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
     ui->btnHome = IconButton(b, "BtnHome", top, ArtNames::kIconHome, "", [h] { if (auto* u = h.Get()) u->OnHome(); })
                       .Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130).button();
 
-    Node banner = b.Image("TargetBanner", safe, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -258)
-                      .Size(760, 140).Raycast(false);
+    Node banner = b.Image("TargetBanner", safe, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -245)
+                      .Size(740, 130).Raycast(false);
     ui->txtTarget = b.Label("TxtTarget", banner, "", 54).Stretch(60, 30, 60, 40).BestFit().text();
 
     // Where the top bar stands in later levels: the introduction has none.
     ui->introHint = b.Label("TxtIntroHint", safe, Language::TextOr("INTRO_HINT", "Drag the hero onto a weaker enemy"), 64)
                         .Anchor({0.5f, 1}).Pos(0, -110).Size(1000, 120).BestFit().Active(false).go();
 
-    Node row = b.Group("TowerIcons", safe).Anchor({0.5f, 1}).Pos(0, -400).Size(1000, 130);
+    Node row = b.Group("TowerIcons", safe).Anchor({0.5f, 1}).Pos(0, -376).Size(1000, 120);
     row.Add<IconRow>()->spacing = 14;
     ui->towerIconContainer = row.go();
 
