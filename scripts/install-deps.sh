@@ -9,7 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick python3
-  xdotool
+  xdotool x11-utils
   zlib1g-dev
   libssl-dev libbrotli-dev
 )

@@ -31,6 +31,14 @@ int Usage() {
     return 2;
 }
 
+// The text of FILE within the documents' bound; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string& text) {
+    auto read = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, nullptr);
+    if (!read) return false;
+    text = std::move(*read);
+    return true;
+}
+
 // Reads and parses FILE; prints the one-line error and returns false when it cannot. The game
 // reads a level document only up to its bound, and so does the tool.
 bool Load(const std::string& path, LevelDocument& doc) {
@@ -45,14 +53,6 @@ bool Load(const std::string& path, LevelDocument& doc) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), doc.error.c_str());
         return false;
     }
-    return true;
-}
-
-// Reads a whole document (catalogue, wheel) within the same bound; false when it cannot.
-bool ReadFile(const std::string& path, std::string& text) {
-    auto read = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, nullptr);
-    if (!read) return false;
-    text = std::move(*read);
     return true;
 }
 

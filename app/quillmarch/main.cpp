@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     w.screenshotPath = o.screenshotPath;
     w.screenshotFrames = o.screenshotPath.empty() ? 0 : o.frames;
     w.software = o.software;
+    // The game extends its world and HUD to any window shape, as on a phone: no bars.
+    w.aspect = 0;
     w.frameLogPath = o.frameLogPath;
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
         runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,

@@ -64,10 +64,11 @@ bool Usable(const engine::Button* b) {
     return b && b->gameObject() && b->gameObject()->activeInHierarchy() && b->IsInteractable();
 }
 
-// What a player sees of a video button: faded while no video is ready.
+// What a player sees of a video button: faded while no video is ready (read as the button will
+// show it this frame, not as it showed it when last drawn).
 bool LooksReady(const engine::Button* b) {
     const auto* v = b ? b->GetComponent<VideoButton>() : nullptr;
-    return !v || v->LooksReady();
+    return !v || v->free || VideoButton::VideoReady();
 }
 
 bool PanelOpen(const engine::Handle<Panel>& p) {

@@ -20,6 +20,7 @@
 #include "game/battle/Tower.h"
 #include "game/data/Utils.h"
 #include "game/profile/DataController.h"
+#include "game/screens/VideoButton.h"
 #include "game/screens/Panel.h"
 #include "game/screens/UIController.h"
 
@@ -52,6 +53,7 @@ constexpr ShotInfo kShots[] = {
     {"shop", "the shop"},
     {"wheel", "the lucky wheel"},
     {"challenges", "the challenge browser"},
+    {"video-notice", "the notice of a video button pressed with no video ready"},
     {"enemies", "a sheet of every enemy figure and the other occupants"},
     {"heroes", "a sheet of the hero in each weapon kind with several heads"},
 };
@@ -261,7 +263,7 @@ engine::Routine ShotDirector::Run() {
 
     if (shot == "menu") {
         co_await Snap(0);
-    } else if (shot == "shop" || shot == "wheel" || shot == "challenges") {
+    } else if (shot == "shop" || shot == "wheel" || shot == "challenges" || shot == "video-notice") {
         const char* button = shot == "shop" ? "BtnShop" : shot == "wheel" ? "BtnLuckyWheel" : "BtnChallenge";
         engine::Handle<Panel> panel;
         if (shot == "shop") panel = ui->shopPanel;
@@ -271,7 +273,9 @@ engine::Routine ShotDirector::Run() {
         std::function<bool()> panelOpen = [panel] { return Open(panel); };
         std::string what = std::string("the panel behind ") + button;
         co_await Await(panelOpen, 5, what);
-        co_await Snap(1.2f);
+        // What the browser's play says when it finds no video (shown here whatever the network has).
+        if (shot == "video-notice") VideoButton::ShowNotice();
+        co_await Snap(shot == "video-notice" ? 0.4f : 1.2f);
         if (Panel* p = panel.Get()) p->OnClose();
         co_await engine::WaitForSecondsRealtime(0.5f);
     } else if (shot.rfind("level-", 0) == 0 && shot != "level-drag") {

@@ -1,9 +1,13 @@
 // The browser's entry point: the game on the page's canvas, one frame per animation frame.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/runner/GameSetup.h"
+#include "app/web/PageProbe.h"
 #include "backends/sdl/SdlDevice.h"
 #include "backends/web/FetchTransport.h"
 #include "backends/web/PageHost.h"
@@ -11,6 +15,23 @@
 #include "engine/config/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+
+namespace {
+engine::Engine* theEngine = nullptr;
+web::PageHost* theHost = nullptr;
+}  // namespace
+
+// For the browser tests and the performance figures; the returned text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qm_probe() {
+    static std::string text;
+    text = theEngine ? webapp::PageProbe::Read(*theEngine) : std::string("{\"ready\":false}");
+    return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qm_frame_times() {
+    static std::string text;
+    text = nlohmann::json(theHost ? theHost->FrameMilliseconds() : std::vector<float>{}).dump();
+    return text.c_str();
+}
 
 int main() {
     // The browser's console is the log: the configuration documents and other details stay out.
@@ -37,9 +58,12 @@ int main() {
         setup.http = std::make_shared<web::FetchTransport>();
         setup.sounds = true;
         runner::InstallGame(eng, setup);
+        webapp::PageProbe::Listen();
         eng.scenes().LoadScene("Splash");
     };
     if (int failed = host.Open(engine, w)) return failed;
+    theEngine = &engine;
+    theHost = &host;
     host.Run();
     return 0;
 }

@@ -52,13 +52,26 @@ void PageHost::FrameThunk(void* self) { static_cast<PageHost*>(self)->Frame(); }
 void PageHost::Frame() {
     if (hidden_) return;
     RefreshSafeArea();
-    if (!window_.Frame()) {
+    const double start = emscripten_get_now();
+    const bool running = window_.Frame();
+    const auto ms = static_cast<float>(emscripten_get_now() - start);
+    if (frameMs_.size() < kFrameHistory) frameMs_.push_back(ms);
+    else frameMs_[frameNext_] = ms;
+    frameNext_ = (frameNext_ + 1) % kFrameHistory;
+    if (!running) {
         emscripten_cancel_main_loop();
         window_.Close();
         SaveData();
         return;
     }
     if (engine_->store().writes() != storeWrites_) SaveData();
+}
+
+std::vector<float> PageHost::FrameMilliseconds() const {
+    if (frameMs_.size() < kFrameHistory) return frameMs_;
+    std::vector<float> out(frameMs_.begin() + static_cast<long>(frameNext_), frameMs_.end());
+    out.insert(out.end(), frameMs_.begin(), frameMs_.begin() + static_cast<long>(frameNext_));
+    return out;
 }
 
 void PageHost::RefreshSafeArea() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "backends/sdl/Window.h"
 
@@ -28,6 +29,9 @@ public:
 
     // The page was hidden or shown (visibilitychange, pagehide, pageshow).
     void SetHidden(bool hidden);
+    // Milliseconds of the main thread's work in each of the last frames (events, the engine's
+    // step, drawing), oldest first; what the performance figures are made of.
+    std::vector<float> FrameMilliseconds() const;
 
 private:
     static void FrameThunk(void* self);
@@ -39,6 +43,9 @@ private:
     sdl::Window window_;
     size_t storeWrites_ = 0;
     bool hidden_ = false;
+    std::vector<float> frameMs_;  // a ring of kFrameHistory
+    size_t frameNext_ = 0;
+    static constexpr size_t kFrameHistory = 1200;
 };
 
 }  // namespace web

@@ -8,13 +8,17 @@
 namespace engine {
 namespace {
 
-// Past this many changed rectangles their bounding box is redrawn instead: merging costs more
-// than the few extra pixels.
+// Past this many changed rectangles (a figure's every part moves) they are first gathered on a
+// grid of tiles this many pixels wide: merging them one by one would cost more than a few
+// extra pixels.
 constexpr size_t kMaxRects = 48;
+constexpr int kTile = 32;
 // Changes over this share of the screen redraw all of it (one pass is cheaper than several).
 constexpr float kWholeShare = 0.5f;
 // Rectangles kept apart after merging; the closest are merged beyond it.
 constexpr size_t kMaxAreas = 8;
+// How far ahead two lists that part are searched for where they meet again.
+constexpr size_t kLookAhead = 24;
 
 struct Box {
     int x0, y0, x1, y1;  // x1, y1 exclusive
@@ -78,6 +82,43 @@ std::vector<Box> Merge(std::vector<Box> boxes) {
         }
     }
     return boxes;
+}
+
+// The tiles the boxes touch, as runs of tiles along each row, runs of the same columns in
+// rows one after another joined.
+std::vector<Box> Coarsen(const std::vector<Box>& boxes, int width, int height) {
+    const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+    std::vector<uint8_t> dirty(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+    for (const Box& b : boxes)
+        for (int ty = b.y0 / kTile; ty <= (b.y1 - 1) / kTile && ty < rows; ++ty)
+            for (int tx = b.x0 / kTile; tx <= (b.x1 - 1) / kTile && tx < cols; ++tx)
+                dirty[static_cast<size_t>(ty) * static_cast<size_t>(cols) + static_cast<size_t>(tx)] = 1;
+    std::vector<Box> out;
+    std::vector<size_t> lastRow, thisRow;  // indices into out of the runs ending at the row above
+    for (int ty = 0; ty < rows; ++ty) {
+        thisRow.clear();
+        for (int tx = 0; tx < cols;) {
+            if (!dirty[static_cast<size_t>(ty) * static_cast<size_t>(cols) + static_cast<size_t>(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < cols && dirty[static_cast<size_t>(ty) * static_cast<size_t>(cols) + static_cast<size_t>(end)]) ++end;
+            const Box run{tx * kTile, ty * kTile, std::min(end * kTile, width), std::min((ty + 1) * kTile, height)};
+            size_t joined = out.size();
+            for (size_t k : lastRow)
+                if (out[k].x0 == run.x0 && out[k].x1 == run.x1) joined = k;
+            if (joined < out.size()) {
+                out[joined].y1 = run.y1;
+            } else {
+                out.push_back(run);
+            }
+            thisRow.push_back(joined);
+            tx = end;
+        }
+        std::swap(lastRow, thisRow);
+    }
+    return out;
 }
 
 }  // namespace
@@ -262,53 +303,64 @@ std::vector<Rect> DrawList::Changes(const DrawList& before, const DrawList& afte
     const std::vector<Rect> whole{Rect{0, 0, std::ceil(screen.x), std::ceil(screen.y)}};
     if (!(before.size_ == after.size_) || !(before.clear_ == after.clear_)) return whole;
 
-    // Pairs of calls to compare: one for one when both lists are as long, else the calls
-    // between the longest common beginning and end.
+    // The calls are lined up in order: equal calls pair off, and each call left over on either
+    // side (changed, added or gone) is a place where the pictures can differ. Where a pair
+    // differs, a few calls ahead are searched for where the two lists meet again, so that a
+    // figure's part appearing in one frame costs its own pixels, not everything after it.
     std::vector<Rect> reach;
     auto add = [&](const DrawList& list, const Call& c) {
         Rect r;
         if (list.Reach(c, r)) reach.push_back(r);
     };
-    const size_t nb = before.calls_.size(), na = after.calls_.size();
     auto isClip = [](const Call& c) { return c.op == Op::PushClip || c.op == Op::PopClip; };
-    if (nb == na) {
-        for (size_t i = 0; i < na; ++i) {
-            const Call& b = before.calls_[i];
-            const Call& a = after.calls_[i];
-            if (before.SameCall(b, after, a)) continue;
-            // A clip begun or ended elsewhere changes what every later call may reach.
-            if ((isClip(a) || isClip(b)) && !(a.op == Op::PushClip && b.op == Op::PushClip)) return whole;
-            add(before, b);
-            add(after, a);
+    const std::vector<Call>& bc = before.calls_;
+    const std::vector<Call>& ac = after.calls_;
+    auto same = [&](size_t i, size_t j) { return before.SameCall(bc[i], after, ac[j]); };
+    size_t i = 0, j = 0;
+    while (i < bc.size() || j < ac.size()) {
+        if (i < bc.size() && j < ac.size() && same(i, j)) {
+            ++i, ++j;
+            continue;
         }
-    } else {
-        size_t head = 0;
-        while (head < nb && head < na && before.SameCall(before.calls_[head], after, after.calls_[head])) ++head;
-        size_t tail = 0;
-        while (tail < nb - head && tail < na - head &&
-               before.SameCall(before.calls_[nb - 1 - tail], after, after.calls_[na - 1 - tail]))
-            ++tail;
-        for (size_t i = head; i < nb - tail; ++i) {
-            if (isClip(before.calls_[i])) return whole;
-            add(before, before.calls_[i]);
+        size_t skipB = 0, skipA = 0;  // calls of before, of after, left over here
+        const bool bothLeft = i < bc.size() && j < ac.size();
+        const bool nextMeets = bothLeft && i + 1 < bc.size() && j + 1 < ac.size() && same(i + 1, j + 1);
+        if (!bothLeft) {
+            skipB = bc.size() - i;
+            skipA = ac.size() - j;
+        } else if (nextMeets) {
+            skipB = skipA = 1;
+        } else {
+            for (size_t k = 1; k <= kLookAhead && !skipB && !skipA; ++k) {
+                if (i + k < bc.size() && same(i + k, j)) skipB = k;
+                else if (j + k < ac.size() && same(i, j + k)) skipA = k;
+            }
+            if (!skipB && !skipA) skipB = skipA = 1;
         }
-        for (size_t i = head; i < na - tail; ++i) {
-            if (isClip(after.calls_[i])) return whole;
-            add(after, after.calls_[i]);
+        // A clip begun or ended in one frame and not the other changes what every later call
+        // may reach; two clips of other rectangles change what shows inside either.
+        const bool pairedClips = skipB == 1 && skipA == 1 && bc[i].op == Op::PushClip && ac[j].op == Op::PushClip;
+        for (size_t k = 0; k < skipB; ++k) {
+            if (isClip(bc[i + k]) && !pairedClips) return whole;
+            add(before, bc[i + k]);
         }
+        for (size_t k = 0; k < skipA; ++k) {
+            if (isClip(ac[j + k]) && !pairedClips) return whole;
+            add(after, ac[j + k]);
+        }
+        i += skipB;
+        j += skipA;
     }
     if (reach.empty()) return {};
 
     std::vector<Box> boxes;
-    Box all{0, 0, 0, 0};
     for (const Rect& r : reach) {
         Box b;
-        if (!ToBox(r, screen, b)) continue;
-        all = boxes.empty() ? b : all.Union(b);
-        boxes.push_back(b);
+        if (ToBox(r, screen, b)) boxes.push_back(b);
     }
     if (boxes.empty()) return {};
-    if (boxes.size() > kMaxRects) boxes = {all};
+    if (boxes.size() > kMaxRects)
+        boxes = Coarsen(boxes, static_cast<int>(std::ceil(screen.x)), static_cast<int>(std::ceil(screen.y)));
     boxes = Merge(std::move(boxes));
     long long area = 0;
     for (const Box& b : boxes) area += b.Area();

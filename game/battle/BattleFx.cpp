@@ -4,7 +4,9 @@
 #include "engine/scene/GameObject.h"
 #include "game/battle/BattleAssets.h"
 #include "game/battle/Boss.h"
+#include "game/battle/GameplayController.h"
 #include "game/foundation/SmartPool.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/foundation/Tools.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/SoundController.h"
@@ -42,9 +44,16 @@ void BattleFx::ShakeCamera() {
     if (auto* c = CameraController::Instance()) c->ShakeCamera();
 }
 
+engine::GameObject* BattleFx::SpawnEffect(const char* folder, const engine::GameObject* at, engine::Vec2 local) {
+    auto* gc = GameplayController::HasInstance() ? GameplayController::Instance() : nullptr;
+    if (!at || !gc) return nullptr;
+    return Corvane::Tools::SpawnEffect(folder, gc->gameObject(), at->WorldMatrix().Apply(local));
+}
+
 engine::GameObject* BattleFx::SpawnHit(engine::GameObject* parent, float scale) {
     engine::GameObject* tmpl = BattleAssets::HitTemplate();
     if (!tmpl || !parent) return nullptr;
+    SpawnEffect(Corvane::Tools::EffectFolder::kHitSparks, parent, {0, 1.3f});
     engine::GameObject* fx = SmartPool::Instance()->Spawn(tmpl, parent);
     if (!fx) return nullptr;
     fx->SetLocalPosition({0, 1.3f});

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class Figure;
 class FigureData;
@@ -29,4 +31,7 @@ public:
     // The hit flash from the pool under parent, 1.3 units up, at the given scale.
     static engine::GameObject* SpawnHit(engine::GameObject* parent, float scale);
     static void Despawn(engine::GameObject* obj);
+    // One of the pool's effects (a Corvane::Tools::EffectFolder) at a point of `at` (in its own
+    // units), under the level so that it takes the level's scale; it retires by itself.
+    static engine::GameObject* SpawnEffect(const char* folder, const engine::GameObject* at, engine::Vec2 local = {});
 };

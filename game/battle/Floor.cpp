@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "game/battle/BattleFx.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/battle/CombatRules.h"
 #include "game/battle/GameplayController.h"
 #include "game/battle/LabelLayout.h"
@@ -382,7 +383,10 @@ void Floor::UnlockDoor() {
     BattleFx::PlaySound("sfx_openfloor");
 }
 
-void Floor::PlayBreak() { BattleFx::Anim(skeleton.Get(), "break", false); }
+void Floor::PlayBreak() {
+    BattleFx::Anim(skeleton.Get(), "break", false);
+    BattleFx::SpawnEffect(Corvane::Tools::EffectFolder::kFloorDust, gameObject());
+}
 
 void Floor::ApplyRagdoll() {
     if (applyRagdoll) return;

@@ -494,7 +494,7 @@ void GameplayController::AddFloorToCurrentTower() {
 // stands a moment in view, and only then the win screen covers the level.
 engine::Routine GameplayController::WinWhenSeen() {
     const int gen = generation_;
-    CloseDrag("the level is won");
+    CloseDrag("level won");
     float waited = 0;
     for (Player* hero = player.Get(); hero && !hero->HpCountDone() && waited < 3; hero = player.Get()) {
         co_await engine::NextFrame();

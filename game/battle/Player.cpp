@@ -351,10 +351,13 @@ void Player::HandleComplete(const std::string& anim) {
         } else {
             SetIdle();
         }
-    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3" ||
-               anim == "combo1" || anim == "combo2" || anim == "combo3") {
+    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3") {
         SetIdle();
         PlayChangeHPEffect();
+    } else if (anim == "combo1" || anim == "combo2" || anim == "combo3") {
+        // The finishing combo resolves no floor: it must not hand dragging back while the boss flies.
+        SetIdle();
+        PlayChangeHPEffect(false);
     } else if (anim == "drop") {
         if (!isDragging) SetIdle();
     } else if (anim == "atk_boss1" || anim == "atk_boss2") {

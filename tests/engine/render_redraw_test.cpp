@@ -161,12 +161,41 @@ TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
             o.PopClip();
         };
     };
+    // Eighty small parts around each of two far corners, moved by a pixel.
+    auto twoCrowds = [](Renderer& o, float shift) {
+        for (int k = 0; k < 80; ++k) {
+            const float dx = static_cast<float>(k % 9) * 12, dy = static_cast<float>(k / 9) * 12;
+            o.FillRect({60 + dx + shift, 60 + dy, 8, 8}, Color(1, 0, 0));
+            o.FillRect({860 + dx + shift, 1660 + dy, 8, 8}, Color(0, 0, 1));
+        }
+    };
     const std::vector<Case> cases = {
         {"nothing changed", rect({10, 10, 50, 50}), rect({10, 10, 50, 50}), {}, {{500, 500}, {30, 30}}},
         {"a square moved", rect({10, 10, 50, 50}), rect({900, 1800, 50, 50}), {{30, 30}, {920, 1820}}, {{500, 500}, {1000, 30}}},
         {"a label's text", text("12"), text("13"), {{540, 100}}, {{540, 300}, {100, 1000}}},
         {"a square added", [](Renderer&) {}, rect({300, 300, 20, 20}), {{310, 310}}, {{30, 30}, {540, 1000}}},
         {"a square gone", rect({300, 300, 20, 20}), [](Renderer&) {}, {{310, 310}}, {{540, 1000}}},
+        {"a part changed and another added far away",
+         [](Renderer& o) {
+             o.FillRect({10, 10, 20, 20}, Color(1, 0, 0));
+             o.FillRect({500, 900, 20, 20}, Color(0, 1, 0));
+             o.FillRect({1000, 1800, 20, 20}, Color(0, 0, 1));
+         },
+         [](Renderer& o) {
+             o.FillRect({12, 10, 20, 20}, Color(1, 0, 0));
+             o.FillRect({500, 900, 20, 20}, Color(0, 1, 0));
+             o.FillRect({1000, 1800, 20, 20}, Color(0, 0, 1));
+             o.FillRect({20, 1800, 20, 20}, Color(1, 1, 0));
+         },
+         {{20, 20}, {30, 1810}}, {{510, 910}, {1010, 1810}}},
+        {"a part appears between others", rect({10, 10, 20, 20}),
+         [](Renderer& o) {
+             o.FillRect({700, 700, 20, 20}, Color(1, 1, 0));
+             o.FillRect({10, 10, 20, 20}, Color(1, 0, 0));
+         },
+         {{710, 710}}, {{20, 20}, {540, 1000}}},
+        {"two figures of many parts each move", [twoCrowds](Renderer& o) { twoCrowds(o, 0); }, [twoCrowds](Renderer& o) { twoCrowds(o, 1); },
+         {{105, 105}, {905, 1705}}, {{540, 960}, {900, 100}, {100, 1700}}},
         {"a clip moved", clipped({0, 0, 100, 100}), clipped({200, 0, 100, 100}), {{50, 50}, {250, 50}}, {{540, 1000}}},
         {"a clip begun", rect({0, 0, 10, 10}), clipped({0, 0, 100, 100}), {}, {}, true},
         {"most of the screen", rect({0, 0, 1080, 1000}), rect({0, 1, 1080, 1000}), {}, {}, true},

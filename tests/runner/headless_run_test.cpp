@@ -53,7 +53,7 @@ struct HeadlessRun : ::testing::Test {
         args.insert(args.end(), {"--data-dir", (dir / "data").string(), "--trace", (dir / "trace.jsonl").string()});
         auto parsed = runner::ParseRunnerOptions(args);
         ASSERT_EQ(parsed.error, "");
-        ASSERT_EQ(runner::RunHeadless(parsed.options, nullptr), 0);
+        ASSERT_EQ(runner::RunHeadless(parsed.options, nullptr), 0);  // no network: the default documents
     }
 };
 
@@ -98,20 +98,26 @@ TEST_F(HeadlessRun, TraceRecordsEverySaveUpToTheProfileLeftBehind) {
 }
 
 TEST_F(HeadlessRun, AWonChallengePaysItsRewardAndLeavesTheMainLevel) {
-    // A new profile: the introduction comes first and moves the main level on to 1; then the
-    // bot opens the challenge browser and plays challenge 0, claiming the win screen's x5.
-    Run({"--challenge", "0"});
+    // The default challenges served with a reward no normal level's payment can add up to, so
+    // the profile's gold says what was paid. A new profile: the introduction comes first and
+    // moves the main level on to 1; then the bot opens the challenge browser and plays
+    // challenge 0, taking the win screen's multiplier when a video is ready.
     json challenges = ReadJson(fs::path(QM_ASSET_DIR) / "config" / "LevelChallenge.json");
     ASSERT_TRUE(challenges.is_array() && !challenges.empty());
-    const int reward = challenges[0]["reward"];
-    ASSERT_GT(reward, 0);
+    const int reward = 1237;
+    for (json& c : challenges) c["reward"] = reward;
+    fs::path docs = TempDir("challenge-docs");
+    std::ofstream(docs / "LevelChallenge.json") << challenges.dump();
+    Run({"--challenge", "0", "--documents", docs.string()});
     bool won = false;
     for (const json& line : ReadLines(dir / "trace.jsonl"))
         won |= line["type"] == "level_end" && line["mode"] == "challenge" && line["result"] == "win";
     ASSERT_TRUE(won) << "the bot did not win the challenge";
     json store = ReadJson(dir / "data" / "prefs.json");
     json profile = json::parse(store["PlayerData"].get<std::string>());
-    EXPECT_EQ(profile["gold"], 5 * reward) << "the record's reward times the multiplier, once";
+    const int gold = profile["gold"];
+    EXPECT_TRUE(gold % reward == 0 && gold / reward >= 1 && gold / reward <= 5)
+        << gold << " gold is not the record's reward of " << reward << " times a multiplier, paid once";
     EXPECT_EQ(profile["level"], 1) << "the challenge moved the main level on";
 }
 

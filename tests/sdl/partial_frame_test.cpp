@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Offscreen.h"
 #include "backends/headless/HeadlessDevice.h"
@@ -52,6 +53,12 @@ TEST(PartialFrame, ShowsWhatAWholeFrameShows) {
     engine::SpriteRenderer* cloud = sprite(ArtNames::kCloud, {-2, 4}, 2);
     engine::SpriteRenderer* floor = sprite(ArtNames::kFloor, {1, -2}, 2);
     sprite(ArtNames::kRoof, {1, 0.2f}, 2);
+    // Two crowds of small parts moving together, as a figure's do.
+    std::vector<engine::SpriteRenderer*> crowd;
+    for (int k = 0; k < 60; ++k)
+        crowd.push_back(sprite(ArtNames::kCoin, {(k < 30 ? -3.0f : 2.5f) + 0.15f * static_cast<float>(k % 6),
+                                                 (k < 30 ? 5.5f : -5.0f) + 0.2f * static_cast<float>(k % 30 / 6)},
+                               0.3f));
     auto* label = engine::GameObject::Create("hp")->AddComponent<engine::TextMesh>();
     label->gameObject()->SetPosition({-1.5f, -4});
     label->fontSize = 0.8f;
@@ -68,6 +75,8 @@ TEST(PartialFrame, ShowsWhatAWholeFrameShows) {
         // Slow drift by parts of a pixel, counting numbers, a panel opening and a fade, with
         // still frames between.
         if (frame < 40) cloud->gameObject()->SetPosition({-2 + 0.013f * static_cast<float>(frame), 4});
+        if (frame >= 20 && frame < 45)
+            for (auto* c : crowd) c->gameObject()->SetPosition(c->gameObject()->position() + Vec2{0.01f, 0.004f});
         if (frame % 7 == 0) label->text = std::to_string(57 + frame);
         if (frame % 11 == 0) gold->text = std::to_string(frame * 25);
         if (frame == 50) panel->SetActive(true);

@@ -42,7 +42,8 @@ export async function launch(userDataDir) {
 }
 
 export const PHONES = [
-  { name: '390x844', width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  // A phone with a notch and a home bar: the HUD must keep inside these insets (CSS pixels).
+  { name: '390x844', width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, insets: { top: 47, bottom: 34 } },
   { name: '360x800', width: 360, height: 800, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   { name: '412x915', width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
 ];

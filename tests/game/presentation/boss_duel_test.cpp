@@ -68,7 +68,13 @@ TEST_F(BossFight, TwentyFiveTapsAtPunchZeroWreckTwoTowersAndWin) {
     Tap();  // after the countdown: nothing
     EXPECT_EQ(gc->TapCount(), 25);
 
-    ASSERT_TRUE(RunUntil([&] { return win->opened > 0; }, 20)) << "the win panel never opened";
+    // The finishing combo and the boss's flight hand no dragging back.
+    bool dragOpened = false;
+    ASSERT_TRUE(RunUntil([&] {
+        dragOpened = dragOpened || gc->CanDragPlayer();
+        return win->opened > 0;
+    }, 20)) << "the win panel never opened";
+    EXPECT_FALSE(dragOpened) << "the hero could be picked up while the boss flew";
     EXPECT_EQ(win->opened, 1);
     EXPECT_EQ(lose->opened, 0);
     EXPECT_EQ(win->tempTowerCountAtOpen, 2);

@@ -16,11 +16,11 @@ std::string OneLevel(int target, int base, const std::string& towers) {
            R"(,"baseitem":"","lock":"","hiddenitem":{"item":"0_0","monsterRequire":0},"tower":)" + towers + "}}]";
 }
 
-struct Bonuses : GameFixture {};
+struct HeroOutcomes : GameFixture {};
 
 }  // namespace
 
-TEST_F(Bonuses, DoublePowerNeverLowersHpAndIsNotOfferedWhereHpIsUnlimited) {
+TEST_F(HeroOutcomes, DoublePowerNeverLowersHpAndIsNotOfferedWhereHpIsUnlimited) {
     struct Case {
         const char* what;
         std::string levels;
@@ -58,7 +58,7 @@ TEST_F(Bonuses, DoublePowerNeverLowersHpAndIsNotOfferedWhereHpIsUnlimited) {
 
 // A weapon offered behind a video on the floor: whether the video is watched, closed early or
 // not there at all, the floor's turn completes and the level goes on.
-TEST_F(Bonuses, AWeaponBehindAVideoNeverHoldsItsFloor) {
+TEST_F(HeroOutcomes, AWeaponBehindAVideoNeverHoldsItsFloor) {
     struct Case {
         const char* what;
         bool watch;
@@ -94,4 +94,14 @@ TEST_F(Bonuses, AWeaponBehindAVideoNeverHoldsItsFloor) {
         ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 15));
         EXPECT_EQ(gc->player->HP(), c.hpAfter + 1);
     }
+}
+
+TEST_F(HeroOutcomes, TheHeroDiesOnceAndIsHeardDyingOnce) {
+    Boot(OneLevel(1, 10, R"([["1_50"],["1_1000"]])"));
+    StartLevel();
+    Drop(1, 0);
+    ASSERT_TRUE(RunUntil([&] { return lose->opened > 0; }, 20)) << "the loss never came";
+    Step(60);
+    EXPECT_EQ(Played("sfx_dead"), 1);
+    EXPECT_EQ(lose->opened, 1);
 }
