@@ -5,18 +5,11 @@
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/figure/FigureSystem.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/GameObject.h"
 #include "game/battle/GameplayController.h"
 #include "game/data/Utils.h"
-#include "game/foundation/SmartPool.h"
 #include "game/profile/DataController.h"
-#include "game/scenes/GameplayScene.h"
-#include "game/screens/UIBuilder.h"
-#include "game/services/AdsController.h"
+#include "game/scenes/GameHarness.h"
 #include "game/services/ServicesController.h"
 
 namespace {
@@ -30,19 +23,11 @@ struct World {
         engine::EngineOptions opts;
         opts.device = std::make_shared<headless::HeadlessDevice>();
         eng = std::make_unique<engine::Engine>(opts);
-        eng->AddSystem(engine::Phase::Input, std::make_shared<engine::Input>());
-        engine::InstallFigureSystem(*eng);
-        engine::PhysicsSystem::Get(*eng);
         engine::Screen::SetSize({1080, 1920});
-        using engine::GameObject;
-        GameObject* root = GameObject::Create("Gameplay");
-        GameObject::Create("SmartPool", root)->AddComponent<SmartPool>();
-        auto* dc = GameObject::Create("DataController", root)->AddComponent<DataController>();
-        dc->data.level = 1;
-        auto* u = GameObject::Create("Utils", root)->AddComponent<Utils>();
-        GameObject::Create("AdsController", root)->AddComponent<AdsController>();
-        BuildBattle(root);
-        BuildPresentation(root);
+        InstallGame(*eng, GameHarnessOptions{});
+        eng->scenes().LoadScene("Gameplay");
+        DataController::Instance()->data.level = 1;
+        Utils* u = Utils::Instance();
         gc = GameplayController::Instance();
         eng->RunUntil([] { return ServicesController::Instance()->keysGenerated; }, 1.0f / 60, 10);
         eng->Step(1.0f / 60);

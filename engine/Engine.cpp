@@ -18,10 +18,13 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     scenes_ = std::make_unique<SceneManager>();
     std::string storePath;
     if (!options_.dataDir.empty()) {
-        std::string err;
-        if (!AtomicFile::EnsureDirectory(options_.dataDir, &err))
-            Log::Errorf("data directory cannot be created: {}", err);
-        storePath = (std::filesystem::path(options_.dataDir) / "prefs.json").string();
+        dataFolder_ = DataFolder::Open(options_.dataDir, &dataFolderError_);
+        if (dataFolder_) {
+            storePath = (std::filesystem::path(options_.dataDir) / "prefs.json").string();
+        } else {
+            Log::Error(dataFolderError_);
+            options_.dataDir.clear();
+        }
     }
     store_ = std::make_unique<KeyValueStore>(storePath);
     device_ = options_.device ? options_.device : std::make_shared<BasicDevice>(options_.dataDir);

@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -19,6 +20,9 @@ namespace engine {
 
 struct EngineOptions {
     // Where the key-value store and other per-player files live. Empty: nothing is written.
+    // The engine owns the folder for its life (DataFolder); when it cannot (another process
+    // owns it, it cannot be made or written) nothing is written either and dataFolderError says
+    // why: the application then stops, as a second instance must not write.
     std::string dataDir;
     // Device services, given by the backend; a BasicDevice on dataDir (no link opener) when null.
     std::shared_ptr<Device> device;
@@ -56,7 +60,10 @@ public:
     KeyValueStore& store() { return *store_; }
     Device& device() { return *device_; }
     Resources& resources() { return resources_; }
+    // The data folder owned by this engine; empty when none was asked for or it is unusable.
     const std::string& dataDir() const { return options_.dataDir; }
+    // Why the data folder asked for cannot be used; empty when it can (or none was asked for).
+    const std::string& dataFolderError() const { return dataFolderError_; }
 
     void AddSystem(Phase phase, std::shared_ptr<System> system);
     template <class T>
@@ -107,6 +114,8 @@ private:
     void ForEachLiveComponent(std::vector<Component*>& list, F f);
 
     EngineOptions options_;
+    std::unique_ptr<DataFolder> dataFolder_;
+    std::string dataFolderError_;
     Time::Clocks clocks_;
     std::unique_ptr<SceneManager> scenes_;
     RoutineScheduler routines_;

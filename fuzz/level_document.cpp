@@ -51,9 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Require(again.readable, "a written document reads back");
     fuzzsupport::Require(again.levels.size() == doc.levels.size(), "a written document keeps every record");
     for (size_t i = 0; i < doc.levels.size(); ++i) {
-        fuzzsupport::Require(again.faults[i].empty(), "a written record reads back without faults");
         const auto& a = doc.levels[i];
         const auto& b = again.levels[i];
+        // A negative starting HP is written as it is and stays unusable; a refused one and an
+        // over-bound record's towers were never read, so they are written at their defaults.
+        if (a.unusable.find("below 0") == std::string::npos)
+            fuzzsupport::Require(again.faults[i].empty(), "a written record reads back without faults");
+        else
+            fuzzsupport::Require(b.unusable == a.unusable, "an unusable starting HP stays unusable when written");
         fuzzsupport::Require(a.level == b.level && a.target == b.target && a.reward == b.reward &&
                                  a.details.base == b.details.base && a.details.tower == b.details.tower &&
                                  a.details.baseitem == b.details.baseitem && a.details.lock == b.details.lock &&

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/config/RemoteConfig.h"
 #include "engine/core/Log.h"
+#include "engine/store/AtomicFile.h"
 #include "game/data/ConfigDocuments.h"
 #include "game/data/LevelDocument.h"
 #include "tools/levels/LevelChecker.h"
@@ -29,23 +31,24 @@ int Usage() {
     return 2;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+// The text of FILE within the documents' bound; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string& text) {
+    auto read = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, nullptr);
+    if (!read) return false;
+    text = std::move(*read);
+    return true;
 }
 
-// Reads and parses FILE; prints the one-line error and returns false when it cannot.
+// Reads and parses FILE; prints the one-line error and returns false when it cannot. The game
+// reads a level document only up to its bound, and so does the tool.
 bool Load(const std::string& path, LevelDocument& doc) {
-    std::string text;
-    if (!ReadFile(path, text)) {
-        std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+    std::string why;
+    auto text = engine::AtomicFile::Read(path, engine::RemoteConfig::kMaxDocumentBytes, &why);
+    if (!text) {
+        std::fprintf(stderr, "%s\n", why.empty() ? (path + ": no such file").c_str() : why.c_str());
         return false;
     }
-    doc = LevelDocument::Parse(text);
+    doc = LevelDocument::Parse(*text);
     if (!doc.readable) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), doc.error.c_str());
         return false;

@@ -33,6 +33,7 @@
 #include "game/screens/ChallengePanel.h"
 #include "game/screens/LosePanel.h"
 #include "game/screens/UIController.h"
+#include "game/screens/VideoButton.h"
 #include "game/screens/WinPanel.h"
 #include "game/services/AdsController.h"
 #include "tools/levels/LevelChecker.h"
@@ -61,6 +62,13 @@ engine::Button* ButtonNamed(GameObject* root, const std::string& name) {
 
 bool Usable(const engine::Button* b) {
     return b && b->gameObject() && b->gameObject()->activeInHierarchy() && b->IsInteractable();
+}
+
+// What a player sees of a video button: faded while no video is ready (read as the button will
+// show it this frame, not as it showed it when last drawn).
+bool LooksReady(const engine::Button* b) {
+    const auto* v = b ? b->GetComponent<VideoButton>() : nullptr;
+    return !v || v->free || VideoButton::VideoReady();
 }
 
 bool PanelOpen(const engine::Handle<Panel>& p) {
@@ -299,7 +307,7 @@ bool WinScreen(State& s, const Frame& f) {
     engine::Button* plain = win->btnClaim.Get();
     // Stop the arrow on the best multiplier, as a player would; give up waiting after two swings.
     const bool arrowBest = win->arrowIndex == 5 || f.now - w.openedAt > 4;
-    if (!w.triedX2 && Usable(x2) && win->arrowMoving) {
+    if (!w.triedX2 && Usable(x2) && LooksReady(x2) && win->arrowMoving) {
         if (!arrowBest || f.now - w.openedAt < AutoplayBot::kReaction) return true;
         if (Press(s, f, x2)) w.triedX2 = true;
         return true;
@@ -308,7 +316,7 @@ bool WinScreen(State& s, const Frame& f) {
         if (Press(s, f, plain)) w.triedClaim = true;
         return true;
     }
-    if (Usable(x2) && !win->arrowMoving && !w.triedClaim) {
+    if (Usable(x2) && LooksReady(x2) && !win->arrowMoving && !w.triedClaim) {
         // The video of the multiplied claim was not watched and there is no plain claim.
         if (Press(s, f, x2)) w.triedClaim = true;
         return true;
@@ -329,7 +337,7 @@ bool LoseScreen(State& s, const Frame& f) {
         f.engine.RequestQuit();
         return true;
     }
-    if (lost >= 2 && Usable(lose->btnSkip.Get())) {
+    if (lost >= 2 && Usable(lose->btnSkip.Get()) && LooksReady(lose->btnSkip.Get())) {
         Press(s, f, lose->btnSkip.Get());
         return true;
     }

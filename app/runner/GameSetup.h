@@ -22,17 +22,20 @@ struct GameSetupOptions {
     std::string documentsDir;                        // served as fetched remote configuration
     // How the configuration URL of the settings is reached (the host's platform); null: it is
     // not, and the game runs on its defaults. Not used when documentsDir is given.
-    std::shared_ptr<engine::HttpTransport> http;
+    std::shared_ptr<engine::HttpTransport> http = nullptr;
     bool sounds = false;                             // make the game's sounds (where they are heard)
 };
 
-// Puts together everything the game runs on, the same in the window, the headless runner and
-// the tests: the engine's systems, the services (remote configuration, analytics, ads,
-// notifications, audio), the game's art and templates, and the two scenes.
+// The game's harness (game/scenes/GameHarness.h) with a runner's choices: the simulated ad
+// network behaving as the ads mode says, and recorded audio when the engine has no output.
 void InstallGame(engine::Engine& engine, const GameSetupOptions& options);
 // The simulated ad network's behaviour for a runner mode.
 void ApplyAdsMode(engine::AdNetwork& network, AdsMode mode, bool window);
-// $XDG_DATA_HOME/quillmarch, else ~/.local/share/quillmarch.
+// $XDG_DATA_HOME/quillmarch (an absolute XDG_DATA_HOME only, as XDG asks), else
+// ~/.local/share/quillmarch.
 std::string DefaultDataDir();
+// Why a --documents folder cannot be served (it does not exist, it is not a folder); empty
+// when it can, or when none was given.
+std::string DocumentsFolderError(const std::string& dir);
 
 }  // namespace runner

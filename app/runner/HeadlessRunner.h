@@ -6,6 +6,7 @@
 
 namespace engine {
 class Engine;
+class HttpTransport;
 }
 
 namespace runner {
@@ -14,7 +15,8 @@ namespace runner {
 // configuration, the gameplay scene, on simulated clocks. Prints one JSON object per finished
 // level on stdout and a final {"summary":{...}}. Returns the exit status: 0 unless the game
 // itself failed (an exception, or, under --autoplay, no level finishing for ten simulated minutes).
-int RunHeadless(const RunnerOptions& options);
+// http reaches the configuration URL of the settings; null: the game runs on its defaults.
+int RunHeadless(const RunnerOptions& options, std::shared_ptr<engine::HttpTransport> http);
 
 // A bot that plays the game: asked once before every frame.
 class Autoplay {

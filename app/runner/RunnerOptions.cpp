@@ -28,7 +28,8 @@ const char* ToString(AdsMode m) {
 std::string RunnerUsage() {
     return "usage: quillmarch [--headless] [options]\n"
            "  --headless           run without a window, as fast as possible\n"
-           "  --data-dir DIR       where the profile, analytics and notifications live\n"
+           "  --data-dir DIR       where the profile, analytics and notifications live (one game\n"
+           "                       process at a time: a second one on DIR says so and exits 1)\n"
            "  --documents DIR      serve Level.json, Item.json ... in DIR as the remote configuration\n"
            "  --seed N             seed the random generator (tests and tools)\n"
            "  --ads MODE           simulated ad network: none, watch or skip\n"
@@ -42,7 +43,11 @@ std::string RunnerUsage() {
            "  --gallery            (window) show every drawing of the game's art\n"
            "  --software           (window) draw on the processor, not the GPU\n"
            "  --verbose            print debug lines too (or set QM_VERBOSE=1)\n"
-           "  --version, --help\n";
+           "  --frame-log FILE     (window) write each frame's start time and whether it was drawn\n"
+           "  --version, --help\n"
+           "exit status: 0; 1 when the game failed, its data folder cannot be used or the trace\n"
+           "stopped being writable; 2 for a command line that cannot work (an unknown option, a\n"
+           "--documents that is no folder, a trace file that cannot be opened)\n";
 }
 
 ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
@@ -76,6 +81,7 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
         else if (a == "--data-dir") { if (!value(o.dataDir)) return r; if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; } }
         else if (a == "--documents") { if (!value(o.documentsDir)) return r; if (o.documentsDir.empty()) { r.error = "--documents needs a folder"; return r; } }
         else if (a == "--trace") { if (!value(o.tracePath)) return r; if (o.tracePath.empty()) { r.error = "--trace needs a file"; return r; } }
+        else if (a == "--frame-log") { if (!value(o.frameLogPath)) return r; if (o.frameLogPath.empty()) { r.error = "--frame-log needs a file"; return r; } }
         else if (a == "--screenshot") { if (!value(o.screenshotPath)) return r; if (o.screenshotPath.empty()) { r.error = "--screenshot needs a file"; return r; } }
         else if (a == "--seed") {
             uint64_t s;
@@ -120,8 +126,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.headless && (!o.screenshotPath.empty() || o.gallery || o.software))
-        r.error = "--screenshot, --gallery and --software need the window, not --headless";
+    if (o.headless && (!o.screenshotPath.empty() || o.gallery || o.software || !o.frameLogPath.empty()))
+        r.error = "--screenshot, --gallery, --software and --frame-log need the window, not --headless";
     return r;
 }
 

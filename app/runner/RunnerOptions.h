@@ -29,6 +29,7 @@ struct RunnerOptions {
     bool gallery = false;
     bool software = false;        // window: SDL's software renderer, not the GPU
     bool verbose = false;         // print debug lines too
+    std::string frameLogPath;     // window: each frame's start and whether it was drawn, written at the end
 };
 
 struct ParseResult {

@@ -4,10 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "backends/sdl/FramePacer.h"
 #include "backends/sdl/FrameTimeOverlay.h"
 #include "backends/sdl/Letterbox.h"
 #include "backends/sdl/PngWriter.h"
@@ -17,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 
 namespace sdl {
@@ -26,10 +31,25 @@ double Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SleepUntil(double deadline) {
-    double left = deadline - Now();
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-    while (Now() < deadline) {
+double SteadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time of the whole process so far (every thread), in seconds.
+double ProcessCpu() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The window's picture may be gone or stale: it was uncovered, resized or shown again.
+bool LosesPicture(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: return true;
+        default: return false;
     }
 }
 
@@ -52,9 +72,13 @@ struct Window::Session {
     std::shared_ptr<SdlAudio> audio;
     std::unique_ptr<WindowEvents> events;
     engine::Handle<FrameTimeOverlay> overlay;
+    engine::RenderSystem* renderSystem = nullptr;
     int frames = 0;
     double last = 0;
     bool away = false;  // the last frame found the game in the background
+    bool drawn = false;
+    double lastStart = 0, lastCpu = 0;
+    std::vector<std::pair<double, bool>> frameLog;
 
     ~Session() {
         events.reset();
@@ -112,6 +136,10 @@ int Window::Session::CreateWindowAndRenderer() {
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
 
+    // SDL would otherwise show a software renderer's window surface through an OpenGL texture
+    // of its own, waking the GL driver (on a machine without a GPU, a whole software rasteriser)
+    // for every frame; the window system's own framebuffer takes the pixels as they are.
+    if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     const bool vsync = options.vsync && !screenshot;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -161,6 +189,12 @@ void Window::Session::Wire(engine::Engine& engine) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     events->SetWindowSize(ww, wh);
+
+    // A screenshot reads the frame it just drew, so there every frame is drawn.
+    renderSystem = engine.GetSystem<engine::RenderSystem>();
+    if (renderSystem && renderSystem->renderer() == renderer.get()) renderSystem->SetRedrawOnlyChanges(!screenshot);
+    else renderSystem = nullptr;
+    renderer->keepFrame = renderSystem && !screenshot;
 }
 
 bool Window::Session::WriteScreenshot() {
@@ -202,16 +236,26 @@ int Window::Open(engine::Engine& engine, const WindowOptions& options) {
     return 0;
 }
 
-bool Window::backgrounded() const { return s_ && s_->events->backgrounded() && !s_->screenshot; }
+bool Window::backgrounded() const {
+    if (!s_ || s_->screenshot) return false;
+    return s_->events->backgrounded() || (SDL_GetWindowFlags(s_->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+bool Window::lastFrameDrawn() const { return s_ && s_->drawn; }
 
 bool Window::Frame() {
     if (!s_) return false;
     Session& s = *s_;
     engine::Engine& engine = *engine_;
     const double frameStart = Now();
+    const double steadyStart = SteadyNow(), cpuStart = ProcessCpu();
+    s.drawn = false;
     SDL_Event e;
     bool running = true;
-    while (running && SDL_PollEvent(&e)) running = s.events->Handle(e);
+    while (running && SDL_PollEvent(&e)) {
+        if (s.renderSystem && LosesPicture(e)) s.renderSystem->Invalidate();
+        running = s.events->Handle(e);
+    }
     if (!running) return false;
     if (backgrounded()) {
         // Away from the screen the game does not run, as on a phone.
@@ -221,6 +265,7 @@ bool Window::Frame() {
     if (s.away) {
         s.away = false;
         s.last = frameStart;  // the time away is no game time
+        if (s.renderSystem) s.renderSystem->Invalidate();
     }
     s.RefreshViewport();
 
@@ -231,11 +276,13 @@ bool Window::Frame() {
     const double t0 = Now();
     engine.Step(dt);
     const double stepSeconds = Now() - t0;
-    if (s.renderer->framesRendered() == renderedBefore) {
+    const bool unchanged = s.renderSystem && s.renderSystem->lastFrameUnchanged();
+    if (s.renderer->framesRendered() == renderedBefore && !unchanged) {
         // No render system drew this frame: show an empty screen rather than garbage.
         s.renderer->BeginFrame(engine::Color(0, 0, 0, 1));
         s.renderer->EndFrame();
     }
+    s.drawn = s.renderer->framesRendered() != renderedBefore;
     ++s.frames;
 
     if (s.screenshot && s.frames >= s.shotFrames) {
@@ -243,10 +290,15 @@ bool Window::Frame() {
         engine.SendApplicationQuit();
         return false;
     }
-    SDL_RenderPresent(s.sdlRenderer);
+    if (s.drawn) SDL_RenderPresent(s.sdlRenderer);
 
-    const double render = s.renderer->lastRenderSeconds();
-    if (auto* o = s.overlay.Get()) o->AddFrame(Now() - frameStart, std::max(0.0, stepSeconds - render), render);
+    const double render = s.drawn ? s.renderer->lastRenderSeconds() : 0.0;
+    if (auto* o = s.overlay.Get())
+        o->AddFrame(s.lastStart > 0 ? steadyStart - s.lastStart : 0, s.lastStart > 0 ? cpuStart - s.lastCpu : 0,
+                    std::max(0.0, stepSeconds - render), render, s.drawn);
+    s.lastStart = steadyStart;
+    s.lastCpu = cpuStart;
+    if (!s.options.frameLogPath.empty() && s.frameLog.size() < (1u << 22)) s.frameLog.emplace_back(steadyStart, s.drawn);
 
     if (engine.quitRequested()) {
         engine.SendApplicationQuit();
@@ -257,6 +309,14 @@ bool Window::Frame() {
 
 int Window::Close() {
     if (!s_) return status_;
+    if (!s_->options.frameLogPath.empty()) {
+        if (std::FILE* f = std::fopen(s_->options.frameLogPath.c_str(), "w")) {
+            for (const auto& [start, drawn] : s_->frameLog) std::fprintf(f, "%.6f %d\n", start, drawn ? 1 : 0);
+            std::fclose(f);
+        } else {
+            engine::Log::Errorf("window: cannot write the frame log '{}'", s_->options.frameLogPath);
+        }
+    }
     s_.reset();
     engine_ = nullptr;
     return status_;
@@ -266,19 +326,28 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
     Window window;
     if (int failed = window.Open(engine, options)) return failed;
     const bool paced = options.screenshotPath.empty();
+    FramePacer pacer;
     for (;;) {
-        const double frameStart = Now();
         if (!window.Frame()) break;
         if (window.backgrounded()) {
-            SDL_WaitEventTimeout(nullptr, 100);
+            SDL_WaitEventTimeout(nullptr, 250);
+            pacer.Reset();
             continue;
         }
         if (paced) {
             int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
-            SleepUntil(frameStart + 1.0 / fps);
+            pacer.Wait(1.0 / fps);
         }
     }
     return window.Close();
+}
+
+void ShowStartupError(const std::string& title, const std::string& message) {
+    std::fprintf(stderr, "quillmarch: %s\n", message.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+        SDL_Quit();
+    }
 }
 
 }  // namespace sdl

@@ -23,6 +23,9 @@ struct WindowOptions {
     // PNG, and return. Zero frames: run until the window closes.
     std::string screenshotPath;
     int screenshotFrames = 0;
+    // Written at Close: one line per frame, its start on the steady clock in seconds and 1 when
+    // it was drawn, 0 when it showed the same picture as the one before (for measurements).
+    std::string frameLogPath;
     // Called once the window, renderer and audio exist, before the first frame: install the
     // engine's systems with this renderer and build or load the first scene here.
     std::function<void(engine::Engine&, engine::Renderer&)> setup;
@@ -42,12 +45,16 @@ public:
     // Otherwise the process exit status, with nothing left open: 1 when no renderer can be
     // made, 2 when no display is available (after saying so on one line).
     int Open(engine::Engine& engine, const WindowOptions& options);
-    // Handles the pending events and, unless the game is in the background, steps the engine
-    // once on the wall clock (1/60 s in a screenshot run) and presents the frame. False when the
-    // run is over (the window closed, the game quit, the screenshot taken): call Close.
+    // Handles the pending events and, unless the window is hidden or minimised, steps the
+    // engine once on the wall clock (1/60 s in a screenshot run) and presents the frame, unless
+    // nothing on screen changed: then the window keeps showing the last one. False when the run
+    // is over (the window closed, the game quit, the screenshot taken): call Close.
     bool Frame();
-    // Minimised: Frame draws nothing, and the host may wait for events instead of framing.
+    // Hidden or minimised: Frame steps and draws nothing, and the host should wait for events
+    // rather than call it at the frame rate.
     bool backgrounded() const;
+    // The last Frame presented a new picture.
+    bool lastFrameDrawn() const;
     // Releases the window, renderer and audio. Returns the process exit status: 0 on a normal
     // end, 1 when the screenshot failed. The renderer handed to setup is gone afterwards: do not
     // step the engine again.
@@ -61,8 +68,13 @@ private:
 };
 
 // The desktop's loop: opens the window and drives the engine at its target frame rate on the
-// wall clock until the window closes or the game asks to quit. Returns the process exit status
-// (as Open, then Close).
+// wall clock until the window closes or the game asks to quit, sleeping between frames
+// (FramePacer) and waiting for events while the window is hidden or minimised. Returns the
+// process exit status (as Open, then Close).
 int RunWindowed(engine::Engine& engine, const WindowOptions& options);
+
+// Tells the player, before any window exists, why the game cannot start: a message box where a
+// display is available (it waits for the player), and always one line on stderr.
+void ShowStartupError(const std::string& title, const std::string& message);
 
 }  // namespace sdl

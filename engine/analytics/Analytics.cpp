@@ -14,6 +14,36 @@
 #include "engine/store/AtomicFile.h"
 
 namespace engine {
+namespace {
+
+// Appends line whole or not at all. A write may stop short (a full disk, a file size limit):
+// the rest is written after it, and when that fails the part already written is cut off
+// again, so that the next line never glues onto half an event. error gets the real reason.
+bool AppendLine(const std::string& path, const std::string& line, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    off_t start = ::lseek(fd, 0, SEEK_END);
+    size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing could be written";
+            if (done > 0 && start >= 0 && ::ftruncate(fd, start) != 0)
+                error += std::string(", and the part written cannot be taken back: ") + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
 
 Analytics::Analytics(const std::string& dataDir, Clock clock) : clock_(std::move(clock)) {
     if (!dataDir.empty()) path_ = (std::filesystem::path(dataDir) / "analytics.jsonl").string();
@@ -60,17 +90,9 @@ void Analytics::Emit(AnalyticsEvent e) {
         std::string line = ToJsonLine(e);
         std::filesystem::path p(path_);
         AtomicFile::EnsureDirectory(p.parent_path().string());
-        // One append of the whole line: a killed process leaves whole lines behind.
-        int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        bool ok = fd >= 0;
-        if (ok) {
-            ssize_t n;
-            do n = ::write(fd, line.data(), line.size());
-            while (n < 0 && errno == EINTR);
-            ok = n == static_cast<ssize_t>(line.size());
-            ::close(fd);
-        }
-        if (!ok && !reportedFailure_) Log::Errorf("analytics: cannot append to {}: {}", path_, std::strerror(errno));
+        std::string error;
+        bool ok = AppendLine(path_, line, error);
+        if (!ok && !reportedFailure_) Log::Errorf("analytics: cannot append to {}: {}", path_, error);
         reportedFailure_ = !ok;
     }
     auto copy = listeners_;  // a listener may remove itself

@@ -83,6 +83,8 @@ RemoteConfig& RemoteConfig::Of(Engine& engine) {
 void RemoteConfig::LoadPersisted() {
     if (options_.dataDir.empty()) return;
     std::string path = (fs::path(options_.dataDir) / kFileName).string();
+    // The data folder has one writer, its owner: a temporary there is a killed save's.
+    AtomicFile::RemoveStaleTemporaries(path);
     std::string why;
     auto text = AtomicFile::Read(path, kMaxKeptBytes, &why);
     if (!text) {

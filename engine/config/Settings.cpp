@@ -42,8 +42,12 @@ std::string Settings::DefaultPath() {
 Settings Settings::LoadFrom(const std::string& path) {
     Settings s;
     if (path.empty()) return s;
-    auto text = AtomicFile::Read(path);
-    if (!text) return s;
+    std::string why;
+    auto text = AtomicFile::Read(path, kMaxFileBytes, &why);
+    if (!text) {
+        if (!why.empty()) Log::Errorf("settings {}; using the defaults", why);
+        return s;
+    }
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Errorf("settings {} cannot be read (not a JSON object); using the defaults", path);

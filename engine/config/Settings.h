@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,9 @@ struct Settings {
     std::string rewardedLowId;
     std::string nativeId;
     bool isTestAds = true;
+
+    // A settings file that is not a regular file of at most this many bytes is refused (logged).
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
 
     static std::string ConfigDir();
     static std::string DefaultPath();

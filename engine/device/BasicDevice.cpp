@@ -17,16 +17,22 @@ bool IsOpenableUrl(const std::string& url) {
 }
 
 std::string LoadOrCreateDeviceId(const std::string& dataDir) {
+    std::random_device rd;
+    static const char* hex = "0123456789abcdef";
+    auto fresh = [&] {
+        std::string id;
+        for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+        return id;
+    };
+    // Without a data folder nothing is written: the id lasts for this run.
+    if (dataDir.empty()) return fresh();
     std::string path = (std::filesystem::path(dataDir) / "device-id").string();
-    if (auto existing = AtomicFile::Read(path); existing && existing->size() >= 16) {
+    // An id is 32 characters; anything longer than a few is not one of ours.
+    if (auto existing = AtomicFile::Read(path, 4096, nullptr); existing && existing->size() >= 16) {
         std::string id = existing->substr(0, existing->find_first_of("\r\n"));
         if (!id.empty()) return id;
     }
-    std::random_device rd;
-    static const char* hex = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
-    if (dataDir.empty()) return id;
+    std::string id = fresh();
     AtomicFile::EnsureDirectory(dataDir);
     if (!AtomicFile::Write(path, id + "\n")) Log::Warning("device id could not be stored");
     return id;

@@ -7,12 +7,20 @@
 
 namespace engine {
 
-NotificationService::NotificationService(std::string path) : path_(std::move(path)) { Load(); }
+NotificationService::NotificationService(std::string path) : path_(std::move(path)) {
+    // The schedule lives in the data folder its one owner writes: a temporary there is a killed save's.
+    if (!path_.empty()) AtomicFile::RemoveStaleTemporaries(path_);
+    Load();
+}
 
 void NotificationService::Load() {
     if (path_.empty()) return;
-    auto text = AtomicFile::Read(path_);
-    if (!text) return;
+    std::string why;
+    auto text = AtomicFile::Read(path_, kMaxFileBytes, &why);
+    if (!text) {
+        if (!why.empty()) Log::Errorf("notification schedule: {}; starting empty", why);
+        return;
+    }
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
         Log::Warning("notification schedule unreadable; starting empty");

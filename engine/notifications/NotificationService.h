@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,11 @@ struct ScheduledNotification {
 
 // The phone's local-notification service, simulated: channels and scheduled notifications are kept
 // in one file under the data directory (crash-safe), so the schedule can be inspected after a run.
+// A schedule file that is not a regular file of at most kMaxFileBytes, or not readable, is
+// logged and the service starts empty; the next save replaces it.
 class NotificationService {
 public:
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
     explicit NotificationService(std::string path = {});
     void RegisterChannel(const NotificationChannel& channel);
     void CancelAllNotifications();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -27,9 +28,21 @@ void ParticleEffect::Draw(RenderContext& ctx) {
         float t = age_ - born;
         if (t < 0 || t > lifetime) continue;
         float ang = static_cast<float>(i) * 2.39996f;  // golden angle spreads them
-        Vec2 p{std::cos(ang) * speed * t, std::sin(ang) * speed * t};
+        if (coneDegrees < 360) {
+            float spreadAt = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f) - 0.5f;
+            ang = (90 + spreadAt * coneDegrees) * 3.14159265f / 180;
+        }
+        Vec2 p{std::cos(ang) * speed * t, std::sin(ang) * speed * t - 0.5f * gravity * t * t};
         float k = 1 - t / lifetime;
-        ctx.renderer.FillCircle(m.Apply(p), size * scale * (0.5f + 0.5f * k), color.WithAlpha(color.a * k * ctx.alpha));
+        Color tint = color.WithAlpha(color.a * k * ctx.alpha);
+        if (sprite.empty()) {
+            ctx.renderer.FillCircle(m.Apply(p), size * scale * (0.5f + 0.5f * k), tint);
+            continue;
+        }
+        // A sprite shrinks less than a dot as it fades: it should stay readable as what it is.
+        float w = size * (0.7f + 0.3f * k);
+        Affine box{w, 0, 0, -w, p.x - w / 2, p.y + w / 2};
+        SpriteLibrary::Draw(sprite, ctx.renderer, m * box, tint);
     }
 }
 

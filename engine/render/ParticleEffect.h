@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/render/Drawable.h"
 
@@ -15,6 +17,10 @@ public:
     float size = 0.15f;
     Color color{1, 0.85f, 0.3f, 1};
     bool playOnEnable = true;
+    // A SpriteLibrary drawing for each particle (tinted by color, `size` wide); empty: dots.
+    std::string sprite;
+    float gravity = 0;          // world units per second squared, downwards; below 0 rises
+    float coneDegrees = 360;    // the spread of the directions around straight up
 
     void Play();
     void Stop();

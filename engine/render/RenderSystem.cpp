@@ -43,11 +43,50 @@ RenderSystem* RenderSystem::Current() {
 
 void RenderSystem::Tick(float, float) { Render(); }
 
+void RenderSystem::SetRedrawOnlyChanges(bool on) {
+    onlyChanges_ = on;
+    drawnValid_ = false;
+    drawn_.Clear();
+    next_.Clear();
+}
+
 void RenderSystem::Render() {
     worldDrawn_ = overlaysDrawn_ = 0;
+    unchanged_ = false;
+    areas_.clear();
     if (!renderer_) return;
+    if (!onlyChanges_) {
+        DrawFrame(*renderer_);
+        return;
+    }
+    next_.SetMeasure(renderer_);
+    DrawFrame(next_);
+    if (drawnValid_ && next_.SameAs(drawn_)) {
+        unchanged_ = true;
+        return;
+    }
+    if (drawnValid_) areas_ = DrawList::Changes(drawn_, next_);
+    const Vec2 size = next_.screenSize();
+    const bool whole = areas_.empty() || (areas_.size() == 1 && areas_[0].w >= size.x && areas_[0].h >= size.y);
+    if (!whole && renderer_->BeginPartialFrame(next_.clearColor(), areas_)) {
+        for (const Rect& area : areas_) {
+            renderer_->PushClip(area);
+            next_.Replay(*renderer_);
+            renderer_->PopClip();
+        }
+    } else {
+        areas_.clear();
+        renderer_->BeginFrame(next_.clearColor());
+        next_.Replay(*renderer_);
+    }
+    renderer_->EndFrame();
+    std::swap(drawn_, next_);
+    drawnValid_ = true;
+}
+
+void RenderSystem::DrawFrame(Renderer& out) {
     Engine* eng = Engine::CurrentOrNull();
-    Vec2 screen = renderer_->ScreenSize();
+    Vec2 screen = out.ScreenSize();
     Screen::SetSize(screen);
     screen = Screen::size();
 
@@ -59,12 +98,12 @@ void RenderSystem::Render() {
 
     Camera* cam = Camera::main();
     if (!cam) {
-        renderer_->BeginFrame(letterboxColor);
+        out.BeginFrame(letterboxColor);
     } else {
         Rect view = cam->PixelRect(screen);
         bool boxed = view.w < screen.x - 0.5f || view.h < screen.y - 0.5f;
-        renderer_->BeginFrame(boxed ? letterboxColor : cam->backgroundColor);
-        if (boxed) renderer_->FillRect(view, cam->backgroundColor);
+        out.BeginFrame(boxed ? letterboxColor : cam->backgroundColor);
+        if (boxed) out.FillRect(view, cam->backgroundColor);
 
         std::stable_sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
             if (a.drawable->sortingOrder != b.drawable->sortingOrder)
@@ -72,8 +111,8 @@ void RenderSystem::Render() {
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.order < b.order;
         });
-        RenderContext ctx{*renderer_, cam->WorldToScreenMatrix(screen), 1};
-        if (boxed) renderer_->PushClip(view);
+        RenderContext ctx{out, cam->WorldToScreenMatrix(screen), 1};
+        if (boxed) out.PushClip(view);
         for (auto& it : world) {
             // An earlier drawable's Draw must not take later ones down with it, but a drawable
             // switched off meanwhile is skipped.
@@ -82,16 +121,16 @@ void RenderSystem::Render() {
             it.drawable->Draw(ctx);
             ++worldDrawn_;
         }
-        if (boxed) renderer_->PopClip();
+        if (boxed) out.PopClip();
     }
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](OverlayLayer* a, OverlayLayer* b) { return a->sortingOrder < b->sortingOrder; });
     for (OverlayLayer* layer : overlays) {
         if (!layer->isActiveAndEnabled()) continue;
-        layer->DrawOverlay(*renderer_);
+        layer->DrawOverlay(out);
         ++overlaysDrawn_;
     }
-    renderer_->EndFrame();
+    out.EndFrame();
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "engine/System.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -24,14 +27,32 @@ public:
     // Draws one frame now.
     void Render();
 
+    // On: a frame is first recorded and compared with the last one drawn; the renderer is not
+    // called at all when nothing on screen changed, and is asked to redraw only the changed
+    // areas when it can (Renderer::BeginPartialFrame). Off (the default): every frame is drawn.
+    void SetRedrawOnlyChanges(bool on);
+    // The last Render found the frame the same as the one before and did not draw it.
+    bool lastFrameUnchanged() const { return unchanged_; }
+    // The areas the last drawn frame redrew; empty when it was drawn whole.
+    const std::vector<Rect>& lastChangedAreas() const { return areas_; }
+    // The output no longer shows the last frame (a window exposed or resized): draw the next whole.
+    void Invalidate() { drawnValid_ = false; }
+
     int worldDrawnLastFrame() const { return worldDrawn_; }
     int overlaysDrawnLastFrame() const { return overlaysDrawn_; }
     static RenderSystem* Current();
 
 private:
+    void DrawFrame(Renderer& out);
+
     Renderer* renderer_;
     int worldDrawn_ = 0;
     int overlaysDrawn_ = 0;
+    bool onlyChanges_ = false;
+    bool unchanged_ = false;
+    bool drawnValid_ = false;  // drawn_ is what the renderer's output shows
+    DrawList drawn_, next_;
+    std::vector<Rect> areas_;
 };
 
 }  // namespace engine

@@ -30,6 +30,11 @@ public:
     virtual ~Renderer() = default;
     virtual Vec2 ScreenSize() const = 0;
     virtual void BeginFrame(Color clear) = 0;
+    // Begins a frame that redraws only areas (whole pixels, not overlapping) of the last frame,
+    // each cleared to clear first; the caller then draws into each area under a clip of it and
+    // calls EndFrame. False, with no frame begun, when the output does not hold the last frame
+    // this renderer drew (a GPU's swapped buffers, a resized window): draw the whole frame.
+    virtual bool BeginPartialFrame(Color /*clear*/, std::span<const Rect> /*areas*/) { return false; }
     virtual void EndFrame() = 0;
     virtual void FillPolygon(std::span<const Vec2> points, Color color) = 0;  // convex or simple
     virtual void StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) = 0;

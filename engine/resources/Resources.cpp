@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/AtomicFile.h"
 
@@ -64,9 +65,9 @@ std::optional<std::string> Resources::LoadText(const std::string& path) const {
     for (const std::string& p : {path, lower})
         for (auto ext : {".xml", ".json", ".txt", ""}) {
             fs::path f = fs::path(AssetDir()) / (p + ext);
-            std::error_code ec;
-            if (fs::is_regular_file(f, ec))
-                if (auto t = AtomicFile::Read(f.string())) return t;
+            std::string why;
+            if (auto t = AtomicFile::Read(f.string(), kMaxTextBytes, &why)) return t;
+            if (!why.empty()) Log::Errorf("resource {}: {}", path, why);
         }
     return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,7 +26,9 @@ public:
     GameObject* Load(const std::string& path) const;
 
     // A text resource: a registered text, else the first of <assets>/<path>{.xml,.json,.txt,""}
-    // with the path also tried in lower case.
+    // with the path also tried in lower case. A file that is not a regular file of at most
+    // kMaxTextBytes is logged and passed over, as if missing.
+    static constexpr size_t kMaxTextBytes = size_t(4) << 20;
     void AddText(const std::string& path, std::string text);
     std::optional<std::string> LoadText(const std::string& path) const;
     void Clear();

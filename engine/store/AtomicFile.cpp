@@ -8,20 +8,34 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace fs = std::filesystem;
 
 bool AtomicFile::EnsureDirectory(const std::string& dir, std::string* error) {
-    std::error_code ec;
+    std::error_code ec, probe;
     fs::create_directories(dir, ec);
-    if (ec && !fs::is_directory(dir)) {
+    if (ec && !fs::is_directory(dir, probe)) {
         if (error) *error = dir + ": " + ec.message();
         return false;
     }
     return true;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::string& path) {
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp.";
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        std::error_code rm;
+        if (it->symlink_status(rm).type() == fs::file_type::regular && fs::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 bool AtomicFile::Write(const std::string& path, const std::string& content, std::string* error) {
@@ -70,16 +84,6 @@ bool AtomicFile::Write(const std::string& path, const std::string& content, std:
     }
     return true;
 }
-
-std::optional<std::string> AtomicFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
-}
-
 
 std::optional<std::string> AtomicFile::Read(const std::string& path, size_t maxBytes, std::string* error) {
     auto refuse = [&](const std::string& why) -> std::optional<std::string> {

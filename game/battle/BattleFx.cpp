@@ -3,7 +3,10 @@
 #include "engine/figure/Figure.h"
 #include "engine/scene/GameObject.h"
 #include "game/battle/BattleAssets.h"
+#include "game/battle/Boss.h"
+#include "game/battle/GameplayController.h"
 #include "game/foundation/SmartPool.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/foundation/Tools.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/SoundController.h"
@@ -18,6 +21,11 @@ std::string BattleFx::GetText(const BattleLabel* label) { return label ? label->
 
 void BattleFx::Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone, bool clearTrack) {
     if (!figure || !figure->data()) return;
+    // The fight's one-shot moves (blows, hits, deaths, pick-ups) play brisk, so that a drop
+    // comes back to the player in about a second; loops (idle, the drag) keep their calm pace,
+    // and so does the giant boss, whose duel and flight are timed against his moves.
+    const bool drawnPace = loop || figure->gameObject()->GetComponentInParent<Boss>();
+    figure->timeScale = drawnPace ? 1.0f : kActionSpeed;
     Corvane::Tools::Tools::SetAnim(figure, anim, loop, resetBone, clearTrack);
 }
 
@@ -36,9 +44,16 @@ void BattleFx::ShakeCamera() {
     if (auto* c = CameraController::Instance()) c->ShakeCamera();
 }
 
+engine::GameObject* BattleFx::SpawnEffect(const char* folder, const engine::GameObject* at, engine::Vec2 local) {
+    auto* gc = GameplayController::HasInstance() ? GameplayController::Instance() : nullptr;
+    if (!at || !gc) return nullptr;
+    return Corvane::Tools::SpawnEffect(folder, gc->gameObject(), at->WorldMatrix().Apply(local));
+}
+
 engine::GameObject* BattleFx::SpawnHit(engine::GameObject* parent, float scale) {
     engine::GameObject* tmpl = BattleAssets::HitTemplate();
     if (!tmpl || !parent) return nullptr;
+    SpawnEffect(Corvane::Tools::EffectFolder::kHitSparks, parent, {0, 1.3f});
     engine::GameObject* fx = SmartPool::Instance()->Spawn(tmpl, parent);
     if (!fx) return nullptr;
     fx->SetLocalPosition({0, 1.3f});

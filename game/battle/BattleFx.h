@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class Figure;
 class FigureData;
@@ -16,7 +18,9 @@ class BattleFx {
 public:
     static void SetText(BattleLabel* label, const std::string& text);
     static std::string GetText(const BattleLabel* label);
-    // Tools::SetAnim, tolerant of a missing figure.
+    // How much faster than drawn the fight's one-shot animations play.
+    static constexpr float kActionSpeed = 2.0f;
+    // Tools::SetAnim, tolerant of a missing figure; one-shots at kActionSpeed, loops as drawn.
     static void Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone = false,
                      bool clearTrack = false);
     // Number of blows (events) of an animation of the figure's data; 0 without one.
@@ -27,4 +31,7 @@ public:
     // The hit flash from the pool under parent, 1.3 units up, at the given scale.
     static engine::GameObject* SpawnHit(engine::GameObject* parent, float scale);
     static void Despawn(engine::GameObject* obj);
+    // One of the pool's effects (a Corvane::Tools::EffectFolder) at a point of `at` (in its own
+    // units), under the level so that it takes the level's scale; it retires by itself.
+    static engine::GameObject* SpawnEffect(const char* folder, const engine::GameObject* at, engine::Vec2 local = {});
 };

@@ -1,4 +1,5 @@
 #include "game/battle/Boss.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 
 #include <fmt/format.h>
 
@@ -90,6 +91,7 @@ void Boss::OnCompleteDieDown() {
         b->SetAngularVelocity(0);
     }
     SoundController::Instance()->PlaySound("sfx_down");
+    BattleFx::SpawnEffect(Corvane::Tools::EffectFolder::kBossLanding, gameObject());
     engine::Handle<Boss> self(this);
     engine::Tweens::DelayedCall(2, [self] {
         // The level may have been left (or another started) meanwhile: only this boss's level

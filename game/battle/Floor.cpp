@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "game/battle/BattleFx.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/battle/CombatRules.h"
 #include "game/battle/GameplayController.h"
 #include "game/battle/LabelLayout.h"
@@ -21,6 +22,7 @@
 #include "game/battle/templates/BattleTemplates.h"
 #include "game/foundation/SmartPool.h"
 #include "game/services/AdsController.h"
+#include "game/services/GameTrace.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -229,6 +231,7 @@ void Floor::HandleObjects() {
         gc->OpenDrag("occupant gone");
         return;
     }
+    GameTrace::Resolve(static_cast<int32_t>(obj->data.type), obj->data.qty);
     const int32_t q = obj->data.qty;
     const int32_t h = hero->HP();
     auto removeFromList = [this, objH] {
@@ -380,7 +383,10 @@ void Floor::UnlockDoor() {
     BattleFx::PlaySound("sfx_openfloor");
 }
 
-void Floor::PlayBreak() { BattleFx::Anim(skeleton.Get(), "break", false); }
+void Floor::PlayBreak() {
+    BattleFx::Anim(skeleton.Get(), "break", false);
+    BattleFx::SpawnEffect(Corvane::Tools::EffectFolder::kFloorDust, gameObject());
+}
 
 void Floor::ApplyRagdoll() {
     if (applyRagdoll) return;
@@ -396,6 +402,22 @@ void Floor::OnPointerEnter(const engine::PointerEvent&) {
     GameplayController* gc = GC();
     Player* hero = gc ? gc->player.Get() : nullptr;
     if (hero && hero->isDragging) hero->SetTempFloor(this);
+}
+
+void Floor::OnPointerDown(const engine::PointerEvent& e) {
+    // This room, or a press that this floor or roof caught over the hero's room (a roof's box
+    // reaches down over the room below it).
+    GameplayController* gc = GC();
+    Player* hero = gc ? gc->player.Get() : nullptr;
+    Floor* room = hero ? hero->currentFloor.Get() : nullptr;
+    if (!room || !room->col) return;
+    if (room == this || room->col->bounds().Contains(e.worldPosition)) hero->OnPointerDown(e);
+}
+
+void Floor::OnPointerUp(const engine::PointerEvent& e) {
+    GameplayController* gc = GC();
+    Player* hero = gc ? gc->player.Get() : nullptr;
+    if (hero && hero->isDragging) hero->OnPointerUp(e);
 }
 
 void Floor::OnPointerExit(const engine::PointerEvent&) {

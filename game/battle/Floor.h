@@ -76,6 +76,10 @@ public:
 
     void OnPointerEnter(const engine::PointerEvent&) override;
     void OnPointerExit(const engine::PointerEvent&) override;
+    // A press anywhere in the room the hero stands in lifts him, as on his body; its release
+    // drops him.
+    void OnPointerDown(const engine::PointerEvent&) override;
+    void OnPointerUp(const engine::PointerEvent&) override;
     void OnSpawn() override;
     void LateUpdate() override { LayoutLabels(); }
     void RemapReferences(const engine::CloneMap& map) override;

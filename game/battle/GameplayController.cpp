@@ -174,6 +174,7 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     }
 
     ++generation_;
+    levelStartedAt_ = engine::Time::realtimeAsDouble();
     playMode = mode;
     level = wanted;
     if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
@@ -232,9 +233,10 @@ engine::Routine GameplayController::GenerateSequence() {
     const int n = static_cast<int>(parsed.size());
     const bool bossLevel = data->target == LevelTarget::DefeatGiantBoss;
     const int enemyTowers = bossLevel ? n - 1 : n;
-    if (enemyTowers < 1 || !towerTemplate) {
+    if (enemyTowers < 1 || !towerTemplate || !data->unusable.empty()) {
         // Nothing to play: the level is passed over as if won, without its gold.
-        engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
+        if (!data->unusable.empty()) engine::Log::Errorf("level {} cannot be used ({}); it is skipped", level, data->unusable);
+        else engine::Log::Errorf("level {} has no enemy tower to build; it is skipped", level);
         ReportLevelEnd("skipped");
         if (playMode == PlayMode::Normal) {
             Handle<GameplayController> self(this);
@@ -340,8 +342,9 @@ void GameplayController::RunFlyOver() {
     auto done = [self, gen] {
         if (auto* g = self.Get(); g && g->generation_ == gen && g->LevelRunning()) g->OnFlyOverDone();
     };
+    // Brisk: a glance at the goal and back, so a retry is playable again within 1.5 s.
     if (auto* cam = CameraController::Instance())
-        cam->RunCimematics({x, 1}, 1, 1, 1, 1, 0, done);
+        cam->RunCimematics({x, 1}, kFlyOverDelay, kFlyOverMove, kFlyOverHold, kFlyOverBack, 0, done);
     else
         done();
 }
@@ -445,6 +448,15 @@ void GameplayController::UpdateCurrentTowerStanding(Tower* tower) {
     nextingTower = false;
 }
 
+double GameplayController::SecondsSinceLevelStart() const {
+    return engine::Time::realtimeAsDouble() - levelStartedAt_;
+}
+
+bool GameplayController::InFinalStretch() const {
+    if (!LevelRunning()) return false;
+    return checkingWin || FightingBoss() || FinishingBoss() || currentTowerIndex >= static_cast<int>(towers.size()) - 2;
+}
+
 void GameplayController::NextTower() {
     if (nextingTower) return;
     nextingTower = true;
@@ -478,14 +490,27 @@ void GameplayController::AddFloorToCurrentTower() {
     current->InitBlankFloor(true);
 }
 
+// The level is won: the last resolution plays out, its HP count reaches the final value and
+// stands a moment in view, and only then the win screen covers the level.
+engine::Routine GameplayController::WinWhenSeen() {
+    const int gen = generation_;
+    CloseDrag("level won");
+    float waited = 0;
+    for (Player* hero = player.Get(); hero && !hero->HpCountDone() && waited < 3; hero = player.Get()) {
+        co_await engine::NextFrame();
+        waited += engine::Time::deltaTime();
+    }
+    co_await engine::WaitForSeconds(kWinBeat);
+    if (gen != generation_ || !LevelRunning()) co_return;
+    ReportLevelEnd("win");
+    if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
+    Clear(true);
+}
+
 void GameplayController::CheckWin() {
     if (checkingWin) return;
     checkingWin = true;
-    auto win = [this] {
-        ReportLevelEnd("win");
-        if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
-        Clear(true);
-    };
+    auto win = [this] { StartCoroutine(WinWhenSeen()); };
     switch (Target()) {
         case LevelTarget::KillAllEnemies:
         case LevelTarget::FindTreasure:

@@ -135,8 +135,18 @@ public:
     void ReportLevelEnd(const std::string& result);
     // True while a level is standing (built and not yet cleared).
     bool LevelRunning() const { return !towers.empty(); }
+    // Real seconds since GenerateLevel last started a level; very large before the first.
+    double SecondsSinceLevelStart() const;
+    // From the attack on the last enemy tower until the level has ended (the win check, the
+    // boss duel and his fall): the drops whose outcome the player is waiting to see.
+    bool InFinalStretch() const;
     // True once the generation sequence has finished building (the fly-over may still run).
     bool levelBuilt = false;
+
+    // The opening fly-over to the level's goal and back, in seconds of game time.
+    // Seconds the final HP stands in view before the win screen opens.
+    static constexpr float kWinBeat = 0.7f;
+    static constexpr float kFlyOverDelay = 0.15f, kFlyOverMove = 0.45f, kFlyOverHold = 0.3f, kFlyOverBack = 0.45f;
 
     // Sizes and places the whole level (this object's transform) so that its tallest tower, roof
     // included, stands between the bottom of the view and the HUD, and the two towers in play
@@ -149,6 +159,7 @@ public:
 private:
     engine::Routine GenerateSequence();
     engine::Routine ShakeRoutine(float repeat, float offset, float time);
+    engine::Routine WinWhenSeen();
     void RunFlyOver();
     void OnFlyOverDone();
     // Record position in the level list for a level number: past the end the list replays
@@ -160,6 +171,7 @@ private:
     float sceneTowerDistance_ = -1;
     int challengeLevel_ = 0;
     int generation_ = 0;
+    double levelStartedAt_ = -1e9;
     bool canDragPlayer_ = false;
     engine::Handle<Floor> pendingResolve_;
     engine::Handle<ObjectGame> hiddenItem_;

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/figure/Figure.h"
 #include "game/battle/BattleFx.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/battle/BattleAssets.h"
 #include "game/battle/Floor.h"
 #include "game/battle/GameplayController.h"
@@ -194,10 +195,12 @@ void ObjectGame::SetFlyDown() {
 void ObjectGame::SetOpenChest() {
     BattleFx::Anim(Figure(), "open", false);
     BattleFx::PlaySound("sfx_openchest");
+    BattleFx::SpawnEffect(Corvane::Tools::EffectFolder::kChestCoins, gameObject(), {0, 0.5f});
 }
 
 void ObjectGame::SetDance() {
     BattleFx::Anim(Figure(), "dance", true);
+    BattleFx::SpawnEffect(Corvane::Tools::EffectFolder::kGirlHearts, gameObject(), {0, 1});
     Handle<Floor> f = floor;
     bool reopensDrag = false;
     if (auto* gc = GameplayController::Instance())

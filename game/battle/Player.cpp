@@ -36,6 +36,11 @@ GameplayController* GC() { return GameplayController::Instance(); }
 
 engine::Figure* Player::Figure() const { return skeleton.Get(); }
 
+bool Player::HpCountDone() const {
+    const BattleLabel* label = txtHp.Get();
+    return !label || BattleFx::GetText(label) == HpText(hp);
+}
+
 std::string Player::HpText(int value) { return value == kUnlimitedHp ? std::string() : fmt::format("{}", value); }
 
 Floor* Player::TempFloor() const { return tempFloor.Get(); }
@@ -158,14 +163,22 @@ void Player::SetAttack() {
     comboCount = BattleFx::EventCount(Figure(), anim);
 }
 
+// The duel's moves keep their drawn pace: the duel's countdown, the wreck towers and the
+// boss's flight are timed against them.
 void Player::SetAttackBoss() {
     BattleFx::Anim(Figure(), fmt::format("atk_boss{}", engine::Random::Range(1, 3)), false, true, true);
+    AtDrawnPace();
 }
 
 void Player::SetFinishBoss() {
     std::string anim = fmt::format("combo{}", engine::Random::Range(1, 4));
     BattleFx::Anim(Figure(), anim, false, true, true);
+    AtDrawnPace();
     comboCount = BattleFx::EventCount(Figure(), anim);
+}
+
+void Player::AtDrawnPace() {
+    if (engine::Figure* f = Figure()) f->timeScale = 1;
 }
 
 void Player::SetHit2() {
@@ -185,6 +198,7 @@ void Player::SetDie() {
 
 void Player::PlayScaleUp() {
     BattleFx::Anim(Figure(), "tranform", false);
+    AtDrawnPace();
     BattleFx::PlaySound("sfx_getbig");
 }
 
@@ -337,10 +351,13 @@ void Player::HandleComplete(const std::string& anim) {
         } else {
             SetIdle();
         }
-    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3" ||
-               anim == "combo1" || anim == "combo2" || anim == "combo3") {
+    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3") {
         SetIdle();
         PlayChangeHPEffect();
+    } else if (anim == "combo1" || anim == "combo2" || anim == "combo3") {
+        // The finishing combo resolves no floor: it must not hand dragging back while the boss flies.
+        SetIdle();
+        PlayChangeHPEffect(false);
     } else if (anim == "drop") {
         if (!isDragging) SetIdle();
     } else if (anim == "atk_boss1" || anim == "atk_boss2") {
@@ -370,7 +387,7 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
     if (dt <= 0) dt = engine::Time::unscaledDeltaTime();
     if (dt <= 0) dt = 1.0f / 60;
     const double step = static_cast<double>(dt) *
-                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / 0.3;
+                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / kHpCountSeconds;
     if (step > 0) {
         while (increase ? value < target : value > target) {
             value = increase ? std::min<double>(value + step, target) : std::max<double>(value - step, target);
@@ -404,6 +421,7 @@ void Player::OnPointerDown(const engine::PointerEvent&) {
     GameplayController* gc = GC();
     if (!gc || !gc->CanDragPlayer() || isDragging) return;
     isDragging = true;
+    liftedFrom_ = gameObject()->localPosition();
     if (auto* c = col.Get()) c->SetEnabled(false);
     SetDrag();
     gc->ShowAvailableFloors();
@@ -455,7 +473,8 @@ void Player::Update() {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     engine::Vec2 w = cam->ScreenToWorldPoint(engine::Input::mousePosition());
-    gameObject()->SetPosition({w.x, w.y - 1.3f});
+    // Held with his feet just above the finger: the numbers under the finger stay in view.
+    gameObject()->SetPosition({w.x, w.y + kDragLift});
     gameObject()->localZ = -1;
 }
 
@@ -469,16 +488,24 @@ void Player::AfterDrop() {
     isDragging = false;
     Floor* target = TempFloor();
     if (!target) {
-        ResetPosition();
+        // A cancelled drop: back to the very place he was lifted from.
+        gameObject()->SetLocalPosition(liftedFrom_);
+        gameObject()->localZ = -0.1f;
         return;
     }
+    Floor* from = currentFloor.Get();
     if (!target->Locking()) {
         if (auto* gc = GC()) GameTrace::Drop(gc->IndexOfTower(target->tower.Get()), FloorNumber(target));
-        Floor* from = currentFloor.Get();
         if (from) from->PlayerLeaveRoom(target != from);
         currentFloor = target->PlayerJoinRoom(this);
     }
-    ResetPosition();
+    // Dropped back into the room he stands in (or onto a locked one): where he stood.
+    if (target == from || target->Locking()) {
+        gameObject()->SetLocalPosition(liftedFrom_);
+        gameObject()->localZ = -0.1f;
+    } else {
+        ResetPosition();
+    }
     if (auto* gc = GC()) gc->HideAvailableFloors();
 }
 

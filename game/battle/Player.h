@@ -26,6 +26,10 @@ class Floor;
 // counts its HP label to each new value and then hands control back to the level.
 class Player : public engine::ComponentOf<Player>, public engine::IPointerHandler, public ISpawnable {
 public:
+    // World units between the finger and the dragged hero's feet (he is drawn above it).
+    static constexpr float kDragLift = 0.35f;
+    // Seconds the HP label takes to count to a new value.
+    static constexpr double kHpCountSeconds = 0.2;
     static constexpr int kUnlimitedHp = 2147483647;
 
     engine::Handle<engine::Figure> skeleton;
@@ -46,6 +50,8 @@ public:
     bool attackingBoss = false;
 
     int HP() const { return hp; }
+    // True once the HP label shows the hero's HP (no count running towards it).
+    bool HpCountDone() const;
     void SetHP(int value);
     Floor* TempFloor() const;
     void SetTempFloor(Floor* floor);
@@ -98,6 +104,10 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    // Where he stood (local to his room) when he was lifted; a cancelled drop puts him back.
+    engine::Vec2 liftedFrom_{};
+    // The figure plays its animation as drawn (the duel), not at the fight's brisk pace.
+    void AtDrawnPace();
     void Dress(const engine::FigureData* asset, int headIndex, WeaponType kind, int weaponIndex,
                bool withWeapon);
     void InitAnimationEvents(WeaponType kind);

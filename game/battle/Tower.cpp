@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/battle/BattleFx.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/battle/Floor.h"
 #include "game/battle/GameplayController.h"
 #include "game/battle/Player.h"
@@ -145,6 +146,8 @@ void Tower::RemoveFloor(Floor* floor) {
     if (i < 0) return;
     if (auto* n = floor->nativeAds.Get(); n && n->activeSelf()) showAdsTower = false;
     floors.erase(floors.begin() + i);
+    // A taken floor crumbles away in its dust rather than vanishing.
+    BattleFx::SpawnEffect(Corvane::Tools::EffectFolder::kFloorDust, floor->gameObject());
     BattleFx::Despawn(floor->gameObject());
     if (auto* gc = GameplayController::Instance()) gc->AddFloorToCurrentTower();
 }

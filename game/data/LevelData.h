@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/data/LevelDetailData.h"
 #include "game/data/LevelTarget.h"
@@ -11,4 +12,7 @@ public:
     LevelTarget target = static_cast<LevelTarget>(0);  // 0 when the document has none
     LevelDetailData details;
     int32_t reward = 0;  // gold shown for a challenge level; absent in main levels
+    // Why the record cannot be played (over a document bound, a refused or negative starting
+    // HP); empty when it can. Not a document member: the reader sets it.
+    std::string unusable;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -49,6 +50,31 @@ bool ReadString(const json& obj, const char* key, std::string& out,
     out = it->get<std::string>();
     return true;
 }
+// Which document bound the towers break, or empty. Counted on the JSON itself, before any of it
+// is turned into towers.
+std::string OverBound(const json& towers) {
+    if (towers.size() > LevelDocument::kMaxTowers)
+        return fmt::format("{} towers, more than {}", towers.size(), LevelDocument::kMaxTowers);
+    size_t floorsInLevel = 0;
+    for (size_t t = 0; t < towers.size(); ++t) {
+        const json& tw = towers[t];
+        if (!tw.is_array()) continue;
+        if (tw.size() > LevelDocument::kMaxFloorsPerTower)
+            return fmt::format("tower {} has {} floors, more than {}", t, tw.size(), LevelDocument::kMaxFloorsPerTower);
+        floorsInLevel += tw.size();
+        for (size_t f = 0; f < tw.size(); ++f) {
+            if (!tw[f].is_string()) continue;
+            const std::string& s = tw[f].get_ref<const std::string&>();
+            size_t entries = s.empty() ? 0 : 1 + static_cast<size_t>(std::count(s.begin(), s.end(), ','));
+            if (entries > LevelDocument::kMaxOccupantsPerFloor)
+                return fmt::format("tower {} floor {} has {} occupants, more than {}", t, f, entries,
+                                   LevelDocument::kMaxOccupantsPerFloor);
+        }
+    }
+    if (floorsInLevel > LevelDocument::kMaxFloorsPerLevel)
+        return fmt::format("{} floors in all, more than {}", floorsInLevel, LevelDocument::kMaxFloorsPerLevel);
+    return {};
+}
 }  // namespace
 
 std::string LevelDocument::Position(std::string_view text, size_t byteOffset) {
@@ -90,7 +116,14 @@ LevelData LevelDocument::ReadRecord(const json& j, std::vector<std::string>& fau
     }
     const json& det = *dit;
     LevelDetailData& dd = d.details;
-    ReadInt(det, "base", dd.base, faults, "details.");
+    auto unusable = [&](std::string why) {
+        faults.push_back("unusable: " + why);
+        if (d.unusable.empty()) d.unusable = std::move(why);
+    };
+    if (det.contains("base") && !ReadInt(det, "base", dd.base, faults, "details."))
+        unusable(fmt::format("its starting HP details.base {} is not a 32-bit whole number", det["base"].dump()));
+    else if (dd.base < 0)
+        unusable(fmt::format("its starting HP details.base is {}, below 0", dd.base));
     ReadString(det, "baseitem", dd.baseitem, faults, "details.");
     ReadString(det, "lock", dd.lock, faults, "details.");
 
@@ -109,6 +142,9 @@ LevelData LevelDocument::ReadRecord(const json& j, std::vector<std::string>& fau
         faults.push_back("missing member details.tower");
     } else if (!tit->is_array()) {
         faults.push_back(fmt::format("details.tower is {}, not an array", TypeName(*tit)));
+    } else if (std::string over = OverBound(*tit); !over.empty()) {
+        // Not read at all: a record this large would cost the game more than it can play.
+        unusable(over);
     } else {
         for (size_t t = 0; t < tit->size(); ++t) {
             const json& tw = (*tit)[t];
@@ -160,7 +196,8 @@ LevelDocument LevelDocument::Parse(std::string_view text) {
     doc.faults.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
         doc.levels.push_back(ReadRecord(j[i], doc.faults[i]));
-        doc.usableRecords += j[i].is_object() && !doc.levels.back().details.tower.empty();
+        const LevelData& read = doc.levels.back();
+        doc.usableRecords += j[i].is_object() && !read.details.tower.empty() && read.unusable.empty();
     }
     return doc;
 }

@@ -51,9 +51,13 @@ bool ParseLevels(const std::string& text, std::vector<LevelData>& out, std::stri
     }
     // A record with a bad member stays in place (positions are level numbers); building it is
     // the level controller's business.
-    for (size_t i = 0; i < doc.faults.size(); ++i)
-        if (!doc.faults[i].empty())
+    for (size_t i = 0; i < doc.faults.size(); ++i) {
+        if (i < doc.levels.size() && !doc.levels[i].unusable.empty())
+            engine::Log::Errorf("configuration \"{}\", record {} cannot be used ({}); it is skipped as a level that cannot be built",
+                                key, i, doc.levels[i].unusable);
+        else if (!doc.faults[i].empty())
             engine::Log::Errorf("configuration \"{}\", record {}: {}", key, i, fmt::join(doc.faults[i], "; "));
+    }
     out = std::move(doc.levels);
     return true;
 }

@@ -11,9 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/data/LevelObjectType.h"
 #include "game/data/WeaponType.h"
-#include "game/presentation/ObjectTypeSprite.h"
-#include "game/presentation/WeaponSkeletonAsset.h"
-#include "game/screens/TowerIcon.h"
+#include "game/data/ObjectTypeSprite.h"
+#include "game/data/WeaponSkeletonAsset.h"
 #include "game/data/AdsConfig.h"
 #include "game/data/ItemData.h"
 #include "game/data/ItemType.h"
@@ -26,6 +25,7 @@ class Figure;
 class FigureData;
 class Text;
 }  // namespace engine
+class TowerIcon;
 
 // Holder of the game's catalogues for the whole run: the main and challenge levels, the shop
 // items, the wheel slots, the ad pacing and the level after which the punch hint shows. They

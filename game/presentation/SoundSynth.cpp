@@ -67,12 +67,22 @@ void Tone(Mix& m, double start, double dur, double f0, double f1, Wave w, double
     if (f1 <= 0) f1 = f0;
     size_t first = static_cast<size_t>(start * kRate), n = static_cast<size_t>(dur * kRate);
     double phase = 0;
+    // Square and saw waves pass a one-pole low-pass a few harmonics above the note: their
+    // edges rounded, they sound soft rather than buzzing.
+    const bool filtered = w == Wave::Square || w == Wave::Saw;
+    double lp = 0;
     for (size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
         double f = f0 * std::pow(f1 / f0, t / dur);
         if (vibratoDepth > 0) f *= std::pow(2.0, vibratoDepth * std::sin(kTau * vibratoHz * t) / 12.0);
         phase += f / kRate;
-        m.Add(first + i, static_cast<float>(vol * EnvAt(env, t, dur) * Osc(w, phase, duty)));
+        double x = Osc(w, phase, duty);
+        if (filtered) {
+            const double cutoff = std::min(6000.0, f * 5);
+            lp += (1 - std::exp(-kTau * cutoff / kRate)) * (x - lp);
+            x = lp;
+        }
+        m.Add(first + i, static_cast<float>(vol * EnvAt(env, t, dur) * x));
     }
 }
 
@@ -343,11 +353,13 @@ std::vector<int16_t> ToPcm(const std::vector<float>& s, bool music) {
     for (float v : s) peak = std::max(peak, std::fabs(v));
     std::vector<int16_t> out(s.size());
     if (peak <= 0) return out;
-    // Effects peak near full scale; music sits lower so effects stay audible over it.
-    const double target = music ? 0.55 : 0.85;
+    // Headroom: the device sums every voice, so the music sits well under the effects and an
+    // effect peaks at well under half of full scale; the tune and two effects at their peaks
+    // together stay about at full scale, and rarely meet.
+    const double target = music ? 0.26 : 0.38;
     const double gain = target / std::max(static_cast<double>(peak), 0.3);
     for (size_t i = 0; i < s.size(); ++i) {
-        double v = std::tanh(s[i] * gain * 1.2) / std::tanh(1.2);
+        double v = std::tanh(s[i] * gain);
         out[i] = static_cast<int16_t>(std::clamp(v, -1.0, 1.0) * 32000.0);
     }
     return out;

@@ -16,6 +16,7 @@
 #include "game/data/Utils.h"
 #include "game/foundation/AutoDeActiveAfterDelay.h"
 #include "game/foundation/SmartPool.h"
+#include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/presentation/art/BattleBackdrop.h"
 #include "game/profile/DataController.h"
 #include "game/screens/UIBuilder.h"
@@ -137,6 +138,8 @@ void RegisterGameplayScene(engine::Engine& engine) {
     engine.scenes().RegisterScene("Gameplay", [](engine::Scene&) {
         GameObject* root = GameObject::Create("Gameplay");
         GameObject::Create("SmartPool", root)->AddComponent<SmartPool>();
+        // Fills the pool with the battle's effects when the scene starts, before the first blow.
+        GameObject::Create("SpawnTemplatePreloader", root)->AddComponent<Corvane::Tools::SpawnTemplatePreloader>();
         GameObject::Create("DataController", root)->AddComponent<DataController>();
         if (!Utils::HasInstance()) GameObject::Create("Utils", root)->AddComponent<Utils>();
         if (!AdsController::HasInstance()) GameObject::Create("AdsController", root)->AddComponent<AdsController>();

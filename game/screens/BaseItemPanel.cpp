@@ -1,4 +1,6 @@
 #include "game/screens/BaseItemPanel.h"
+
+#include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
 #include <fmt/format.h>
@@ -91,7 +93,7 @@ void BaseItemPanel::OnChooseItem2() { Choose(1, WeaponType::Gun, weaponIndex2); 
 void BaseItemPanel::Choose(size_t entry, WeaponType type, int32_t weaponIndex) {
     if (entry >= baseItems().size()) return;
     engine::Handle<BaseItemPanel> self(this);
-    AdsController::Instance()->ShowRewarded(
+    VideoButton::Offer(
         [self, entry, type, weaponIndex] {
             BaseItemPanel* p = self.Get();
             // The offer belongs to the level it was opened for: once closed, a late video pays nothing.
@@ -120,6 +122,7 @@ void Offer(Builder& b, GameObject* parent, const std::string& name, float x, con
     Node card = b.Button(name, parent, "", std::move(onChoose)).Sprite(ArtNames::kCardAvailable)
                     .Anchor({0.5f, 0.5f}).Pos(x, -40).Size(400, 500);
     card.label()->gameObject()->SetActive(false);
+    VideoButton::Attach(card.button());
     b.Image("Glow", card, ArtNames::kGlow).Anchor({0.5f, 1}).Pos(0, -150).Size(300, 300).Raycast(false)
         .Color({1, 0.95f, 0.7f, 0.7f});
     *icon = b.Image("Icon", card, "").Anchor({0.5f, 1}).Pos(0, -145).Size(210, 210).Raycast(false).image();

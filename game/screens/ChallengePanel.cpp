@@ -1,4 +1,6 @@
 #include "game/screens/ChallengePanel.h"
+
+#include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
 #include <algorithm>
@@ -127,7 +129,7 @@ void ChallengePanel::OnPlay() {
     engine::Handle<ChallengePanel> self(this);
     // The challenge paid for is the one shown when play was pressed.
     const int32_t chosen = index;
-    AdsController::Instance()->ShowRewarded(
+    VideoButton::Offer(
         [self, chosen] {
             ChallengePanel* p = self.Get();
             if (!p || p->starting_) return;
@@ -208,6 +210,7 @@ ChallengePanel* ChallengePanel::Build(GameObject* parent) {
     b.Image("IconAds", play, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(110, 0).Size(110, 110).Raycast(false);
     b.Label("Text", play, "PLAY", 90).Anchor({0, 0}, {1, 1}).Stretch(180, 10, 50, 10).BestFit();
     panel->btnPlay = play.button();
+    VideoButton::Attach(play.button());
 
     // The miniature tower every challenge tower is drawn with.
     Node holder = b.Group("Templates", root).Active(false);

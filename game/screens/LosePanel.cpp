@@ -1,4 +1,6 @@
 #include "game/screens/LosePanel.h"
+
+#include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
 #include "engine/figure/UIFigure.h"
@@ -21,13 +23,6 @@ using engine::GameObject;
 
 namespace {
 const char* kTraceName = "LosePanel";
-
-// A button that cannot be pressed is drawn faded as a whole, its icons and caption too.
-void ShowPressable(const engine::Handle<engine::Button>& button) {
-    engine::Button* b = button.Get();
-    if (!b) return;
-    if (auto* g = b->GetComponent<engine::UIGroup>()) g->alpha = b->interactable ? 1.0f : 0.5f;
-}
 }  // namespace
 
 void LosePanel::RemapReferences(const engine::CloneMap& map) {
@@ -49,33 +44,23 @@ void LosePanel::Show() {
 
 void LosePanel::OnOpen() {
     skipping_ = false;
-    waitingForVideo_ = false;
     Show();
     SoundController::Instance()->PlaySound("fail");
     AdsController* ads = AdsController::Instance();
     ads->ShowInterstitial();
     if (GameplayController::Instance()->playMode == PlayMode::Normal)
         ServicesController::Instance()->TrackEvent("level_lose", "level", DataController::Instance()->Level());
-    if (auto* b = btnSkip.Get()) b->interactable = ads->IsRewardedReady();
+    // Skip shows whether a video is ready (VideoButton) and stays pressable: without one a press
+    // says so. Asking here also starts a load when none is there.
+    ads->IsRewardedReady();
+    if (auto* b = btnSkip.Get()) b->interactable = true;
 }
 
 void LosePanel::Reopen() {
     Show();
-    bool ready = AdsController::Instance()->IsRewardedReady();
-    if (auto* b = btnSkip.Get()) b->interactable = ready;
-    waitingForVideo_ = !ready;
+    AdsController::Instance()->IsRewardedReady();
+    if (auto* b = btnSkip.Get()) b->interactable = true;
 }
-
-void LosePanel::Update() {
-    if (!waitingForVideo_) return;
-    AdsController* ads = AdsController::Instance();
-    if (ads->rewarded && ads->rewarded->CanShow()) {
-        waitingForVideo_ = false;
-        if (auto* b = btnSkip.Get()) b->interactable = true;
-    }
-}
-
-void LosePanel::LateUpdate() { ShowPressable(btnSkip); }
 
 void LosePanel::OnClose() {
     const bool wasOpen = IsOpen();
@@ -94,17 +79,16 @@ void LosePanel::OnRetry() {
 
 void LosePanel::OnSkip() {
     if (skipping_) return;
-    AdsController* ads = AdsController::Instance();
-    // Closing first and then finding no video would leave an empty screen: stay, without skip.
-    if (!ads->IsRewardedReady()) {
-        if (auto* b = btnSkip.Get()) b->interactable = false;
+    // Closing first and then finding no video would leave an empty screen: the panel stays, with
+    // the notice.
+    if (!VideoButton::VideoReady()) {
+        VideoButton::Offer(nullptr, nullptr);
         return;
     }
     OnClose();
     skipping_ = true;
-    waitingForVideo_ = false;
     engine::Handle<LosePanel> self(this);
-    ads->ShowRewarded(
+    VideoButton::Offer(
         [self] {
             if (LosePanel* p = self.Get()) p->skipping_ = false;
             GameplayController::Instance()->NextLevel();
@@ -159,6 +143,7 @@ LosePanel* LosePanel::Build(GameObject* parent) {
                  })
                     .Sprite(ArtNames::kButtonOrange).Anchor({0.5f, 0}).Pos(0, 620).Size(640, 170);
     panel->btnSkip = skip.button();
+    VideoButton::Attach(skip.button());
     skip.Add<engine::UIGroup>();
     skip.label()->gameObject()->SetActive(false);
     b.Image("IconAds", skip, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(100, 0).Size(110, 110).Raycast(false);

@@ -30,9 +30,5 @@ private:
     // ad has just been on screen, so neither the event nor the interstitial is repeated.
     void Reopen();
     void Show();
-    void Update() override;
-    void LateUpdate() override;
     bool skipping_ = false;
-    // Reopened after a skipped video: the skip comes back once the next video has loaded.
-    bool waitingForVideo_ = false;
 };

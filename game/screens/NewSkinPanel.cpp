@@ -1,4 +1,6 @@
 #include "game/screens/NewSkinPanel.h"
+
+#include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
 #include <algorithm>
@@ -54,7 +56,7 @@ void NewSkinPanel::OnClose() {
 
 void NewSkinPanel::OnClaim() {
     engine::Handle<NewSkinPanel> self(this);
-    AdsController::Instance()->ShowRewarded(
+    VideoButton::Offer(
         [self] {
             NewSkinPanel* p = self.Get();
             if (!p || !p->IsOpen() || p->id.empty()) return;
@@ -103,6 +105,7 @@ NewSkinPanel* NewSkinPanel::Build(GameObject* parent) {
                      .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0}).Pos(0, 130).Size(640, 170);
     claim.label()->gameObject()->SetActive(false);
     b.Image("IconAds", claim, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(100, 0).Size(110, 110).Raycast(false);
+    VideoButton::Attach(claim.button());
     b.Label("Text", claim, "GET IT", 84).Anchor({0, 0}, {1, 1}).Stretch(170, 10, 40, 10).BestFit();
 
     root.Active(false);

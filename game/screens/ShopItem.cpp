@@ -1,5 +1,7 @@
 #include "game/screens/ShopItem.h"
 
+#include "game/screens/VideoButton.h"
+
 #include <fmt/format.h>
 
 #include "engine/scene/GameObject.h"
@@ -97,7 +99,7 @@ void ShopItem::OnBuy() {
 
 void ShopItem::OnClaim() {
     engine::Handle<ShopItem> self(this);
-    AdsController::Instance()->ShowRewarded([self] { if (auto* c = self.Get()) c->OnGain(); }, nullptr);
+    VideoButton::Offer([self] { if (auto* c = self.Get()) c->OnGain(); }, nullptr);
 }
 
 void ShopItem::OnGain() {

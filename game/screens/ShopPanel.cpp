@@ -1,4 +1,6 @@
 #include "game/screens/ShopPanel.h"
+
+#include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
 #include <algorithm>
@@ -278,6 +280,7 @@ GameObject* BuildCardTemplate(Builder& b, GameObject* holder) {
     b.Image("IconAds", claim, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(46, 0).Size(66, 66).Raycast(false);
     b.Label("Text", claim, "FREE", 46).Anchor({0, 0}, {1, 1}).Stretch(80, 6, 14, 6).BestFit();
     item->btnClaim = claim.button();
+    VideoButton::Attach(claim.button());
 
     Node equip = b.Button("BtnEquip", card, "EQUIP").Sprite(ArtNames::kButtonBlue).Anchor({0.5f, 0}).Pos(0, 60)
                      .Size(250, 92).Font(46);

@@ -32,6 +32,7 @@
 #include "game/screens/SettingPanel.h"
 #include "game/screens/TowerIcon.h"
 #include "game/screens/UIController.h"
+#include "game/screens/VideoButton.h"
 #include "game/screens/WinPanel.h"
 #include "game/screens/hud/IconRow.h"
 
@@ -159,15 +160,15 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
     ui->btnHome = IconButton(b, "BtnHome", top, ArtNames::kIconHome, "", [h] { if (auto* u = h.Get()) u->OnHome(); })
                       .Anchor({0, 1}).Pivot({0, 1}).Pos(30, -40).Size(130, 130).button();
 
-    Node banner = b.Image("TargetBanner", safe, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -258)
-                      .Size(760, 140).Raycast(false);
+    Node banner = b.Image("TargetBanner", safe, ArtNames::kPanelHeader).Anchor({0.5f, 1}).Pos(0, -245)
+                      .Size(740, 130).Raycast(false);
     ui->txtTarget = b.Label("TxtTarget", banner, "", 54).Stretch(60, 30, 60, 40).BestFit().text();
 
     // Where the top bar stands in later levels: the introduction has none.
     ui->introHint = b.Label("TxtIntroHint", safe, Language::TextOr("INTRO_HINT", "Drag the hero onto a weaker enemy"), 64)
                         .Anchor({0.5f, 1}).Pos(0, -110).Size(1000, 120).BestFit().Active(false).go();
 
-    Node row = b.Group("TowerIcons", safe).Anchor({0.5f, 1}).Pos(0, -400).Size(1000, 130);
+    Node row = b.Group("TowerIcons", safe).Anchor({0.5f, 1}).Pos(0, -376).Size(1000, 120);
     row.Add<IconRow>()->spacing = 14;
     ui->towerIconContainer = row.go();
 
@@ -178,6 +179,7 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
                      .Pos(-14, y).Size(126, 126);
         b.Image("Icon", n, icon).Anchor({0.5f, 0.5f}).Size(84, 84).Raycast(false);
         b.Image("Video", n, ArtNames::kIconVideo).Anchor({1, 0}).Pos(-28, 20).Size(50, 50).Raycast(false);
+        VideoButton::Attach(n.button());
         return n.button();
     };
     ui->btnX2Power = action("BtnX2Power", ArtNames::kIconHpX2, -560, [h] { if (auto* u = h.Get()) u->OnX2HP(); });
@@ -206,6 +208,17 @@ void BuildHud(Builder& b, GameObject* root, UIController* ui, engine::Handle<UIC
     ui->tapToAttackText = tap.go();
     engine::Tweens::Scale(tap.go(), 1.12f, 0.45f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo)
         .SetUpdate(true);
+}
+
+// The "No video right now" notice: above every panel, clear of the banner, it never takes the
+// pointer from what lies under it.
+void BuildVideoNotice(Builder& b, GameObject* canvas, UIController* ui) {
+    Node notice = b.Image("VideoNotice", canvas, ArtNames::kPanelDark).Anchor({0.5f, 0.5f}).Pos(0, 300).Size(820, 150)
+                      .Raycast(false).Active(false);
+    b.Image("IconVideo", notice, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(90, 0).Size(90, 90).Raycast(false);
+    b.Label("Text", notice, "No video right now", 64).Anchor({0, 0}, {1, 1}).Stretch(150, 20, 30, 20).BestFit()
+        .TextColor(kPanelGold);
+    ui->videoNotice = notice.go();
 }
 
 // Templates stay inactive under their own holder: copies come from the pool.
@@ -261,6 +274,7 @@ void BuildPresentation(GameObject* sceneRoot) {
     ui->challengePanel = ChallengePanel::Build(canvas);
     ui->settingPanel = SettingPanel::Build(canvas);
     BuildTemplates(b, canvas);
+    BuildVideoNotice(b, canvas, ui);
     IntroCurtain* curtain = IntroCurtain::Build(canvas);
     if (auto* gc = sceneRoot->GetComponentInChildren<GameplayController>(true)) gc->intro = curtain->image;
 }

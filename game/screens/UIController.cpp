@@ -20,6 +20,7 @@
 #include "game/data/Utils.h"
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
+#include "game/screens/VideoButton.h"
 #include "game/services/AdsController.h"
 
 using engine::GameObject;
@@ -55,6 +56,7 @@ void UIController::RemapReferences(const engine::CloneMap& map) {
     map.Remap(txtGold); map.Remap(txtLevel); map.Remap(skeCharacter);
     map.Remap(txtPunchLevel); map.Remap(txtPunchCost); map.Remap(btnPunchUpgrade); map.Remap(punchTutorial);
     map.Remap(skePunchUpgradeEffect);
+    map.Remap(videoNotice);
 }
 
 // --- start-up and the root screens
@@ -75,6 +77,11 @@ void UIController::Start() {
     OnPunchLevelChange();
     SetActive(punchTutorial.Get(), false);
     AdsController::Instance()->RequestBanner();
+    // A handle: the controller goes with the gameplay scene, the ads controller stays.
+    AdsController::Instance()->SetCalmMomentCheck([self = engine::Handle<UIController>(this)] {
+        const UIController* u = self.Get();
+        return !u || u->IsCalmMoment();
+    });
 
     OnShowGameplay(false);
     OnShowMainMenu(true);
@@ -103,6 +110,17 @@ void UIController::OnUpdateCharacter() {
     PlayerData& d = Profile()->data;
     Utils::Instance()->GenerateCharacter(fig, d.GetEquippedItemByCategory(ItemType::Weapon),
                                          d.GetEquippedItemByCategory(ItemType::Skin), "throne_sit");
+}
+
+bool UIController::IsCalmMoment() const {
+    for (const auto* slot : {&winPanel, &losePanel, &shopPanel, &baseItemPanel, &challengePanel, &luckyWheelPanel,
+                             &settingPanel, &newSkinPanel})
+        if (const Panel* p = slot->Get(); p && p->IsOpen()) return false;
+    const GameplayController* gc = GameplayController::HasInstance() ? GameplayController::Instance() : nullptr;
+    if (!gc) return true;
+    if (gc->SecondsSinceLevelStart() < kCalmAfterStart) return false;
+    if (!gc->LevelRunning()) return true;
+    return gc->playMode != PlayMode::Challenge && !gc->InFinalStretch();
 }
 
 void UIController::OnPlay() {
@@ -146,7 +164,7 @@ void UIController::SetLevel(int level, LevelTarget target) {
     SetActive(nonFightBoss.Get(), true);
     SetActive(fightBoss.Get(), false);
     bool challenge = Level()->playMode == PlayMode::Challenge;
-    SetText(txtCurrentLevel, fmt::format("Level {}", challenge ? level + 1 : level));
+    SetText(txtCurrentLevel, challenge ? fmt::format("Challenge {}", level + 1) : fmt::format("Level {}", level));
     if (std::string t = TargetText(target); !t.empty()) SetText(txtTarget, t);
     SetText(txtGoldGameplay, fmt::format("{}", Profile()->Gold()));
 }
@@ -207,20 +225,20 @@ void UIController::UpdateTowerIcon(int index) {
 }
 
 void UIController::OnRestart() {
-    AdsController::Instance()->ShowRewarded([] {
+    VideoButton::Offer([] {
         auto* gc = GameplayController::Instance();
         gc->GenerateLevel(gc->playMode);
     }, nullptr);
 }
 
 void UIController::OnSkip() {
-    AdsController::Instance()->ShowRewarded([] { GameplayController::Instance()->NextLevel(); }, nullptr);
+    VideoButton::Offer([] { GameplayController::Instance()->NextLevel(); }, nullptr);
 }
 
 void UIController::OnX2HP() {
     GameplayController* gc = GameplayController::Instance();
     // The doubling belongs to the level it was bought in.
-    AdsController::Instance()->ShowRewarded(gc->BoundToLevel([] { GameplayController::Instance()->X2HP(); }), nullptr);
+    VideoButton::Offer(gc->BoundToLevel([] { GameplayController::Instance()->X2HP(); }), nullptr);
 }
 
 // --- in-level rewards
@@ -264,6 +282,8 @@ void UIController::ReadyFightBoss() {
     SetActive(txtTapCount, true);
     SetActive(txtTowerCount, false);
     if (auto* bar = prcBossFight.Get()) SetActive(bar->gameObject()->parent(), true);
+    // Full until the first tap starts the countdown: an empty bar reads as "time's up".
+    SetBarWidth(prcBossFight.Get(), prcWidth);
     SetActive(tapToAttackText.Get(), true);
     SetActive(fightBoss.Get(), true);
     countingTap = false;
@@ -315,7 +335,8 @@ void UIController::HideNonFightBoss() { SetActive(nonFightBoss.Get(), false); }
 // --- panels
 
 void UIController::OnOpenWinPanel() {
-    SoundController::Instance()->StopBGM();
+    // The calm menu tune under the win jingle: a screen without music sounds like a fault.
+    SoundController::Instance()->PlayBGMMain();
     SoundController::Instance()->PlaySound("sfx_win");
     if (auto* p = winPanel.Get()) p->OnOpen();
 }

@@ -64,9 +64,15 @@ public:
     engine::Handle<engine::Text> txtPunchCost;
     engine::Handle<engine::Button> btnPunchUpgrade;
     engine::Handle<engine::GameObject> punchTutorial;
+    // The "No video right now" notice (VideoButton::ShowNotice), hidden until a press needs it.
+    engine::Handle<engine::GameObject> videoNotice;
     engine::Handle<engine::UIFigure> skePunchUpgradeEffect;
 
     void Start() override;
+    // A moment an interstitial may cover: no panel opening or open, and no level in its first
+    // kCalmAfterStart seconds, in its final stretch, or a challenge (paid for with a video) at all.
+    bool IsCalmMoment() const;
+    static constexpr double kCalmAfterStart = 3;
 
     // --- root screens
     void OnShowMainMenu(bool show);

@@ -1,6 +1,9 @@
 #include "game/screens/WinPanel.h"
+
+#include "game/screens/VideoButton.h"
 #include "game/screens/PanelStyle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -74,7 +77,6 @@ void WinPanel::OnOpen() {
     Panel::OnOpen();
     ++opening_;
     claiming_ = false;
-    waitingForVideo_ = false;
     GameTrace::PanelOpened(kTraceName);
     AdsController* ads = AdsController::Instance();
     ads->HideBanner();
@@ -89,6 +91,9 @@ void WinPanel::OnOpen() {
         if (Panel* offer = ui->newSkinPanel.Get()) offer->OnOpen();
 
     const bool plainClaim = (normal && dc->Level() >= 2) || !normal;
+    // The first level's multiplied claim is free: it shows ready without a video.
+    if (auto* b = btnClaimX2.Get())
+        if (auto* v = b->GetComponent<VideoButton>()) v->free = normal && dc->Level() == 1;
     SetActive(iconAds.Get(), plainClaim);
     if (auto* b = btnClaim.Get()) SetActive(b->gameObject(), plainClaim);
 
@@ -107,11 +112,14 @@ void WinPanel::OnOpen() {
                                          d.GetEquippedItemByCategory(ItemType::Skin),
                                          fmt::format("win{}", engine::Random::Range(1, 4)));
 
-    SetActive(rewardBonus.Get(), boss);
-    SetActive(rewardNoBonus.Get(), !boss);
-    goldToEarn = 100;
+    // A challenge pays the reward its browser showed, nothing added; a normal level its base
+    // and, after a boss, the towers he broke.
+    const bool towerBonus = boss && normal;
+    SetActive(rewardBonus.Get(), towerBonus);
+    SetActive(rewardNoBonus.Get(), !towerBonus);
+    goldToEarn = normal ? 100 : ChallengeReward(gc->data);
     goldBonusToEarn = 0;
-    if (boss) {
+    if (towerBonus) {
         goldBonusToEarn = Clamped(static_cast<int64_t>(gc->tempTowerCount) * 50);
         SetText(txtTowerBreak, fmt::format("{} Tower Break", gc->tempTowerCount));
         SetText(txtTowerGoldBonus, fmt::format("{}", goldBonusToEarn));
@@ -164,19 +172,11 @@ void WinPanel::StopMoveArrow() {
 
 void WinPanel::Update() {
     if (arrowMoving) RefreshMultiplier();
-    if (waitingForVideo_ && !claiming_) {
-        // Looked at directly: asking IsRewardedReady each frame would start a load every time.
-        AdsController* ads = AdsController::Instance();
-        if (ads->rewarded && ads->rewarded->CanShow()) {
-            waitingForVideo_ = false;
-            if (auto* b = btnClaimX2.Get()) b->interactable = true;
-        }
-    }
 }
 
 void WinPanel::LateUpdate() {
+    // The multiplied claim's look is its VideoButton's (ready or not, pressable or not).
     ShowPressable(btnClaim);
-    ShowPressable(btnClaimX2);
 }
 
 void WinPanel::RefreshMultiplier() {
@@ -186,12 +186,9 @@ void WinPanel::RefreshMultiplier() {
 
 void WinPanel::InteractButtons(bool interact) {
     if (auto* b = btnClaim.Get()) b->interactable = interact;
-    if (auto* b = btnClaimX2.Get()) {
-        // Asked only when the buttons come on: asking for readiness starts a load when none is
-        // ready, which would drop the actions of a video on screen.
-        bool free = Profile()->Level() == 1 && Normal();
-        b->interactable = interact && (free || AdsController::Instance()->IsRewardedReady());
-    }
+    // Without a video the multiplied claim stays pressable: it shows faded, and a press says
+    // that there is none (VideoButton), while the arrow sweeps on.
+    if (auto* b = btnClaimX2.Get()) b->interactable = interact;
 }
 
 void WinPanel::Pay(int32_t amount, GameObject* from, std::function<void()> then) {
@@ -216,7 +213,6 @@ void WinPanel::Pay(int32_t amount, GameObject* from, std::function<void()> then)
 void WinPanel::OnClaim(std::function<void()> then) {
     if (claiming_) return;
     claiming_ = true;
-    waitingForVideo_ = false;
     StopMoveArrow();
     Pay(goldToEarn, iconGoldClaim.Get(), std::move(then));
 }
@@ -230,20 +226,36 @@ void WinPanel::OnClaim() {
 
 void WinPanel::OnHome() {
     engine::Handle<WinPanel> self(this);
-    OnClaim([self] {
+    // Read now: the claim's flight ends after the level may have changed hands.
+    const bool normal = Normal();
+    OnClaim([self, normal] {
         if (WinPanel* p = self.Get()) p->OnClose();
-        DataController* dc = Profile();
-        dc->SetLevel(dc->Level() + 1);
+        // A challenge is played beside the main levels and never moves them on.
+        if (normal) {
+            DataController* dc = Profile();
+            dc->SetLevel(dc->Level() + 1);
+        }
         UIController::Instance()->OnHome();
     });
 }
 
+int32_t WinPanel::ChallengeReward(const LevelData* record) {
+    if (!record) return 0;
+    // A negative reward in the document pays nothing rather than taking gold away.
+    return std::max<int32_t>(record->reward, 0);
+}
+
 void WinPanel::OnClaimX2() {
     if (claiming_) return;
+    const bool free = Profile()->Level() == 1 && Normal();
+    if (!free && !VideoButton::VideoReady()) {
+        // Nothing would ever call back: the screen stays as it was, with the notice.
+        VideoButton::Offer(nullptr, nullptr);
+        return;
+    }
     StopMoveArrow();
     InteractButtons(false);
     claiming_ = true;
-    waitingForVideo_ = false;
     engine::Handle<WinPanel> self(this);
     const int op = opening_;
     auto reward = [self, op] {
@@ -253,27 +265,19 @@ void WinPanel::OnClaimX2() {
             if (WinPanel* q = self.Get()) q->OnNext();
         });
     };
-    if (Profile()->Level() == 1 && Normal()) {
+    if (free) {
         reward();
         return;
     }
-    AdsController* ads = AdsController::Instance();
+    // The video closed early: the buttons come back; the multiplied claim shows faded until the
+    // next video has loaded, and a second press uses the multiplier the arrow stopped at.
     auto back = [self, op] {
         WinPanel* p = self.Get();
         if (!p || p->opening_ != op) return;
         p->claiming_ = false;
         p->InteractButtons(true);
-        // The video just closed, so the next one is still loading: the multiplied claim comes
-        // back once it has, and a second press uses the multiplier the arrow stopped at.
-        if (auto* b = p->btnClaimX2.Get(); b && !b->interactable) p->waitingForVideo_ = true;
     };
-    // With no video to show, nothing would ever call back: the buttons come back at once
-    // instead of staying disabled.
-    if (!ads->IsRewardedReady()) {
-        back();
-        return;
-    }
-    ads->ShowRewarded(reward, back);
+    if (!VideoButton::Offer(reward, back)) back();
 }
 
 void WinPanel::OnNext() {
@@ -344,7 +348,7 @@ WinPanel* WinPanel::Build(GameObject* parent) {
     Node x2 = b.Button("BtnClaimX2", body, "", call(&WinPanel::OnClaimX2)).Sprite(ArtNames::kButtonGreen)
                   .Anchor({0.5f, 0}).Pos(0, 738).Size(700, 165);
     panel->btnClaimX2 = x2.button();
-    x2.Add<engine::UIGroup>();
+    VideoButton::Attach(x2.button());
     x2.label()->gameObject()->SetActive(false);
     panel->iconAds = b.Image("IconAds", x2, ArtNames::kIconVideo).Anchor({0, 0.5f}).Pos(95, 0).Size(110, 110)
                          .Raycast(false).go();

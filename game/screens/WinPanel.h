@@ -7,15 +7,18 @@
 #include "engine/tween/Tween.h"
 #include "game/screens/Panel.h"
 
+class LevelData;
+
 namespace engine {
 class Text;
 class Button;
 class UIFigure;
 }  // namespace engine
 
-// The screen of a won level: pays 100 gold (plus 50 per tower the boss duel smashed), either as
-// is or multiplied by where a sweeping arrow stops (x2 to x5) for a rewarded video, then moves
-// on to the next level (normal play) or back to the menu (challenges).
+// The screen of a won level: pays 100 gold (plus 50 per tower the boss duel smashed), or for a
+// challenge the reward its record shows, either as is or multiplied by where a sweeping arrow
+// stops (x2 to x5) for a rewarded video, then moves on to the next level (normal play) or back
+// to the menu (challenges, which never change the main level).
 class WinPanel : public engine::ComponentOf<WinPanel, Panel> {
 public:
     // The arrow's sweep runs between these local x positions.
@@ -48,6 +51,8 @@ public:
     // The multiplier for an arrow at local x: 5 - i for the first threshold i the distance from
     // the centre is below, 2 past the last one.
     static int32_t MultiplierAt(float x, const std::array<float, 3>& thresholds);
+    // What a won challenge pays before the multiplier: its record's reward, 0 for none or below.
+    static int32_t ChallengeReward(const LevelData* record);
 
     void OnOpen() override;
     void OnClose() override;
@@ -75,7 +80,6 @@ private:
     // One claim at a time: a second one (the home button during the coin flight) would pay twice.
     bool claiming_ = false;
     // After a skipped video the multiplied claim waits for the next video to load.
-    bool waitingForVideo_ = false;
     // Counts openings, so that the end of a payment started in an earlier opening does nothing.
     int opening_ = 0;
 };

@@ -151,6 +151,20 @@ int32_t ProfileLevel() {
 bool AdsController::ShowInterstitial() {
     if (GameClock() - timeShowInter < static_cast<float>(adsConfig().time)) return false;
     if (ProfileLevel() < adsConfig().level) return false;
+    if (isCalm_ && !isCalm_()) {
+        interstitialWaiting_ = true;
+        return false;
+    }
+    return ShowInterstitialNow();
+}
+
+void AdsController::Update() {
+    if (!interstitialWaiting_ || (isCalm_ && !isCalm_())) return;
+    interstitialWaiting_ = false;
+    ShowInterstitialNow();
+}
+
+bool AdsController::ShowInterstitialNow() {
     if (!IsInterstitialReady()) return false;
     engine::Trace::Emit("ad", {{"format", "interstitial"}});
     interstitial->Show();

@@ -59,9 +59,19 @@ public:
 
     void ShowRewarded(std::function<void()> onComplete, std::function<void()> onSkip);
     bool IsRewardedReady();
-    // True when an interstitial went on screen; false when the pacing or its loading held it back.
+    // Asks for an interstitial. The pacing (adsConfig time and level) is judged now; one that is
+    // due is shown at once when the moment is calm, otherwise it waits for the first calm frame
+    // (checked every frame), so nothing is lost from the pacing and nothing covers an offer.
+    // True when an interstitial went on screen now; false when the pacing or its loading held
+    // it back, or when it waits for a calm moment.
     bool ShowInterstitial();
     bool IsInterstitialReady();
+    // What counts as calm, given by whoever knows the screens (the interface): no panel opening
+    // or open, no level in its first seconds or its last resolution. Without one every moment
+    // is calm. The check is asked on the main thread, from ShowInterstitial and Update.
+    void SetCalmMomentCheck(std::function<bool()> isCalm) { isCalm_ = std::move(isCalm); }
+    bool InterstitialWaiting() const { return interstitialWaiting_; }
+    void Update() override;
     void RequestBanner();
     void ShowBanner();
     void HideBanner();
@@ -83,6 +93,9 @@ public:
     static float NativeScale(engine::Vec2 actualSize, int imageWidth, int imageHeight);
 
 private:
+    bool ShowInterstitialNow();
+    std::function<bool()> isCalm_;
+    bool interstitialWaiting_ = false;
     static void ShowNativeOnSprite(engine::SpriteRenderer* renderer, float w, float h, float k);
     static std::string RegisteredIconName(engine::SpriteRenderer* renderer);
     engine::AdNetwork* Network() const;

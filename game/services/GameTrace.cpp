@@ -23,6 +23,9 @@ void GameTrace::Drop(int tower, int floor) {
 void GameTrace::HpChanged(int32_t from, int32_t to) {
     if (engine::Trace::Enabled() && from != to) engine::Trace::Emit("hp", {{"from", from}, {"to", to}});
 }
+void GameTrace::Resolve(int32_t kind, int32_t qty) {
+    if (engine::Trace::Enabled()) engine::Trace::Emit("resolve", {{"kind", kind}, {"qty", qty}});
+}
 void GameTrace::PanelOpened(const std::string& name) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("panel_open", {{"panel", name}});
 }
@@ -34,4 +37,7 @@ void GameTrace::Saved(int32_t gold, int32_t level) {
 }
 void GameTrace::Gate(const char* name, bool open, const char* reason) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("gate", {{"gate", name}, {"open", open}, {"reason", reason}});
+}
+void GameTrace::Notice(const std::string& text) {
+    if (engine::Trace::Enabled()) engine::Trace::Emit("notice", {{"text", text}});
 }

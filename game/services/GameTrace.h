@@ -16,9 +16,13 @@ public:
     // A drop of the hero: tower counted from the first enemy tower as 1, floor from the bottom as 1.
     static void Drop(int tower, int floor);
     static void HpChanged(int32_t from, int32_t to);
+    // A floor resolves one occupant against the hero: its kind (LevelObjectType) and number.
+    static void Resolve(int32_t kind, int32_t qty);
     static void PanelOpened(const std::string& name);
     static void PanelClosed(const std::string& name);
     static void Saved(int32_t gold, int32_t level);
+    // A short notice shown to the player ("No video right now").
+    static void Notice(const std::string& text);
     // A gate of the level controller opened or closed ("drag", "duel_taps", "finishing_boss").
     static void Gate(const char* name, bool open, const char* reason);
 };

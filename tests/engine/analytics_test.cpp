@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <sstream>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -67,6 +70,37 @@ TEST(Analytics, AStrayByteInANameDoesNotLoseTheEvent) {
     auto lines = Lines(dir / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(lines[0])["value"], 2);
+}
+
+// A disk that fills in the middle of an event (here a file size limit, which stops a write short
+// the same way): the half line is taken back and the error is the real one, so the log holds
+// whole lines only and the next event, once there is room, starts on a line of its own.
+TEST(Analytics, AnEventThatCannotBeWrittenWholeLeavesNoHalfLine) {
+    auto dir = TempDir("full");
+    Analytics a(dir.string(), [] { return 1.0; });
+    a.LogEvent("level_start", "level", 1);
+    const auto size = fs::file_size(dir / "analytics.jsonl");
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = size + 20;  // room for part of the next line only
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    std::string said;
+    {
+        LogCapture log;
+        a.LogEvent("level_win", "level", 1);
+        for (auto& l : log.Lines()) said += l.text;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(fs::file_size(dir / "analytics.jsonl"), size) << "the part written was taken back";
+    EXPECT_NE(said.find("File too large"), std::string::npos) << "the real error, seen: " << said;
+    a.LogEvent("level_lose", "level", 2);
+    auto lines = Lines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    for (auto& l : lines) EXPECT_FALSE(nlohmann::json::parse(l, nullptr, false).is_discarded()) << l;
+    EXPECT_NE(lines[1].find("level_lose"), std::string::npos);
 }
 
 }  // namespace

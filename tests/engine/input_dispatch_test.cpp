@@ -236,6 +236,37 @@ TEST_F(InputTest, CancelReleasesWithoutClicking) {
     EXPECT_FALSE(Input::GetMouseButton());
 }
 
+TEST_F(InputTest, ASecondFingerCountsOnlyWithMultiTouchOn) {
+    Target("left", {-3, 0}, {2, 2});
+    Target("right", {3, 0}, {2, 2});
+    struct Case {
+        bool multiTouch;
+        int presses;   // presses that began in the frame both fingers came down
+        Log events;
+    };
+    for (const Case& c : {Case{false, 1, {"left:down", "left:up", "left:click"}},
+                          Case{true, 2, {"left:down", "right:down", "left:up", "left:click", "right:up", "right:click"}}}) {
+        SCOPED_TRACE(c.multiTouch ? "multi-touch on" : "multi-touch off");
+        log.clear();
+        sys.input->multiTouchEnabled = c.multiTouch;
+        sys.input->FeedPointerDown(Px({-3, 0}), 0);
+        sys.input->FeedPointerDown(Px({3, 0}), 1);
+        Frame();
+        EXPECT_EQ(Input::PressesBegan(), c.presses);
+        EXPECT_EQ(Input::touchCount(), c.presses);
+        sys.input->FeedPointerUp(Px({-3, 0}), 0);
+        sys.input->FeedPointerUp(Px({3, 0}), 1);
+        Frame();
+        EXPECT_EQ(Input::PressesBegan(), 0);
+        // Hover enter/exit aside, what each finger pressed.
+        Log pressed;
+        for (const auto& e : log)
+            if (e.find(":enter") == std::string::npos && e.find(":exit") == std::string::npos) pressed.push_back(e);
+        EXPECT_EQ(pressed, c.events);
+        Frame();
+    }
+}
+
 TEST(InputWithoutEngineParts, StaticStateReadsAsNothingPressed) {
     Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
     EXPECT_FALSE(Input::GetMouseButtonDown());

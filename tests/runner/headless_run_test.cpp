@@ -46,19 +46,19 @@ std::vector<json> ReadLines(const fs::path& p) {
 // folder and the trace.
 struct HeadlessRun : ::testing::Test {
     fs::path dir;
-    void Run(int levels) {
+    void Run(std::vector<std::string> args) {
         dir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         runner::InstallAutoplay();
-        auto parsed = runner::ParseRunnerOptions({"--headless", "--autoplay", "--levels", std::to_string(levels),
-                                                  "--data-dir", (dir / "data").string(), "--trace",
-                                                  (dir / "trace.jsonl").string(), "--seed", "3"});
+        for (std::string a : {"--headless", "--autoplay", "--seed", "3"}) args.push_back(a);
+        args.insert(args.end(), {"--data-dir", (dir / "data").string(), "--trace", (dir / "trace.jsonl").string()});
+        auto parsed = runner::ParseRunnerOptions(args);
         ASSERT_EQ(parsed.error, "");
-        ASSERT_EQ(runner::RunHeadless(parsed.options), 0);
+        ASSERT_EQ(runner::RunHeadless(parsed.options, nullptr), 0);  // no network: the default documents
     }
 };
 
 TEST_F(HeadlessRun, LeavesThreeEveningRemindersWithTheLanguageFilesTexts) {
-    Run(1);
+    Run({"--levels", "1"});
     json schedule = ReadJson(dir / "data" / "notifications.json");
     ASSERT_TRUE(schedule.is_object()) << "no notification schedule under the data folder";
     ASSERT_EQ(schedule["channels"].size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(HeadlessRun, LeavesThreeEveningRemindersWithTheLanguageFilesTexts) {
 }
 
 TEST_F(HeadlessRun, TraceRecordsEverySaveUpToTheProfileLeftBehind) {
-    Run(2);  // the introduction, lost by design, then level 1
+    Run({"--levels", "2"});  // the introduction, lost by design, then level 1
     std::vector<json> saves;
     for (const json& line : ReadLines(dir / "trace.jsonl"))
         if (line["type"] == "save") saves.push_back(line);
@@ -95,6 +95,30 @@ TEST_F(HeadlessRun, TraceRecordsEverySaveUpToTheProfileLeftBehind) {
     json profile = json::parse(store["PlayerData"].get<std::string>());
     EXPECT_EQ(saves.back()["gold"], profile["gold"]) << "the last save is what the store holds";
     EXPECT_EQ(saves.back()["level"], profile["level"]);
+}
+
+TEST_F(HeadlessRun, AWonChallengePaysItsRewardAndLeavesTheMainLevel) {
+    // The default challenges served with a reward no normal level's payment can add up to, so
+    // the profile's gold says what was paid. A new profile: the introduction comes first and
+    // moves the main level on to 1; then the bot opens the challenge browser and plays
+    // challenge 0, taking the win screen's multiplier when a video is ready.
+    json challenges = ReadJson(fs::path(QM_ASSET_DIR) / "config" / "LevelChallenge.json");
+    ASSERT_TRUE(challenges.is_array() && !challenges.empty());
+    const int reward = 1237;
+    for (json& c : challenges) c["reward"] = reward;
+    fs::path docs = TempDir("challenge-docs");
+    std::ofstream(docs / "LevelChallenge.json") << challenges.dump();
+    Run({"--challenge", "0", "--documents", docs.string()});
+    bool won = false;
+    for (const json& line : ReadLines(dir / "trace.jsonl"))
+        won |= line["type"] == "level_end" && line["mode"] == "challenge" && line["result"] == "win";
+    ASSERT_TRUE(won) << "the bot did not win the challenge";
+    json store = ReadJson(dir / "data" / "prefs.json");
+    json profile = json::parse(store["PlayerData"].get<std::string>());
+    const int gold = profile["gold"];
+    EXPECT_TRUE(gold % reward == 0 && gold / reward >= 1 && gold / reward <= 5)
+        << gold << " gold is not the record's reward of " << reward << " times a multiplier, paid once";
+    EXPECT_EQ(profile["level"], 1) << "the challenge moved the main level on";
 }
 
 }  // namespace

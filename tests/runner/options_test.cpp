@@ -38,7 +38,8 @@ TEST(RunnerOptions, AutoplayTakesTheRandomPlayerAsItsOptionalMode) {
 }
 
 TEST(RunnerOptions, ReadsTheWindowOptions) {
-    auto r = ParseRunnerOptions({"--screenshot", "a.png", "--frames", "30", "--size", "720x1280", "--software"});
+    auto r = ParseRunnerOptions({"--screenshot", "a.png", "--frames", "30", "--size", "720x1280", "--software",
+                                 "--frame-log", "f.txt"});
     ASSERT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.screenshotPath, "a.png");
@@ -46,6 +47,7 @@ TEST(RunnerOptions, ReadsTheWindowOptions) {
     EXPECT_EQ(r.options.width, 720);
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_TRUE(r.options.software);
+    EXPECT_EQ(r.options.frameLogPath, "f.txt");
     EXPECT_FALSE(ParseRunnerOptions({}).options.software);
     EXPECT_FALSE(ParseRunnerOptions({}).options.verbose) << "debug lines only when asked for";
     EXPECT_TRUE(ParseRunnerOptions({"--verbose"}).options.verbose);
@@ -67,6 +69,8 @@ TEST(RunnerOptions, RejectsWhatItCannotUnderstand) {
              {{"--wat"}, "unknown option"},
              {{"--headless", "--screenshot", "a.png"}, "need the window"},
              {{"--headless", "--software"}, "need the window"},
+             {{"--headless", "--frame-log", "f.txt"}, "need the window"},
+             {{"--frame-log"}, "needs a value"},
          }) {
         auto r = ParseRunnerOptions(c.args);
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.args[0] << " gave: " << r.error;

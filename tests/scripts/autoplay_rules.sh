@@ -2,7 +2,8 @@
 # The bot against small hand-made level documents, one rule of its play per case: a lost level
 # is retried once and then skipped; the starting-weapon offer is taken when a video pays for it
 # and the prediction follows what really happened; the hidden item, the boss duel and a lock
-# with its key are played through; a challenge run from a new profile gets to its challenge.
+# with its key are played through; a challenge run from a new profile gets to its challenge;
+# runs of one level each on one data folder play the levels one after another.
 # $1: build directory, $2: source directory.
 set -u
 BUILD=$1
@@ -89,4 +90,23 @@ case "$got" in
     *) echo "challenge: played $got"; echo "challenge: wanted the introductory level, then challenge 0 won"; fail=1 ;;
 esac
 grep -q '"mode":"challenge"' "$WORK/challenge.out" || { echo "challenge: never played"; fail=1; }
+
+# One level a run on the same data folder: each run finishes its level's ending (the win
+# screen's payout, the introduction's move on) before it stops, so the next run plays the next
+# level; a level line's gold is the balance after the win screen paid, as the profile keeps it.
+for n in 1 2 3; do
+    got=$(run resume watch "$WORK/b" 1)
+    cp "$WORK/resume.out" "$WORK/resume.$n.out"
+    case $n in
+        1) expect "resume run 1" "$got" "0:lose:0" ;;
+        2) expect "resume run 2" "$got" "1:win:5" ;;
+        3) expect "resume run 3" "$got" "2:win:24" ;;
+    esac
+done
+for n in 2 3; do
+    line_gold=$(grep '"result"' "$WORK/resume.$n.out" | sed -E 's/.*"gold":([0-9]+).*/\1/')
+    summary_gold=$(grep -o '"summary":{.*' "$WORK/resume.$n.out" | sed -E 's/.*"gold":([0-9]+).*/\1/')
+    [ "$line_gold" = "$summary_gold" ] && [ "$line_gold" -gt 0 ] \
+        || { echo "resume run $n: the level line says gold $line_gold, the run left $summary_gold"; fail=1; }
+done
 exit $fail

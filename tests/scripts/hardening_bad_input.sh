@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Bad input: configuration documents that are empty, truncated, of the wrong type, huge or full
-# of out-of-range numbers, stored data that is truncated or not JSON, a data folder that cannot
-# be written. Each case runs the headless game with the bot for a few levels: it must exit 0,
+# of out-of-range numbers, stored data that is truncated or not JSON. Each case runs the headless game with the bot for a few levels: it must exit 0,
 # finish the levels, keep or set aside what it could not read, and say so in its log.
 # $1: build directory, $2: source directory. With BAD_INPUT_REPORT=FILE a Markdown table of the
 # outcomes is written there (docs/reliability.md carries it).
@@ -35,25 +34,6 @@ run() {
   if [ -n "$expect" ] && ! grep -q -- "$expect" "$err"; then verdict="$verdict, log lacks '$expect'"; fi
   [ "$verdict" = ok ] || { echo "FAIL $name: $verdict"; tail -3 "$err"; fail=1; }
   rows+=("| $name | $rc | $n | ${logged//|/\\|} | $verdict |")
-}
-
-# run_built NAME: a level too big for the bot to finish (its solver gives up and it goes home to
-# try again): the game must build it as level 2 (the second record, after the introductory level
-# and level 1) and keep running, so the run is stopped after 20 s; the bot's log must show it
-# playing level 2 and nothing may have crashed.
-run_built() {
-  local name=$1
-  local out="$W/out.txt" err="$W/err.txt"
-  timeout 20 "$BIN" --headless --autoplay --seed 5 --ads watch --data-dir "$DATA" --documents "$W/docs" \
-      >"$out" 2>"$err"
-  local rc=$?
-  local verdict=ok
-  if [ $rc -ne 0 ] && [ $rc -ne 124 ]; then verdict="exit $rc"; fi
-  grep -q "normal level 2" "$err" || verdict="$verdict, level 2 never played"
-  [ "$verdict" = ok ] || { echo "FAIL $name: $verdict"; tail -3 "$err"; fail=1; }
-  local logged
-  logged=$(grep -v 'Fetch failed' "$err" | grep -m1 -E '\[error\]' | cut -c1-120)
-  rows+=("| $name | $rc (stopped after 20 s) | $(grep -c '"result"' "$out") | ${logged:-none}; level 2 built and played, the bot cannot finish it | $verdict |")
 }
 
 fresh() {
@@ -92,12 +72,12 @@ fresh; py "
 import json; l=json.load(open('$CFG/Level.json'))
 l[1]['details']['tower'] = [['1_%d,0_0' % (i + 1)] for i in range(1000)]
 json.dump(l, open('$W/docs/Level.json','w'))"
-run_built "Level with 1,000 towers"
+run "Level with 1,000 towers" "cannot be used"
 fresh; py "
 import json; l=json.load(open('$CFG/Level.json'))
 l[1]['details']['tower'] = [['1_1'] * 1000, ['1_1,' * 999 + '1_1']]
 json.dump(l, open('$W/docs/Level.json','w'))"
-run_built "Level with a 1,000-floor tower and 1,000 occupants on a floor"
+run "Level with a 1,000-floor tower and 1,000 occupants on a floor" "cannot be used"
 for key in Item LuckyWheel AdsConfig LevelChallenge; do
   fresh; py "
 import json; d=json.load(open('$CFG/$key.json'))
@@ -142,7 +122,7 @@ py "import json,sys; s=json.load(open('$DATA/prefs.json')); sys.exit(0 if s.get(
   || { echo "FAIL stored profile truncated: the unreadable text was not kept"; fail=1; }
 fresh; py "import json; print(json.dumps({'PlayerData': '{\"level\":\"7\",\"gold\":-50,\"items\":5,\"punchLevel\":99}'}))" >"$DATA/prefs.json"
 run "stored profile wrong types, negative gold, punch level 99" "stored profile"
-fresh; rm -rf "$DATA"; echo 'a file' >"$W/notadir"; DATA="$W/notadir/data"; run "data folder under a file (cannot be created)" "cannot"
+# A data folder that cannot be used ends the run with an error: tests/scripts/hardening_hostile.sh.
 fresh; mkdir -p "$DATA/prefs.json"; run "store path is a folder" "cannot"
 
 # --- the levels it played with a good profile must survive the bad ones: the profile was read.

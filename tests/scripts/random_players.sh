@@ -41,7 +41,7 @@ run_one() {
         --trace "$dir/trace.jsonl" $extra > "$dir/out.jsonl" 2> "$dir/err.txt"
     rc=$?
     what="$kind level $index, seed $seed, ads $ads"
-    drops=$(grep '"type":"drop"' "$dir/trace.jsonl" | sed -E 's/.*"floor":([0-9]+).*"tower":([0-9]+).*/[\2,\1]/' | tr -d '\n')
+    drops=$(grep '"type":"drop"' "$dir/trace.jsonl" | sed -E 's/.*"floor":([0-9]+).*"tower":([0-9]+).*/[\2,\1]/' | paste -sd, -)
     if [ $rc -ne 0 ]; then
         echo "$what: exit $rc; drops $drops"; grep -E 'stuck|quillmarch:' "$dir/err.txt" | head -3; return
     fi

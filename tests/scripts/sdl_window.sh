@@ -38,6 +38,14 @@ if [ -x "$GAME" ]; then
             --frames "$frames" >"$TMP/$name.log" 2>&1 || { echo "$name: exit $?"; tail -5 "$TMP/$name.log"; fail=1; }
         check_png "$TMP/$name.png" 540 960
     done
+    # A tall phone's shape fills the window: no black bars at the edges.
+    SDL_AUDIODRIVER=dummy "${XVFB[@]}" "$GAME" --data-dir "$TMP/data-tall" --screenshot "$TMP/tall.png" --frames 600 \
+        --size 390x844 >"$TMP/tall.log" 2>&1 || { echo "tall: exit $?"; tail -5 "$TMP/tall.log"; fail=1; }
+    check_png "$TMP/tall.png" 390 844
+    for edge in 390x2+0+0 390x2+0+842 2x844+0+0 2x844+388+0; do
+        mean=$(convert "$TMP/tall.png" -crop "$edge" +repage -colorspace Gray -format '%[fx:int(mean*255)]' info: 2>/dev/null)
+        [ "${mean:-0}" -gt 12 ] || { echo "tall: the edge $edge is black (mean $mean): the window letterboxes"; fail=1; }
+    done
     SDL_AUDIODRIVER=dummy "${XVFB[@]}" "$GAME" --gallery --screenshot "$TMP/gallery.png" --frames 2 --size 1080x1920 \
         >"$TMP/gallery.log" 2>&1 || { echo "gallery: exit $?"; fail=1; }
     [ -s "$TMP/gallery.png" ] && check_png "$TMP/gallery.png" "$(identify -format %w "$TMP/gallery.png")" \

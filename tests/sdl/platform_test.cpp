@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "backends/sdl/FramePacer.h"
 #include "backends/sdl/FrameTimeOverlay.h"
 #include "backends/sdl/Letterbox.h"
 #include "backends/sdl/PngWriter.h"
@@ -186,12 +187,17 @@ TEST(WindowEvents, F3TogglesTheOverlayOnce) {
     EXPECT_EQ(r.log, (std::vector<std::string>{"overlay"}));
 }
 
-TEST(FrameTimeOverlay, AveragesOverHalfASecond) {
+// The rate is the frames as they came, sleeps included, not as fast as the work alone could go.
+TEST(FrameTimeOverlay, AveragesOverHalfASecondOfWallTime) {
     sdl::FrameTimeOverlay o;
-    for (int i = 0; i < 29; ++i) o.AddFrame(1.0 / 60, 0.002, 0.004);
+    // 30 frames at 60 a second, each 1 ms of processor time (2 of logic, 4 of rendering would
+    // have been the work had it not slept), every third one drawn.
+    for (int i = 0; i < 29; ++i) o.AddFrame(1.0 / 60, 0.001, 0.002, 0.004, i % 3 == 0);
     EXPECT_EQ(o.fps(), 0);  // not yet half a second
-    o.AddFrame(1.0 / 60, 0.002, 0.004);
+    o.AddFrame(1.0 / 60, 0.001, 0.002, 0.004, false);
     EXPECT_NEAR(o.fps(), 60, 0.5);
+    EXPECT_NEAR(o.drawnPerSecond(), 20, 0.5);
+    EXPECT_NEAR(o.cpuMs(), 1, 0.01);
     EXPECT_NEAR(o.logicMs(), 2, 0.01);
     EXPECT_NEAR(o.renderMs(), 4, 0.01);
 }
@@ -267,3 +273,40 @@ TEST(PngWriter, RefusesBadSizesAndUnwritablePaths) {
     EXPECT_FALSE(err.empty());
 }
 }  // namespace
+
+// The pacer's arithmetic: deadlines a period apart from the last boundary, whatever the frame
+// cost; a frame past its deadline starts the count from its end instead of hurrying the next.
+TEST(FramePacer, DeadlinesStayAPeriodApartAndALateFrameStartsAfresh) {
+    constexpr double kPeriod = 1.0 / 60;
+    struct Case {
+        const char* what;
+        double boundary, now, lateness;
+        bool sleep;
+        double wakeAt, next;
+    };
+    const Case cases[] = {
+        {"a short frame sleeps to its deadline", 10.0, 10.004, 0, true, 10.0 + kPeriod, 10.0 + kPeriod},
+        {"the wake is asked early by the learnt lateness", 10.0, 10.004, 0.0002, true, 10.0 + kPeriod - 0.0002,
+         10.0 + kPeriod},
+        {"a frame ending at its deadline goes on", 10.0, 10.0 + kPeriod, 0, false, 10.0 + kPeriod, 10.0 + kPeriod},
+        {"a long frame starts the count from its end", 10.0, 10.030, 0.0002, false, 10.030, 10.030},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sdl::FramePacer::Plan p = sdl::FramePacer::PlanWait(c.boundary, kPeriod, c.now, c.lateness);
+        EXPECT_EQ(p.sleep, c.sleep);
+        EXPECT_NEAR(p.boundary, c.next, 1e-9);
+        if (c.sleep) {
+            EXPECT_NEAR(p.wakeAt, c.wakeAt, 1e-9);
+        }
+    }
+    // A timer that always wakes 0.3 ms late is learnt within a few dozen sleeps; a wake far
+    // too late (a stalled machine) cannot make later frames wake more than a quarter period early.
+    double lateness = 0;
+    for (int i = 0; i < 60; ++i) lateness = sdl::FramePacer::LearnLateness(lateness, 5.0, 5.0003, kPeriod);
+    EXPECT_NEAR(lateness, 0.0003, 0.00002);
+    for (int i = 0; i < 60; ++i) lateness = sdl::FramePacer::LearnLateness(lateness, 5.0, 5.5, kPeriod);
+    EXPECT_LE(lateness, kPeriod / 4 + 1e-12);
+    for (int i = 0; i < 200; ++i) lateness = sdl::FramePacer::LearnLateness(lateness, 5.0, 4.999, kPeriod);
+    EXPECT_GE(lateness, 0.0);
+}

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "backends/sdl/Window.h"
 #include "engine/Engine.h"
@@ -66,6 +68,55 @@ public:
     void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
     void OnApplicationQuit() override { log->push_back("quit"); }
 };
+
+// What of the GL driver this process has loaded: libGL, its GLX vendor libraries, Mesa's DRI
+// rasterisers. Empty when nothing of it was touched.
+std::string GlDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> found;
+    std::string line;
+    while (std::getline(maps, line)) {
+        auto slash = line.rfind('/');
+        if (slash == std::string::npos) continue;
+        std::string lib = line.substr(slash + 1);
+        if (lib.rfind("libGL", 0) == 0 || lib.rfind("libEGL", 0) == 0 || lib.find("_dri.so") != std::string::npos)
+            found.insert(lib);
+    }
+    std::string out;
+    for (const auto& f : found) out += f + " ";
+    return out;
+}
+
+// Under a display: --software draws through SDL's software renderer straight into the window
+// system's framebuffer, without a GL context and without loading the GL driver at all (SDL
+// would otherwise show the window surface through an OpenGL texture of its own). Run in a
+// process of its own, since other window tests here load the driver.
+TEST(WindowedDisplay, SoftwareDrawsWithoutTouchingTheGlDriver) {
+    if (!DisplayTests()) GTEST_SKIP() << "set QM_SDL_DISPLAY_TESTS=1 under a display (tests/scripts/sdl_window.sh)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        engine::Engine eng;
+        sdl::WindowOptions o;
+        o.software = true;
+        o.setup = [](engine::Engine& e, engine::Renderer& r) {
+            engine::InstallDefaultSystems(e, &r);
+            BuildArtGalleryScene();
+        };
+        sdl::Window window;
+        if (window.Open(eng, o) != 0) {
+            std::fprintf(stderr, "the window did not open\n");
+            std::_Exit(2);
+        }
+        bool drawn = false;
+        for (int i = 0; i < 10 && window.Frame(); ++i) drawn = drawn || window.lastFrameDrawn();
+        const bool context = SDL_GL_GetCurrentContext() != nullptr;
+        const std::string loaded = GlDriverLoaded();
+        window.Close();
+        std::fprintf(stderr, "drawn=%d context=%d loaded=[%s]\n", drawn ? 1 : 0, context ? 1 : 0, loaded.c_str());
+        std::_Exit(drawn && !context && loaded.empty() ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "drawn=1 context=0 loaded=\\[\\]");
+}
 
 // Under a display (xvfb-run): the gallery is rendered and written as a PNG after the frames asked.
 TEST(WindowedDisplay, ScreenshotOfTheGalleryIsWritten) {

@@ -232,34 +232,27 @@ SolveResult LevelSolver::Solve() {
     res.winnable = root.win;
     res.canLose = root.canLose;
     res.canStick = root.canStick;
-    if (root.canStick) {
-        // Follow one order of drops to where it sticks, for whoever must mend the level.
-        State t = s;
-        while (true) {
-            auto it = memo_.find(t.Key());
-            if (it == memo_.end() || it->second.stickMove < 0) break;
-            const auto moves = Moves(t);
-            const Move& mv = moves[static_cast<size_t>(it->second.stickMove)];
-            res.stuckRoute.push_back(mv.drop);
-            StepResult r = Step(t, mv);
-            if (r.outcome != Outcome::Continue) break;
-            t = std::move(r.next);
-        }
-    }
+    // One order of drops to where it sticks, for whoever must mend the level.
+    if (root.canStick) res.stuckRoute = Replay(s, &Node::stickMove);
     if (!root.win) return res;
     res.bestHp = root.best;
-    // Replay the chosen moves to write the route down.
+    res.route = Replay(s, &Node::move);
+    return res;
+}
+
+std::vector<Drop> LevelSolver::Replay(State s, int8_t Node::*choice) const {
+    std::vector<Drop> route;
     while (true) {
         auto it = memo_.find(s.Key());
-        if (it == memo_.end() || it->second.move < 0) break;
+        if (it == memo_.end() || it->second.*choice < 0) break;
         const auto moves = Moves(s);
-        const Move& mv = moves[static_cast<size_t>(it->second.move)];
-        res.route.push_back(mv.drop);
+        const Move& mv = moves[static_cast<size_t>(it->second.*choice)];
+        route.push_back(mv.drop);
         StepResult r = Step(s, mv);
         if (r.outcome != Outcome::Continue) break;
         s = std::move(r.next);
     }
-    return res;
+    return route;
 }
 
 SolveResult LevelSolver::SolveRecord(const LevelData& level) {

@@ -117,6 +117,9 @@ private:
     int Remaining(const State& s) const;
     bool Finished(const State& s, int floor) const;
     const Node& Search(const State& s);
+    // The drops from s that follow each searched state's `choice` (its best move, or its move
+    // towards a stuck end) until the level ends or the choice runs out.
+    std::vector<Drop> Replay(State s, int8_t Node::*choice) const;
     void CountWins(const State& s, size_t cap, size_t& count) const;
 
     const LevelModel& m_;

@@ -43,6 +43,7 @@ inline constexpr const char* kCoin = "coin";             // 1 x 1
 inline constexpr const char* kHeart = "heart";           // 1 x 1
 inline constexpr const char* kHitSpark = "hit_spark";    // 1 x 1: star-shaped flash
 inline constexpr const char* kStar = "star";             // 1 x 1
+inline constexpr const char* kDustPuff = "dust_puff";    // 1 x 1: a soft cloud of stone dust
 inline constexpr const char* kGlow = "glow";             // 1 x 1: soft radial light (rays behind rewards)
 
 // --- occupant kind icons

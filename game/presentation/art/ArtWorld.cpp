@@ -292,6 +292,13 @@ void Star(ArtPainter& p) {
     p.Fill(shine, Hex(0xffffff, 0.35f));
 }
 
+void DustPuff(ArtPainter& p) {
+    p.Circle({0.32f, 0.58f}, 0.24f, Hex(0xcdbfa8), Hex(0x8a7b66), 0.03f);
+    p.Circle({0.66f, 0.6f}, 0.22f, Hex(0xcdbfa8), Hex(0x8a7b66), 0.03f);
+    p.Circle({0.5f, 0.4f}, 0.28f, Hex(0xe3d8c4), Hex(0x8a7b66), 0.03f);
+    p.Circle({0.42f, 0.34f}, 0.1f, Hex(0xffffff, 0.45f));
+}
+
 void Glow(ArtPainter& p) {
     for (int i = 0; i < 12; ++i) {
         float a0 = 30.0f * static_cast<float>(i);
@@ -481,6 +488,7 @@ void ArtTables::AddWorld(std::vector<ArtEntry>& out) {
     out.push_back({kHeart, {1, 1}, Heart});
     out.push_back({kHitSpark, {1, 1}, HitSpark});
     out.push_back({kStar, {1, 1}, Star});
+    out.push_back({kDustPuff, {1, 1}, DustPuff});
     out.push_back({kGlow, {1, 1}, Glow});
     out.push_back({kObjMonster, {1, 1}, ObjMonster});
     out.push_back({kObjTrap, {1, 1}, ObjTrap});

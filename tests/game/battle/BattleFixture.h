@@ -26,7 +26,7 @@
 #include "game/data/Utils.h"
 #include "game/foundation/SmartPool.h"
 #include "game/profile/DataController.h"
-#include "game/scenes/GameplayScene.h"
+#include "game/scenes/GameHarness.h"
 #include "game/screens/UIBuilder.h"
 #include "game/screens/UIController.h"
 #include "game/services/AdsController.h"
@@ -51,30 +51,21 @@ protected:
         engine::EngineOptions opts;
         opts.device = std::make_shared<headless::HeadlessDevice>();
         eng = std::make_unique<engine::Engine>(opts);
-        auto in = std::make_shared<engine::Input>();
-        input = in.get();
-        eng->AddSystem(engine::Phase::Input, in);
-        engine::InstallFigureSystem(*eng);
-        engine::PhysicsSystem::Get(*eng);
         engine::Screen::SetSize({1080, 1920});
+        input = InstallGame(*eng, GameHarnessOptions{}).systems.input;
     }
 
     void TearDown() override {
         eng.reset();
     }
 
-    // Builds the scene objects; levelsJson replaces the configured "Level" document.
+    // Loads the gameplay scene; levelsJson replaces the configured "Level" document.
     void Build(const std::string& levelsJson, int profileLevel) {
-        using engine::GameObject;
-        GameObject* root = GameObject::Create("Gameplay");
-        GameObject::Create("SmartPool", root)->AddComponent<SmartPool>();
-        dc = GameObject::Create("DataController", root)->AddComponent<DataController>();
-        utils = GameObject::Create("Utils", root)->AddComponent<Utils>();
-        GameObject::Create("AdsController", root)->AddComponent<AdsController>();
+        eng->scenes().LoadScene("Gameplay");
+        dc = DataController::Instance();
+        utils = Utils::Instance();
         dc->data.level = profileLevel;
         dc->data.punchTutorial = true;
-        BuildBattle(root);
-        BuildPresentation(root);
         gc = GameplayController::Instance();
         Step(1);
         // The configured documents arrive first; the levels under test replace them after.

@@ -1,4 +1,9 @@
 #include "BattleFixture.h"
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Trace.h"
 
 namespace {
 
@@ -140,4 +145,34 @@ TEST_F(CombatTest, WeaponBehindAVideoWithNoVideoReadyIsDeclinedAndTheFloorGoesOn
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Hero()->HP(), 11);
     EXPECT_EQ(FloorCount(1), 1);
+}
+
+TEST_F(CombatTest, AnyHpAtOrBelowZeroEndsInTheLossWhateverSetIt) {
+    struct Case {
+        const char* what;
+        int base;
+        const char* floor;
+        int hpSeen;  // the HP the resolution leaves, before the death
+    };
+    const Case cases[] = {
+        {"a weaker monster whose number wraps the sum", 2147483000, "1_2000", -2147482296},
+        {"a multiplier that wraps the product", 1 << 30, "52_2", -2147483647 - 1},
+        {"a trap that takes more than he has", 5, "4_7", -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int lowest = 1;
+        const int sink = engine::Trace::AddSink([&](std::string_view type, const nlohmann::json& f) {
+            if (type == "hp") lowest = std::min(lowest, f.value("to", 1));
+        });
+        Build("[" + Level(1, c.base, std::string("[[\"") + c.floor + "\",\"1_1\"],[\"1_1000\"]]") + "]", 1);
+        Play(1);
+        Drop(1, 1);
+        EXPECT_TRUE(RunUntil([&] { return !gc->LevelRunning(); }, 20)) << "the hero stands on at HP " << Hero()->HP();
+        EXPECT_FALSE(gc->checkingWin) << "it ended as a loss";
+        EXPECT_EQ(lowest, c.hpSeen);
+        engine::Trace::RemoveSink(sink);
+        TearDown();
+        SetUp();
+    }
 }

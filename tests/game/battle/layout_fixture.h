@@ -37,7 +37,7 @@
 #include "game/data/LevelDocument.h"
 #include "game/data/Utils.h"
 #include "game/profile/DataController.h"
-#include "game/scenes/GameplayScene.h"
+#include "game/scenes/GameHarness.h"
 #include "game/screens/BaseItemPanel.h"
 #include "game/screens/UIController.h"
 #include "game/services/AdsController.h"
@@ -131,11 +131,11 @@ struct LayoutFixture : ::testing::Test {
         engine::EngineOptions opt;
         opt.device = device;
         eng = std::make_unique<engine::Engine>(opt);
-        eng->SetService<engine::AudioOutput>(audio);
         engine::Screen::SetSize({1080, 1920});
-        systems = engine::InstallDefaultSystems(*eng, renderer);
-        engine::InstallFigureSystem(*eng);
-        RegisterGameplayScene(*eng);
+        GameHarnessOptions game;
+        game.renderer = renderer;
+        game.audio = audio;
+        systems = InstallGame(*eng, game).systems;
         eng->scenes().LoadScene("Gameplay");
         utils = Utils::Instance();
         // The documents the game ships with.

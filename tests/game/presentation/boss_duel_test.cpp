@@ -68,7 +68,13 @@ TEST_F(BossFight, TwentyFiveTapsAtPunchZeroWreckTwoTowersAndWin) {
     Tap();  // after the countdown: nothing
     EXPECT_EQ(gc->TapCount(), 25);
 
-    ASSERT_TRUE(RunUntil([&] { return win->opened > 0; }, 20)) << "the win panel never opened";
+    // The finishing combo and the boss's flight hand no dragging back.
+    bool dragOpened = false;
+    ASSERT_TRUE(RunUntil([&] {
+        dragOpened = dragOpened || gc->CanDragPlayer();
+        return win->opened > 0;
+    }, 20)) << "the win panel never opened";
+    EXPECT_FALSE(dragOpened) << "the hero could be picked up while the boss flew";
     EXPECT_EQ(win->opened, 1);
     EXPECT_EQ(lose->opened, 0);
     EXPECT_EQ(win->tempTowerCountAtOpen, 2);
@@ -98,13 +104,64 @@ TEST_F(BossFight, TwentyFiveTapsAtPunchNineWreckTwentyFiveTowers) {
     EXPECT_EQ(win->towerCountAtOpen, 0) << "the flying boss missed wreck towers";
 }
 
+TEST_F(BossFight, EveryTapLandsABlowThatIsSeenAndHeardAtAnyPace) {
+    struct Case {
+        const char* what;
+        int framesPerTap;  // at 60 frames a second
+    };
+    for (const Case& c : {Case{"8 taps a second", 8}, Case{"12 taps a second", 5}, Case{"15 taps a second", 4}}) {
+        SCOPED_TRACE(c.what);
+        ReachDuel(0);
+        const int before = Played("sfx_unarm");
+        int reactions = 0;
+        bool wasHit = false;
+        float lastTime = 0;
+        constexpr int kTaps = 10;
+        for (int i = 0; i < kTaps; ++i) {
+            systems.input->FeedPointerDown({540, 1200});
+            Step();
+            systems.input->FeedPointerUp({540, 1200});
+            for (int f = 1; f < c.framesPerTap; ++f) {
+                Step();
+                auto* e = gc->boss->ske->state().GetCurrent(0);
+                // A hit reaction restarted since the last frame shows as a fresh "hit".
+                // A hit reaction that began (or began again) since the last look.
+                const bool hit = e && e->name() == "hit";
+                if (hit && (!wasHit || e->trackTime() < lastTime)) ++reactions;
+                wasHit = hit;
+                lastTime = e ? e->trackTime() : 0;
+            }
+        }
+        Step(15);  // the last punch's blow lands at its own event
+        EXPECT_EQ(gc->TapCount(), kTaps);
+        EXPECT_EQ(Played("sfx_unarm") - before, kTaps) << "one blow heard per tap";
+        EXPECT_GE(reactions, kTaps - 1) << "the boss reacts to the blows";
+    }
+}
+
+TEST_F(BossFight, TwoFingersTappingTogetherAreTwoTaps) {
+    ReachDuel(0);
+    systems.input->FeedPointerDown({400, 1200}, 0);
+    systems.input->FeedPointerDown({700, 1200}, 1);
+    Step();
+    EXPECT_EQ(gc->TapCount(), 2);
+    systems.input->FeedPointerUp({400, 1200}, 0);
+    Step();
+    // The second finger still held, the first taps again: one more.
+    systems.input->FeedPointerDown({400, 1200}, 0);
+    Step();
+    EXPECT_EQ(gc->TapCount(), 3);
+}
+
 TEST_F(BossFight, CountdownRunsThreeSecondsFromTheFirstTap) {
     ReachDuel(0);
+    auto barWidth = [&] { return ui->prcBossFight->GetComponent<engine::RectTransform>()->sizeDelta().x; };
+    EXPECT_EQ(barWidth(), ui->prcWidth) << "before the first tap the bar is full, not empty";
     Step(120);  // waiting in the ready state costs nothing
     EXPECT_TRUE(gc->FightingBoss());
+    EXPECT_EQ(barWidth(), ui->prcWidth);
     Tap();
     EXPECT_TRUE(ui->countingTap);
-    auto barWidth = [&] { return ui->prcBossFight->GetComponent<engine::RectTransform>()->sizeDelta().x; };
     eng->RunFor(1.5f, kDt);
     EXPECT_NEAR(barWidth(), ui->prcWidth / 2, ui->prcWidth * 0.03f) << "the bar shows the time left";
     eng->RunFor(1.1f, kDt);
@@ -116,6 +173,8 @@ TEST_F(BossFight, CountdownRunsThreeSecondsFromTheFirstTap) {
     EXPECT_TRUE(gc->wreckTowers.empty());
     ASSERT_TRUE(RunUntil([&] { return win->opened > 0; }, 20)) << "no tower bonus, but still a win";
     EXPECT_EQ(win->tempTowerCountAtOpen, 0);
+    ui->ReadyFightBoss();  // the next duel, on the HUD this one left with an empty bar
+    EXPECT_EQ(barWidth(), ui->prcWidth) << "the next duel's bar is not full before its first tap";
 }
 
 TEST_F(BossFight, EqualHpLosesToTheBoss) {

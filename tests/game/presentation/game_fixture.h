@@ -25,7 +25,7 @@
 #include "game/data/LevelDocument.h"
 #include "game/data/Utils.h"
 #include "game/profile/DataController.h"
-#include "game/scenes/GameplayScene.h"
+#include "game/scenes/GameHarness.h"
 #include "game/screens/Panel.h"
 #include "game/screens/UIController.h"
 
@@ -75,19 +75,18 @@ struct GameFixture : ::testing::Test {
         opt.device = device;
         eng.reset();  // one engine at a time: the old one hands the current slot back first
         eng = std::make_unique<engine::Engine>(opt);
-        eng->SetService<engine::AudioOutput>(audio);
+        ads = nullptr;
         if (withAds) {
             engine::AdNetworkBehaviour b;
             b.loadLatency = 0.1f;
             b.videoSeconds = 1;
             ads = std::make_shared<engine::AdNetwork>(b);
-            eng->SetService<engine::AdNetwork>(ads);
-            eng->AddSystem(engine::Phase::Input, ads);
         }
         engine::Screen::SetSize({1080, 1920});
-        systems = engine::InstallDefaultSystems(*eng, nullptr);
-        engine::InstallFigureSystem(*eng);
-        RegisterGameplayScene(*eng);
+        GameHarnessOptions game;
+        game.audio = audio;
+        game.ads = ads;
+        systems = InstallGame(*eng, game).systems;
         eng->scenes().LoadScene("Gameplay");
         Utils* utils = Utils::Instance();
         LevelDocument doc = LevelDocument::Parse(levels);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -47,6 +48,28 @@ TEST(SoundSynth, MusicLoopsWithoutASeamAndEffectsEndQuietly) {
             EXPECT_LT(std::abs(static_cast<int>(pcm.back())), 1500);
         }
     }
+}
+
+// The device sums every voice: the loudest tune and the two loudest effects at their peaks
+// together stay under full scale, and every effect stands out over the music.
+TEST(SoundSynth, TheMixKeepsHeadroomAndTheMusicUnderTheEffects) {
+    int music = 0, quietestEffect = 32767;
+    std::vector<int> effects;
+    for (const std::string& name : SoundController::SoundNames()) {
+        int peak = 0;
+        for (int16_t v : SoundSynth::Make(name)) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        if (SoundSynth::IsMusic(name)) {
+            music = std::max(music, peak);
+        } else {
+            effects.push_back(peak);
+            quietestEffect = std::min(quietestEffect, peak);
+        }
+    }
+    ASSERT_GE(effects.size(), 2u);
+    std::sort(effects.rbegin(), effects.rend());
+    EXPECT_LT(music + effects[0] + effects[1], 32767) << "music " << music << ", effects " << effects[0] << " and "
+                                                      << effects[1];
+    EXPECT_GT(quietestEffect, music) << "an effect is no louder than the music";
 }
 
 // Registering keeps a clip that is already there (a backend's file) and gives the others their

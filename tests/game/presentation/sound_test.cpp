@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/presentation/SoundController.h"
 #include "game/presentation/Vibration.h"
+#include "game/screens/UIController.h"
 #include "game_fixture.h"
 
 using namespace presentation_test;
@@ -89,6 +90,17 @@ TEST_F(Sound, BattleMusicFollowsTheTarget) {
     dc->data.level = 2;
     StartLevel();
     EXPECT_EQ(audio->CurrentMusic(), "bgm_normalbattle");
+}
+
+// The win screen plays its jingle over the menu tune: no panel leaves the game without music.
+TEST_F(Sound, TheWinScreenKeepsMusicUnderItsJingle) {
+    Boot(R"([{"level":1,"target":1,"details":{"base":5,"tower":[["1_1"]]}}])", 1);
+    StartLevel();
+    ASSERT_EQ(audio->CurrentMusic(), "bgm_normalbattle");
+    UIController::Instance()->OnOpenWinPanel();
+    Step();
+    EXPECT_EQ(audio->CurrentMusic(), "bgm_main");
+    EXPECT_EQ(Played("sfx_win"), 1);
 }
 
 TEST_F(Sound, UnknownNameIsSilentAndEveryNameHasAClip) {

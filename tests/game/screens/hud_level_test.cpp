@@ -51,7 +51,7 @@ TEST_F(HudTest, LevelTitleTargetAndGold) {
 
     gc->playMode = PlayMode::Challenge;
     ui->SetLevel(0, LevelTarget::KillAllEnemies);
-    EXPECT_EQ(ui->txtCurrentLevel->text, "Level 1") << "challenge index 0 is shown as 1";
+    EXPECT_EQ(ui->txtCurrentLevel->text, "Challenge 1") << "challenge index 0 is shown as 1, named a challenge";
 }
 
 TEST_F(HudTest, IntroductoryLevelShowsNoButtonsNoTopBarNoBanner) {

@@ -15,7 +15,8 @@ std::string DeadlyLevels(int count) {
 }
 
 struct LosePanelTest : EndPanelFixture {
-    bool SkipEnabled() { return Enabled(losePanel->btnSkip); }
+    bool SkipOffered() { return Offered(losePanel->btnSkip); }
+    float SkipAlpha() { return losePanel->btnSkip->GetComponent<engine::UIGroup>()->alpha; }
     std::string Pose() {
         auto* fig = losePanel->skeCharacter.Get();
         auto* entry = fig ? fig->state().GetCurrent(0) : nullptr;
@@ -51,21 +52,31 @@ TEST_F(LosePanelTest, ChallengeLossSendsNothing) {
     EXPECT_EQ(Played("fail"), 1);
 }
 
-TEST_F(LosePanelTest, WithoutAVideoAtOpeningSkipStaysOffAndRetryWorks) {
+TEST_F(LosePanelTest, WithoutAVideoSkipShowsFadedSaysSoWhenPressedAndComesOnWhenOneLoads) {
     withAds = true;
     BootPanels(DeadlyLevels(6), 5);
     ads->behaviour().fill = engine::AdNetworkBehaviour::Fill::Never;
     AdsController::Instance()->rewarded.reset();
     AsIfPlayed(LevelTarget::KillAllEnemies);
     losePanel->OnOpen();
-    EXPECT_FALSE(SkipEnabled());
+    Step(1);
+    EXPECT_FALSE(SkipOffered());
+    EXPECT_LT(SkipAlpha(), 1.0f) << "a skip without a video shows faded";
+    // A press says there is no video, and the screen stays as it was.
+    EXPECT_FALSE(NoticeShown());
+    ASSERT_TRUE(losePanel->btnSkip->Click());
+    EXPECT_TRUE(NoticeShown()) << "a press with no video did nothing visible";
+    EXPECT_TRUE(losePanel->IsOpen());
+    eng->RunFor(VideoButton::kNoticeSeconds + 0.2f, kDt);
+    EXPECT_FALSE(NoticeShown()) << "the notice is short";
 
-    // A video that loads later does not turn the skip on.
+    // A video that loads while the screen is open brightens the skip.
     ads->behaviour().fill = engine::AdNetworkBehaviour::Fill::Always;
     AdsController::Instance()->RequestRewarded();
     ASSERT_TRUE(RunUntil([] { return AdsController::Instance()->rewarded != nullptr; }, 5));
     Step(10);
-    EXPECT_FALSE(SkipEnabled());
+    EXPECT_TRUE(SkipOffered());
+    EXPECT_EQ(SkipAlpha(), 1.0f);
 
     losePanel->OnRetry();
     EXPECT_FALSE(losePanel->IsOpen());
@@ -97,7 +108,7 @@ TEST_F(LosePanelTest, SkipInAChallengeStartsTheNextNormalLevel) {
     WaitForVideo();
     AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
     losePanel->OnOpen();
-    ASSERT_TRUE(SkipEnabled());
+    ASSERT_TRUE(SkipOffered());
     losePanel->OnSkip();
     EXPECT_FALSE(losePanel->IsOpen());
     ASSERT_TRUE(RunUntil([&] { return dc->data.level == 3; }, 10)) << "the skip never paid off";
@@ -125,7 +136,7 @@ TEST_F(LosePanelTest, SkipWhoseVideoIsClosedEarlyBringsTheScreenBack) {
 
     // Once the next video has loaded the player may try the skip again, and watch it this time.
     ads->behaviour().watchVideos = true;
-    ASSERT_TRUE(RunUntil([&] { return SkipEnabled(); }, 10));
+    ASSERT_TRUE(RunUntil([&] { return SkipOffered(); }, 10));
     losePanel->btnSkip->Click();
     ASSERT_TRUE(RunUntil([&] { return dc->data.level == 4; }, 10));
     ASSERT_TRUE(RunUntil([&] { return gc->CanDragPlayer(); }, 20));
@@ -138,12 +149,13 @@ TEST_F(LosePanelTest, SkipWithTheVideoGoneStaysOnTheScreen) {
     WaitForVideo();
     AsIfPlayed(LevelTarget::KillAllEnemies);
     losePanel->OnOpen();
-    ASSERT_TRUE(SkipEnabled());
+    ASSERT_TRUE(SkipOffered());
     ads->behaviour().fill = engine::AdNetworkBehaviour::Fill::Never;
     AdsController::Instance()->rewarded.reset();
     losePanel->btnSkip->Click();
+    EXPECT_TRUE(NoticeShown());
     Step(60);
     EXPECT_TRUE(losePanel->IsOpen()) << "closing with no video to show would leave an empty screen";
-    EXPECT_FALSE(SkipEnabled());
+    EXPECT_FALSE(SkipOffered());
     EXPECT_EQ(dc->data.level, 3);
 }

@@ -90,23 +90,29 @@ TEST_F(SplashTest, ReadyConfigurationAndLoadedAdStartTheBarAtOnce) {
     EXPECT_EQ(splash->progressBar->GetComponent<RectTransform>()->sizeDelta().y, 52.0f);
 }
 
-TEST_F(SplashTest, TheBarNeverPassesItsCap) {
-    services()->keysGenerated = true;
-    ads()->firstLoadInterstitial = true;
+// One splash per frame length, each in an engine of its own: a splash that hands over at once
+// must not hand the next one's scene away.
+TEST(SplashBar, NeverPassesItsCap) {
     for (float dt : {1.0f / 60, 0.7f}) {
         SCOPED_TRACE(dt);
-        engine.scenes().LoadScene("Splash");  // a fresh splash for each frame length
-        splash = engine.scenes().FindObjectOfType<SplashController>();
+        Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+        RegisterSplashScene(engine);
+        engine.scenes().RegisterScene("Gameplay", [](Scene&) { GameObject::Create("GameplayMarker"); });
+        engine.scenes().LoadScene("Splash");
+        SplashController* splash = engine.scenes().FindObjectOfType<SplashController>();
         ASSERT_NE(splash, nullptr);
-        widest = 0;
+        ServicesController::Instance()->keysGenerated = true;
+        AdsController::Instance()->firstLoadInterstitial = true;
+        auto barWidth = [&] { return splash->progressBar->GetComponent<RectTransform>()->sizeDelta().x; };
+        float widest = 0;
         // The frame in which the percentage passes 1 is the one that could overshoot.
         while (splash->percent() < 1) {
             engine.Step(dt);
-            widest = std::max(widest, BarWidth());
+            widest = std::max(widest, barWidth());
         }
         EXPECT_GT(splash->percent(), dt == 0.7f ? 1.3f : 0.99f);
         EXPECT_EQ(widest, 550.0f);
-        EXPECT_EQ(BarWidth(), 550.0f);
+        EXPECT_EQ(barWidth(), 550.0f);
     }
 }
 

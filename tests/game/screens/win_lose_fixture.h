@@ -17,6 +17,8 @@
 #include "game/screens/BaseItemPanel.h"
 #include "game/screens/LosePanel.h"
 #include "game/screens/NewSkinPanel.h"
+#include "engine/ui/UIGroup.h"
+#include "game/screens/VideoButton.h"
 #include "game/screens/WinPanel.h"
 #include "game/services/AdsController.h"
 
@@ -92,6 +94,16 @@ struct EndPanelFixture : presentation_test::GameFixture {
 
     static bool Active(const engine::GameObject* go) { return go && go->activeSelf(); }
     static bool Enabled(const engine::Handle<engine::Button>& b) { return b && b->interactable; }
+    // A video button that can be pressed and has what it costs (a ready video, or nothing).
+    static bool Offered(const engine::Handle<engine::Button>& b) {
+        const VideoButton* v = b ? b->GetComponent<VideoButton>() : nullptr;
+        return Enabled(b) && v && (v->free || VideoButton::VideoReady());
+    }
+    // The "No video right now" notice is up.
+    static bool NoticeShown() {
+        const engine::GameObject* n = UIController::Instance()->videoNotice.Get();
+        return n && n->activeSelf();
+    }
 };
 
 }  // namespace screens_test

@@ -108,7 +108,7 @@ TEST_F(WinPanelTest, ClaimButtonsByLevelAndModeWithoutAVideo) {
         int level;
         PlayMode mode;
         bool plainClaim;  // the plain claim and the video mark are shown
-        bool multiplied;  // the multiplied claim can be pressed
+        bool multiplied;  // the multiplied claim is offered (free on level 1, else it needs a video)
     } cases[] = {
         {0, PlayMode::Normal, false, false},
         {1, PlayMode::Normal, false, true},
@@ -128,7 +128,8 @@ TEST_F(WinPanelTest, ClaimButtonsByLevelAndModeWithoutAVideo) {
         EXPECT_EQ(Active(winPanel->btnClaim->gameObject()), c.plainClaim);
         EXPECT_EQ(Active(winPanel->iconAds.Get()), c.plainClaim);
         EXPECT_TRUE(Enabled(winPanel->btnClaim));
-        EXPECT_EQ(Enabled(winPanel->btnClaimX2), c.multiplied);
+        EXPECT_TRUE(Enabled(winPanel->btnClaimX2)) << "pressable, to say there is no video";
+        EXPECT_EQ(Offered(winPanel->btnClaimX2), c.multiplied);
         winPanel->OnClose();
     }
 }
@@ -185,26 +186,60 @@ TEST_F(WinPanelTest, LevelOneMultipliesWithoutAVideo) {
     EXPECT_EQ(dc->Gold(), 100 * multiplier);
 }
 
-TEST_F(WinPanelTest, ChallengeClaimGoesHomeAndHomeRaisesTheLevel) {
+TEST_F(WinPanelTest, AChallengePaysItsRecordsRewardAndNeverMovesTheMainLevel) {
     BootPanels(SimpleLevels(6), 3);
+    record.reward = 1500;
     AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
     winPanel->OnOpen();
     EXPECT_EQ(Count("level_win"), 0) << "challenges are not reported";
+    EXPECT_EQ(winPanel->txtGoldClaim->text, "Collect 1500") << "the reward the browser showed";
     winPanel->OnClaim();
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 5));
-    EXPECT_EQ(dc->Gold(), 100);
+    EXPECT_EQ(dc->Gold(), 1500);
     EXPECT_EQ(dc->data.level, 3) << "a challenge leaves the level alone";
     EXPECT_TRUE(ui->mainMenu->activeSelf());
 
+    // Home pays it the same way and still leaves the main level where it was.
     AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
     winPanel->OnOpen();
     winPanel->OnHome();
+    winPanel->OnHome();
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 5));
-    EXPECT_EQ(dc->Gold(), 200);
-    EXPECT_EQ(dc->data.level, 4) << "the home button raises it, in a challenge too";
+    EXPECT_EQ(dc->Gold(), 3000) << "once per win, however often home is pressed";
+    EXPECT_EQ(dc->data.level, 3) << "home on a challenge's win screen skips no normal level";
     EXPECT_TRUE(ui->mainMenu->activeSelf());
-    EXPECT_EQ(ui->txtLevel->text, "LEVEL 4");
+    EXPECT_EQ(ui->txtLevel->text, "LEVEL 3");
+
+    // A boss challenge pays the reward alone, not the normal levels' tower bonus on top.
+    AsIfPlayed(LevelTarget::DefeatGiantBoss, PlayMode::Challenge, 4);
+    winPanel->OnOpen();
+    EXPECT_EQ(winPanel->goldToEarn, 1500);
+    EXPECT_FALSE(winPanel->rewardBonus->activeSelf());
+    winPanel->OnClose();
+
+    // A reward below 0 in the document takes no gold away.
+    record.reward = -50;
+    AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
+    winPanel->OnOpen();
+    EXPECT_EQ(winPanel->goldToEarn, 0);
+    winPanel->OnClose();
     EXPECT_EQ(Count("level_win"), 0);
+}
+
+TEST_F(WinPanelTest, AChallengesMultipliedClaimMultipliesItsReward) {
+    withAds = true;
+    BootPanels(SimpleLevels(6), 3);
+    WaitForVideo();
+    record.reward = 700;
+    AsIfPlayed(LevelTarget::KillAllEnemies, PlayMode::Challenge);
+    winPanel->OnOpen();
+    eng->RunFor(0.3f, kDt);
+    ASSERT_TRUE(winPanel->btnClaimX2->Click());
+    const int multiplier = winPanel->arrowIndex;
+    EXPECT_EQ(winPanel->txtGoldClaimX2->text, std::to_string(700 * multiplier));
+    ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 10));
+    EXPECT_EQ(dc->Gold(), 700 * multiplier);
+    EXPECT_EQ(dc->data.level, 3);
 }
 
 TEST_F(WinPanelTest, HomeDuringTheCoinFlightDoesNotPayAgain) {
@@ -255,7 +290,7 @@ TEST_F(WinPanelTest, SkippedVideoKeepsTheStoppedMultiplierForASecondPress) {
     EXPECT_FALSE(winPanel->arrowMoving);
 
     ads->behaviour().watchVideos = true;
-    ASSERT_TRUE(RunUntil([&] { return Enabled(winPanel->btnClaimX2); }, 10)) << "the next video never offered";
+    ASSERT_TRUE(RunUntil([&] { return Offered(winPanel->btnClaimX2); }, 10)) << "the next video never offered";
     EXPECT_FLOAT_EQ(Arrow()->localPosition().x, stoppedAt) << "the arrow stays where it stopped";
     ASSERT_TRUE(winPanel->btnClaimX2->Click());
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 10));
@@ -274,7 +309,9 @@ TEST_F(WinPanelTest, VideoGoneAtThePressBringsTheButtonsBack) {
     AdsController::Instance()->rewarded.reset();
     ASSERT_TRUE(winPanel->btnClaimX2->Click());
     EXPECT_TRUE(Enabled(winPanel->btnClaim)) << "the plain claim must stay available";
-    EXPECT_FALSE(Enabled(winPanel->btnClaimX2));
+    EXPECT_FALSE(Offered(winPanel->btnClaimX2));
+    EXPECT_TRUE(NoticeShown()) << "a press with no video did nothing visible";
+    EXPECT_TRUE(winPanel->arrowMoving) << "the screen stays as it was";
     ASSERT_TRUE(winPanel->btnClaim->Click());
     ASSERT_TRUE(RunUntil([&] { return !winPanel->IsOpen(); }, 5));
     EXPECT_EQ(dc->Gold(), 100);

@@ -1,8 +1,8 @@
-#include "backends/sdl/PictureBounds.h"
+#include "engine/render/PictureBounds.h"
 
 #include <algorithm>
 
-namespace sdl {
+namespace engine {
 namespace {
 // The feathered edge reaches a pixel and a half beyond a shape's outline; two keeps clear of it.
 constexpr float kFringe = 2.0f;
@@ -70,4 +70,4 @@ void PictureBounds::DrawText(const std::string& utf8, engine::Vec2 pos, const en
     Add(pos.x - reach, pos.y - reach, pos.x + reach, pos.y + reach);
 }
 
-}  // namespace sdl
+}  // namespace engine

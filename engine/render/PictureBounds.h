@@ -3,7 +3,7 @@
 
 #include "engine/render/Renderer.h"
 
-namespace sdl {
+namespace engine {
 
 // A renderer that draws nothing and notes how far the drawing reaches: a picture's bounds
 // before it is drawn into a surface of its own. Every shape's reach includes its feathered
@@ -40,4 +40,4 @@ private:
     engine::Renderer& measure_;
 };
 
-}  // namespace sdl
+}  // namespace engine

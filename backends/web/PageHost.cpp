@@ -1,0 +1,100 @@
+#include "backends/web/PageHost.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "backends/sdl/SdlAudio.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+
+namespace web {
+
+namespace {
+// The insets the page reports (CSS env(safe-area-inset-*) in device pixels), into out[4]:
+// top, right, bottom, left.
+EM_JS(void, ReadSafeInsets, (float* out), {
+    var el = document.getElementById('safe-area');
+    var r = window.devicePixelRatio || 1;
+    var v = [0, 0, 0, 0];
+    if (el) {
+        var s = getComputedStyle(el);
+        v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(function(x) { return (parseFloat(x) || 0) * r; });
+    }
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = v[i];
+});
+
+// Writes the data folder to IndexedDB; a write already under way is followed by one more, so
+// the last change is never left behind.
+EM_JS(void, SyncDataFolder, (), {
+    if (typeof Module.qmSyncData === 'function') Module.qmSyncData();
+});
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    static_cast<PageHost*>(self)->SetHidden(e->hidden != 0);
+    return EM_FALSE;
+}
+}  // namespace
+
+int PageHost::Open(engine::Engine& engine, sdl::WindowOptions options) {
+    engine_ = &engine;
+    if (int failed = window_.Open(engine, options)) return failed;
+    storeWrites_ = engine.store().writes();
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    return 0;
+}
+
+void PageHost::Run() { emscripten_set_main_loop_arg(FrameThunk, this, 0, EM_FALSE); }
+
+void PageHost::FrameThunk(void* self) { static_cast<PageHost*>(self)->Frame(); }
+
+void PageHost::Frame() {
+    if (hidden_) return;
+    RefreshSafeArea();
+    const double start = emscripten_get_now();
+    const bool running = window_.Frame();
+    const auto ms = static_cast<float>(emscripten_get_now() - start);
+    if (frameMs_.size() < kFrameHistory) frameMs_.push_back(ms);
+    else frameMs_[frameNext_] = ms;
+    frameNext_ = (frameNext_ + 1) % kFrameHistory;
+    if (!running) {
+        emscripten_cancel_main_loop();
+        window_.Close();
+        SaveData();
+        return;
+    }
+    if (engine_->store().writes() != storeWrites_) SaveData();
+}
+
+std::vector<float> PageHost::FrameMilliseconds() const {
+    if (frameMs_.size() < kFrameHistory) return frameMs_;
+    std::vector<float> out(frameMs_.begin() + static_cast<long>(frameNext_), frameMs_.end());
+    out.insert(out.end(), frameMs_.begin(), frameMs_.begin() + static_cast<long>(frameNext_));
+    return out;
+}
+
+void PageHost::RefreshSafeArea() {
+    float inset[4];
+    ReadSafeInsets(inset);
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    // Origin at the bottom left, as a phone reports it.
+    engine::Screen::SetSafeArea(engine::Rect{inset[3], inset[2], w - inset[1] - inset[3], h - inset[0] - inset[2]});
+}
+
+void PageHost::SetHidden(bool hidden) {
+    if (hidden == hidden_ || !engine_) return;
+    hidden_ = hidden;
+    // The browser stops animation frames in a hidden tab, so the pause cannot wait for one.
+    if (auto* audio = dynamic_cast<sdl::SdlAudio*>(engine_->GetService<engine::AudioOutput>())) audio->SetAllPaused(hidden);
+    engine_->SendApplicationPause(hidden);
+    if (hidden) SaveData();
+}
+
+void PageHost::SaveData() {
+    engine_->store().Flush();
+    storeWrites_ = engine_->store().writes();
+    SyncDataFolder();
+}
+
+}  // namespace web

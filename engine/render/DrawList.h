@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// One frame's drawing kept as the calls that made it, so that the next frame can be compared
+// with it: a frame whose calls are all the same draws the same pixels and need not be drawn
+// again, and one that differs in a few calls differs only where those calls reach. Screen size
+// and text measures come from the renderer that will draw the frame. Pictures are kept by their
+// key, box and tint (Renderer::DrawPicture: a picture depends on nothing else) and a copy of the
+// painter, so a list can be replayed or measured after the frame that recorded it.
+class DrawList : public Renderer {
+public:
+    explicit DrawList(Renderer* measure = nullptr) : measure_(measure) {}
+    void SetMeasure(Renderer* measure) { measure_ = measure; }
+
+    // Forgets every call; BeginFrame does the same.
+    void Clear();
+    Color clearColor() const { return clear_; }
+    Vec2 screenSize() const { return size_; }
+    size_t size() const { return calls_.size(); }
+
+    // Makes the same calls on out, without its BeginFrame and EndFrame.
+    void Replay(Renderer& out) const;
+    // The same screen size, clear colour and calls with the same values, in the same order.
+    bool SameAs(const DrawList& other) const;
+    // Where the pictures of before and after can differ, as whole-pixel rectangles within the
+    // screen that do not overlap; everything else of after's picture is before's. When they
+    // differ too widely (more than about half of the screen, a clip pushed in another place,
+    // another size or clear colour), the whole screen. Empty when SameAs.
+    static std::vector<Rect> Changes(const DrawList& before, const DrawList& after);
+
+    Vec2 ScreenSize() const override;
+    void BeginFrame(Color clear) override;
+    void EndFrame() override {}
+    void FillPolygon(std::span<const Vec2> points, Color color) override;
+    void FillPolygonColors(std::span<const Vec2> points, std::span<const Color> colors) override;
+    void StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) override;
+    void FillCircle(Vec2 center, float radius, Color color) override;
+    void FillRect(const Rect& r, Color color) override;
+    void FillVerticalGradient(const Rect& r, Color top, Color bottom) override;
+    void DrawText(const std::string& utf8, Vec2 pos, const TextStyle& style) override;
+    Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
+    void PushClip(const Rect& r) override;
+    void PopClip() override;
+    void DrawPicture(uint64_t key, const Affine& box, Color tint, const Painter& paint) override;
+
+private:
+    enum class Op : uint8_t { Polygon, PolygonColors, Polyline, Circle, Rect, Gradient, Text, PushClip, PopClip, Picture };
+    struct Call {
+        explicit Call(Op o) : op(o) {}
+        Op op;
+        bool closed = false;
+        uint32_t first = 0, count = 0;  // points_ (and colors_ for PolygonColors), or texts_ / painters_ index
+        Color color, color2;
+        Rect rect;       // rectangles and clips; a circle's centre and radius as x, y, w
+        float width = 0;
+        Vec2 pos;
+        TextStyle style;
+        uint64_t key = 0;
+        Affine box;
+    };
+    bool SameCall(const Call& a, const DrawList& other, const Call& b) const;
+    // How far a call reaches on screen; false when it draws nothing.
+    bool Reach(const Call& c, Rect& out) const;
+    void ReplayCall(const Call& c, Renderer& out) const;
+
+    Renderer* measure_;
+    Vec2 size_;
+    Color clear_;
+    std::vector<Call> calls_;
+    std::vector<Vec2> points_;
+    std::vector<Color> colors_;
+    std::vector<std::string> texts_;
+    std::vector<Painter> painters_;
+};
+
+}  // namespace engine

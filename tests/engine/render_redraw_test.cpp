@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessDevice.h"
+#include "backends/headless/RecordingRenderer.h"
+#include "engine/Engine.h"
+#include "engine/EngineSetup.h"
+#include "engine/camera/Camera.h"
+#include "engine/figure/Figure.h"
+#include "engine/figure/FigureLibrary.h"
+#include "engine/figure/FigureSystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/Text.h"
+#include "figure_test_support.h"
+
+using namespace engine;
+using headless::RecordingRenderer;
+
+namespace {
+
+// A scene of every kind of drawing that stands still: a shape, a sprite, a world label, a
+// figure at rest, and an interface with a label and a closed panel.
+class RedrawTest : public ::testing::Test {
+public:
+    RecordingRenderer rec{{1080, 1920}};
+    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+    DefaultSystems sys = InstallDefaultSystems(engine, &rec);
+    std::shared_ptr<FigureData> figureData;
+    Camera* cam = nullptr;
+    ShapeRenderer* box = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    TextMesh* worldLabel = nullptr;
+    Figure* figure = nullptr;
+    Text* uiLabel = nullptr;
+    GameObject* panel = nullptr;
+
+    void SetUp() override {
+        InstallFigureSystem(engine);
+        sys.render->SetRedrawOnlyChanges(true);
+        std::string err;
+        figureData = FigureData::Parse(figure_test::kTestFigure, &err);
+        ASSERT_TRUE(figureData) << err;
+        SpriteLibrary::Register("redraw_box", [](Renderer& r, const Affine& b, Color tint) {
+            const Vec2 pts[4] = {b.Apply({0, 0}), b.Apply({1, 0}), b.Apply({1, 1}), b.Apply({0, 1})};
+            r.FillPolygon(pts, tint);
+        });
+
+        cam = GameObject::Create("camera")->AddComponent<Camera>();
+        cam->orthographicSize = 9.6f;
+        box = GameObject::Create("box")->AddComponent<ShapeRenderer>();
+        sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
+        sprite->sprite = "redraw_box";
+        sprite->gameObject()->SetPosition({2, 2});
+        worldLabel = GameObject::Create("label")->AddComponent<TextMesh>();
+        worldLabel->text = "57";
+        worldLabel->gameObject()->SetPosition({-2, 3});
+        auto* fig = GameObject::Create("figure");
+        fig->SetPosition({0, -3});
+        figure = fig->AddComponent<Figure>();
+        figure->SetData(figureData.get());
+        figure->Initialize(true);
+
+        ui::Builder b;
+        GameObject* canvas = b.Canvas("Canvas");
+        uiLabel = b.Label("Gold", canvas, "1350", 60).Pos(0, 800).go()->GetComponent<Text>();
+        panel = b.Panel("Shop", canvas).Size(600, 800).Color(Color::Hex(0x2b2d42));
+        panel->SetActive(false);
+        for (int i = 0; i < 5; ++i) engine.Step(1.0f / 60);
+    }
+    void TearDown() override { SpriteLibrary::Remove("redraw_box"); }
+
+    // Frames the renderer drew in n more frames.
+    long long DrawnIn(int n) {
+        const long long before = rec.framesDrawn();
+        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60);
+        return rec.framesDrawn() - before;
+    }
+};
+
+TEST_F(RedrawTest, AFrameIsDrawnWhenAnythingOnScreenChangedAndOnlyThen) {
+    EXPECT_EQ(DrawnIn(10), 0) << "a still scene is drawn again";
+    EXPECT_TRUE(sys.render->lastFrameUnchanged());
+
+    struct Case {
+        const char* what;
+        std::function<void(RedrawTest&)> change;
+        int framesLater = 1;  // a change made now shows in this frame
+    };
+    const std::vector<Case> cases = {
+        {"a tween moves the shape", [](RedrawTest& t) { Tweens::Move(t.box->gameObject(), {1, 0}, 1.0f); }},
+        {"a delayed tween starts", [](RedrawTest& t) { Tweens::Scale(t.sprite->gameObject(), 2.0f, 0.5f).SetDelay(0.1f); }, 7},
+        {"the figure starts an animation", [](RedrawTest& t) { t.figure->state().SetAnimation(0, "swing", false); }},
+        {"a world label's text changes", [](RedrawTest& t) { t.worldLabel->text = "58"; }},
+        {"an interface label's text changes", [](RedrawTest& t) { t.uiLabel->text = "1400"; }},
+        {"the camera moves a hundredth of a unit", [](RedrawTest& t) { t.cam->gameObject()->SetPosition({0.01f, 0}); }},
+        {"a panel opens", [](RedrawTest& t) { t.panel->SetActive(true); }},
+        {"a shape's colour changes", [](RedrawTest& t) { t.box->fillColor = Color(1, 0, 0, 1); }},
+        {"a sprite fades a little", [](RedrawTest& t) { t.sprite->color.a = 0.99f; }},
+        {"the screen is resized", [](RedrawTest& t) { t.rec.SetScreenSize({1080, 2340}); }},
+        {"the output lost its picture", [](RedrawTest& t) { t.sys.render->Invalidate(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this);
+        for (int i = 1; i < c.framesLater; ++i) engine.Step(1.0f / 60);
+        EXPECT_EQ(DrawnIn(1), 1) << "the change was not drawn";
+        // Let whatever the change started play out; then the scene is still again.
+        for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
+        EXPECT_EQ(DrawnIn(5), 0) << "still drawing after the change came to rest";
+    }
+}
+
+TEST_F(RedrawTest, ARunningAnimationIsDrawnEveryFrame) {
+    figure->state().SetAnimation(0, "spin", true);
+    EXPECT_EQ(DrawnIn(30), 30);
+    Tweens::To(std::function<float()>([] { return 0.0f; }), std::function<void(float)>([this](float v) { box->size = {1 + v, 1}; }),
+               1.0f, 0.5f);
+    figure->state().ClearTracks();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(DrawnIn(20), 20) << "a tween of a shape's size";
+}
+
+// Two frames' calls on a 1080 x 1920 screen: where the pictures can differ.
+TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
+    RecordingRenderer measure{{1080, 1920}};
+    using Draw = std::function<void(Renderer&)>;
+    auto background = [](Renderer& r) {
+        r.FillVerticalGradient({0, 0, 1080, 1920}, Color(0.4f, 0.6f, 1), Color(0.8f, 0.9f, 1));
+        r.FillRect({100, 1500, 880, 200}, Color(0.3f, 0.7f, 0.3f));
+    };
+    struct Case {
+        const char* what;
+        Draw before, after;
+        std::vector<Vec2> mustCover;  // points that may have changed
+        std::vector<Vec2> outside;    // points that cannot have
+        bool whole = false;
+    };
+    auto rect = [](Rect r) { return [r](Renderer& o) { o.FillRect(r, Color(1, 0, 0)); }; };
+    auto text = [](const char* s) {
+        return [s](Renderer& o) {
+            TextStyle st;
+            st.size = 40;
+            o.DrawText(s, {540, 100}, st);
+        };
+    };
+    auto clipped = [](Rect clip) {
+        return [clip](Renderer& o) {
+            o.PushClip(clip);
+            o.FillRect({0, 0, 1080, 1920}, Color(0, 0, 1, 0.5f));
+            o.PopClip();
+        };
+    };
+    // Eighty small parts around each of two far corners, moved by a pixel.
+    auto twoCrowds = [](Renderer& o, float shift) {
+        for (int k = 0; k < 80; ++k) {
+            const float dx = static_cast<float>(k % 9) * 12, dy = static_cast<float>(k / 9) * 12;
+            o.FillRect({60 + dx + shift, 60 + dy, 8, 8}, Color(1, 0, 0));
+            o.FillRect({860 + dx + shift, 1660 + dy, 8, 8}, Color(0, 0, 1));
+        }
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", rect({10, 10, 50, 50}), rect({10, 10, 50, 50}), {}, {{500, 500}, {30, 30}}},
+        {"a square moved", rect({10, 10, 50, 50}), rect({900, 1800, 50, 50}), {{30, 30}, {920, 1820}}, {{500, 500}, {1000, 30}}},
+        {"a label's text", text("12"), text("13"), {{540, 100}}, {{540, 300}, {100, 1000}}},
+        {"a square added", [](Renderer&) {}, rect({300, 300, 20, 20}), {{310, 310}}, {{30, 30}, {540, 1000}}},
+        {"a square gone", rect({300, 300, 20, 20}), [](Renderer&) {}, {{310, 310}}, {{540, 1000}}},
+        {"a part changed and another added far away",
+         [](Renderer& o) {
+             o.FillRect({10, 10, 20, 20}, Color(1, 0, 0));
+             o.FillRect({500, 900, 20, 20}, Color(0, 1, 0));
+             o.FillRect({1000, 1800, 20, 20}, Color(0, 0, 1));
+         },
+         [](Renderer& o) {
+             o.FillRect({12, 10, 20, 20}, Color(1, 0, 0));
+             o.FillRect({500, 900, 20, 20}, Color(0, 1, 0));
+             o.FillRect({1000, 1800, 20, 20}, Color(0, 0, 1));
+             o.FillRect({20, 1800, 20, 20}, Color(1, 1, 0));
+         },
+         {{20, 20}, {30, 1810}}, {{510, 910}, {1010, 1810}}},
+        {"a part appears between others", rect({10, 10, 20, 20}),
+         [](Renderer& o) {
+             o.FillRect({700, 700, 20, 20}, Color(1, 1, 0));
+             o.FillRect({10, 10, 20, 20}, Color(1, 0, 0));
+         },
+         {{710, 710}}, {{20, 20}, {540, 1000}}},
+        {"two figures of many parts each move", [twoCrowds](Renderer& o) { twoCrowds(o, 0); }, [twoCrowds](Renderer& o) { twoCrowds(o, 1); },
+         {{105, 105}, {905, 1705}}, {{540, 960}, {900, 100}, {100, 1700}}},
+        {"a clip moved", clipped({0, 0, 100, 100}), clipped({200, 0, 100, 100}), {{50, 50}, {250, 50}}, {{540, 1000}}},
+        {"a clip begun", rect({0, 0, 10, 10}), clipped({0, 0, 100, 100}), {}, {}, true},
+        {"most of the screen", rect({0, 0, 1080, 1000}), rect({0, 1, 1080, 1000}), {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList a(&measure), b(&measure);
+        a.BeginFrame(Color(0, 0, 0));
+        background(a);
+        c.before(a);
+        b.BeginFrame(Color(0, 0, 0));
+        background(b);
+        c.after(b);
+        const std::vector<Rect> areas = DrawList::Changes(a, b);
+        EXPECT_EQ(a.SameAs(b), areas.empty());
+        auto covered = [&](Vec2 p) {
+            for (const Rect& r : areas)
+                if (r.Contains(p)) return true;
+            return false;
+        };
+        if (c.whole) {
+            ASSERT_EQ(areas.size(), 1u);
+            EXPECT_EQ(areas[0], (Rect{0, 0, 1080, 1920}));
+            continue;
+        }
+        for (Vec2 p : c.mustCover) EXPECT_TRUE(covered(p)) << "(" << p.x << ", " << p.y << ") may have changed";
+        for (Vec2 p : c.outside) EXPECT_FALSE(covered(p)) << "(" << p.x << ", " << p.y << ") is redrawn for nothing";
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                const Rect &p = areas[i], &q = areas[j];
+                EXPECT_FALSE(p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
+                    << "areas overlap: a pixel would be drawn twice";
+            }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Measures the web build for docs/performance.md, beside the native build's figures: the
+// site's transfer size gzip-compressed, the time from navigation to a playable game in headless
+// chromium, and the main thread's work per frame during a level, also under 4x CPU throttling.
+// A measurement, not a test: it prints figures and fails only when it cannot measure.
+//
+// usage: node perf.mjs SITE_DIR   (prints one JSON object)
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { serve, launch, PHONES, ROOT } from './lib.mjs';
+import { probe, waitFor, drag, sleep } from './steps.mjs';
+
+const site = process.argv[2] || join(ROOT, 'build-web', 'site');
+
+function files(dir, prefix = '') {
+  return readdirSync(dir).flatMap(n => statSync(join(dir, n)).isDirectory() ? files(join(dir, n), `${prefix}${n}/`) : [`${prefix}${n}`]);
+}
+const sizes = {};
+let gzTotal = 0, rawTotal = 0;
+for (const f of files(site)) {
+  const raw = readFileSync(join(site, f));
+  const gz = gzipSync(raw, { level: 9 }).length;
+  sizes[f] = { raw: raw.length, gzip: gz };
+  gzTotal += gz; rawTotal += raw.length;
+}
+
+function median(v) { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; }
+function pct(v, p) { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : null; }
+
+// Frames of the running level (the introduction of a new profile): the hero is dragged once
+// near the start, then the level's own animations run.
+async function levelFrames(throttle) {
+  const b = await launch();
+  const server = await serve(site, 300);
+  try {
+    const page = await b.browser.newPage();
+    await page.emulate({ viewport: PHONES[0] });
+    const cdp = await page.createCDPSession();
+    if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    const t0 = Date.now();
+    await page.goto(server.url, { waitUntil: 'load' });
+    const ready = await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 60000, polling: 20 })
+      .then(() => page.evaluate(() => performance.now()));
+    const playable = await waitFor(page, p => p.levelBuilt && p.canDrag, 60000);
+    const playableAt = await page.evaluate(() => performance.now());
+    await page.evaluate(() => Module._qm_frame_times());  // warm
+    const before = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._qm_frame_times()))).length;
+    if (playable && playable.hero && playable.next && playable.next.at) await drag(page, playable.hero, playable.next.at);
+    await sleep(8000);
+    const times = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._qm_frame_times())));
+    const level = times.slice(Math.max(0, before - 1));
+    return { throttle, readyMs: Math.round(ready), playableMs: Math.round(playableAt), wallToPlayableMs: Date.now() - t0,
+      frames: level.length, medianMs: +median(level).toFixed(2), p95Ms: +pct(level, 0.95).toFixed(2) };
+  } finally {
+    server.stop();
+    await b.close();
+  }
+}
+
+const plain = await levelFrames(1);
+const throttled = await levelFrames(4);
+console.log(JSON.stringify({ gzipBytes: gzTotal, rawBytes: rawTotal, files: sizes, plain, throttled }, null, 1));
