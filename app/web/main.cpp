@@ -33,6 +33,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qm_frame_times() {
     return text.c_str();
 }
 
+// The page is being left (pagehide): the game's pause, which saves, before the data is written out.
+extern "C" EMSCRIPTEN_KEEPALIVE void qm_page_hidden() {
+    if (theHost) theHost->SetHidden(true);
+}
+
 int main() {
     // The browser's console is the log: the configuration documents and other details stay out.
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);

@@ -114,10 +114,19 @@ async function phoneRun(phone, server) {
     }
     if (before) {
       // Saved to IndexedDB once the write is through; then a reload and a new browser process.
-      await waitFor(page, () => true, 500);
-      await page.waitForFunction(() => Module.qmSyncState && !Module.qmSyncState.running && Module.qmSyncState.done > 0, { timeout: 10000 });
+      // The profile is stored at the end of the frame after the change (its own rule), then written
+      // to IndexedDB: wait for both before the reload.
+      await sleep(1500);
+      await page.waitForFunction(() => Module.qmSyncState && !Module.qmSyncState.running && !Module.qmSyncState.again &&
+        Module.qmSyncState.done > 0, { timeout: 10000 });
+      const reloadAt = Date.now();
       await page.reload({ waitUntil: 'load' });
       s = await waitFor(page, p => p.ready && p.menu && p.buttons.play, 30000);
+      // A figure for docs/performance.md, not a check: the splash's own waits are part of it.
+      if (s) {
+        const ready = await page.evaluate(() => performance.getEntriesByType('navigation')[0].duration);
+        console.log(`figure ${tag}: reload to the interactive menu ${Date.now() - reloadAt} ms (page loaded after ${Math.round(ready)} ms)`);
+      }
       check(!!s && s.level === before.level && s.gold === before.gold,
         `${tag}: a reload keeps level ${before.level} and gold ${before.gold} (${s ? `${s.level}/${s.gold}` : 'no game'})`);
       check(!!s && await checkPicture(page, join(shots, `${tag}-6-reloaded.png`)), `${tag}: a returning player's splash reaches the menu`);

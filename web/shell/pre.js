@@ -28,7 +28,13 @@ Module.qmSyncData = function () {
     if (st.again) { st.again = false; Module.qmSyncData(); }
   });
 };
-window.addEventListener('pagehide', function () { if (Module.calledRun) Module.qmSyncData(); });
+// Leaving the page (a reload, closing the tab) is the game's background: it saves the profile,
+// and the data is written out while the browser still lets the page finish.
+window.addEventListener('pagehide', function () {
+  if (!Module.calledRun) return;
+  if (Module._qm_page_hidden) Module._qm_page_hidden();
+  Module.qmSyncData();
+});
 
 // Browsers start Web Audio suspended until the player touches the page; SDL's audio code
 // asks for this helper, which this emscripten lacks.
