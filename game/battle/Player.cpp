@@ -60,6 +60,7 @@ void Player::OnSpawn() {
     weapon = WeaponType::None;
     hp = 0;
     hpBefore = 0;
+    shownHp_ = 0;
     attackBack = false;
     isDragging = false;
     attackingBoss = false;
@@ -81,7 +82,7 @@ Player* Player::Init(int baseHp, GameObject* parent) {
     go->SetActive(true);
     auto* p = go->GetComponent<Player>();
     p->SetHP(baseHp);
-    BattleFx::SetText(p->txtHp.Get(), HpText(baseHp));
+    p->ShowHp(baseHp);
     if (auto* gc = GC()) gc->player = p;
     if (parent) go->SetPosition(parent->position());
     go->localZ = -1.1f;
@@ -372,7 +373,7 @@ void Player::HandleComplete(const std::string& anim) {
 void Player::PlayChangeHPEffect(bool report) {
     if (!gameObject()->activeInHierarchy()) {
         // A hero out of the scene has no frames to count on: show the value at once.
-        BattleFx::SetText(txtHp.Get(), HpText(hp));
+        ShowHp(hp);
         return;
     }
     StartCoroutine(ChangeHPRoutine(report));
@@ -380,7 +381,7 @@ void Player::PlayChangeHPEffect(bool report) {
 
 engine::Routine Player::ChangeHPRoutine(bool report) {
     const int32_t target = hp;
-    const int32_t from = hpBefore;
+    const int32_t from = shownHp_;
     const bool increase = from < target;
     double value = from < 0 ? 0.0 : static_cast<double>(from);
     float dt = engine::Time::deltaTime();
@@ -391,11 +392,11 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
     if (step > 0) {
         while (increase ? value < target : value > target) {
             value = increase ? std::min<double>(value + step, target) : std::max<double>(value - step, target);
-            BattleFx::SetText(txtHp.Get(), HpText(static_cast<int32_t>(std::trunc(value))));
+            ShowHp(static_cast<int32_t>(std::trunc(value)));
             co_await engine::NextFrame();
         }
     }
-    BattleFx::SetText(txtHp.Get(), HpText(target));
+    ShowHp(target);
     if (CombatRules::IsDead(hp)) {
         GameplayController* gc = GC();
         DataController* dc = DataController::Instance();
@@ -437,6 +438,11 @@ int FloorNumber(Floor* f) {
     return 0;
 }
 }  // namespace
+
+void Player::ShowHp(int value) {
+    shownHp_ = value;
+    BattleFx::SetText(txtHp.Get(), HpText(value));
+}
 
 void Player::SetHP(int value) {
     GameTrace::HpChanged(hp, value);

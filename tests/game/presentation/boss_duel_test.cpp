@@ -89,6 +89,33 @@ TEST_F(BossFight, TwentyFiveTapsAtPunchZeroWreckTwoTowersAndWin) {
     EXPECT_TRUE(rig->activeInHierarchy());
 }
 
+// From the duel to the win panel, the number over the giant hero is the HP he has: the count of
+// the last floor's HP has finished by the time the boss flies.
+TEST_F(BossFight, TheHeroShowsHisHpWhileTheBossFlies) {
+    ReachDuel(0);
+    for (int i = 0; i < 12; ++i) Tap();
+    int flyingFrames = 0;
+    bool flown = false;
+    std::string seen;
+    int hp = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        Boss* boss = gc->boss.Get();
+        Player* hero = gc->player.Get();
+        flown = flown || (boss && boss->flying);
+        if (boss && hero && flown && win->opened == 0) {
+            ++flyingFrames;
+            const std::string shown = hero->txtHp->text;
+            if (shown != std::to_string(hero->HP()) && seen.empty()) {
+                seen = shown;
+                hp = hero->HP();
+            }
+        }
+        return win->opened > 0;
+    }, 20)) << "the win panel never opened";
+    EXPECT_GT(flyingFrames, 10) << "the boss was never seen flying";
+    EXPECT_EQ(seen, "") << "the hero's number read " << seen << " with HP " << hp;
+}
+
 TEST_F(BossFight, TwentyFiveTapsAtPunchNineWreckTwentyFiveTowers) {
     ReachDuel(9);
     EXPECT_EQ(ui->txtPunchCount->text, "1");
