@@ -15,6 +15,7 @@
 #include "game/presentation/art/ArtNames.h"
 #include "game/profile/DataController.h"
 #include "game/screens/UIController.h"
+#include "game/screens/WinPanel.h"
 #include "game/services/AdsController.h"
 #include "game/services/GameTrace.h"
 
@@ -64,8 +65,12 @@ void NewSkinPanel::OnClaim() {
             // The catalogue may list an id twice; the owned list keeps it once.
             if (!dc->HasItem(p->id)) dc->data.items.push_back(p->id);
             dc->EquipItem(p->id);
-            // The menu's hero wears it too when the player gets back there.
-            UIController::Instance()->OnUpdateCharacter();
+            // The menu's hero wears it too when the player gets back there, and the win panel's
+            // hero underneath at once.
+            UIController* ui = UIController::Instance();
+            ui->OnUpdateCharacter();
+            if (Panel* win = ui->winPanel.Get(); win && win->IsOpen())
+                if (auto* w = win->gameObject()->GetComponent<WinPanel>()) w->DressHero();
             p->OnClose();
         },
         nullptr);

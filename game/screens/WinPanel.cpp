@@ -107,10 +107,7 @@ void WinPanel::OnOpen() {
     InteractButtons(true);
     SetText(txtGold, fmt::format("{}", dc->Gold()));
 
-    PlayerData& d = dc->data;
-    Utils::Instance()->GenerateCharacter(skeCharacter.Get(), d.GetEquippedItemByCategory(ItemType::Weapon),
-                                         d.GetEquippedItemByCategory(ItemType::Skin),
-                                         fmt::format("win{}", engine::Random::Range(1, 4)));
+    DressHero();
 
     // A challenge pays the reward its browser showed, nothing added; a normal level its base
     // and, after a boss, the towers he broke.
@@ -132,6 +129,13 @@ void WinPanel::OnOpen() {
 
     ads->ShowInterstitial();
     if (normal) ServicesController::Instance()->TrackEvent("level_win", "level", dc->Level());
+}
+
+void WinPanel::DressHero() {
+    PlayerData& d = Profile()->data;
+    Utils::Instance()->GenerateCharacter(skeCharacter.Get(), d.GetEquippedItemByCategory(ItemType::Weapon),
+                                         d.GetEquippedItemByCategory(ItemType::Skin),
+                                         fmt::format("win{}", engine::Random::Range(1, 4)));
 }
 
 void WinPanel::OnClose() {

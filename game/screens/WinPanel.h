@@ -62,6 +62,9 @@ public:
     void OnNext();
     void MoveArrow();
     void StopMoveArrow();
+    // The hero on the panel in what the profile equips, in one of his victory poses: at the
+    // opening, and again when a skin is claimed over the panel.
+    void DressHero();
 
     void Update() override;
     void LateUpdate() override;

@@ -100,3 +100,33 @@ TEST_F(NewSkinTest, ClaimWithoutAWatchedVideoChangesNothing) {
     EXPECT_EQ(dc->data.items, (std::vector<std::string>{"201"}));
     EXPECT_EQ(dc->data.GetEquippedItemByCategory(ItemType::Skin), "200");
 }
+
+// A skin claimed over the win screen of a boss level: the hero on the win panel underneath wears
+// it at once, head and all, not only the menu's hero later.
+TEST_F(NewSkinTest, ASkinClaimedOverTheWinPanelIsWornByItsHero) {
+    withAds = true;
+    BootPanels(SimpleLevels(2), 5);
+    WaitForVideo();
+    Catalogue({"201", "202", "203"});
+    dc->data.items = {"201", "203"};
+    AsIfPlayed(LevelTarget::DefeatGiantBoss);
+    winPanel->OnOpen();
+    ASSERT_TRUE(newSkin->IsOpen()) << "no offer over the win panel of a boss level";
+    ASSERT_EQ(newSkin->id, "202");
+    newSkin->OnClaim();
+    ASSERT_TRUE(RunUntil([&] { return !newSkin->IsOpen(); }, 10));
+    ASSERT_TRUE(winPanel->IsOpen());
+
+    engine::Skeleton& worn = winPanel->skeCharacter->skeleton();
+    const engine::Skin* head = worn.data()->FindSkin("head/head_" + std::to_string(ItemData::GetItem("202").Index()));
+    ASSERT_NE(head, nullptr);
+    int parts = 0;
+    for (int slot : head->Slots()) {
+        const std::string& name = worn.slots()[static_cast<size_t>(slot)].attachmentName;
+        const engine::Attachment* want = head->GetAttachment(slot, name);
+        if (!want) continue;
+        ++parts;
+        EXPECT_EQ(worn.skin().GetAttachment(slot, name), want) << "slot " << slot << " shows another head's part";
+    }
+    EXPECT_GT(parts, 0) << "the claimed skin's head has no part on the figure";
+}
