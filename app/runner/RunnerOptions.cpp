@@ -28,7 +28,8 @@ const char* ToString(AdsMode m) {
 std::string RunnerUsage() {
     return "usage: quillmarch [--headless] [options]\n"
            "  --headless           run without a window, as fast as possible\n"
-           "  --data-dir DIR       where the profile, analytics and notifications live\n"
+           "  --data-dir DIR       where the profile, analytics and notifications live (one game\n"
+           "                       process at a time: a second one on DIR says so and exits 1)\n"
            "  --documents DIR      serve Level.json, Item.json ... in DIR as the remote configuration\n"
            "  --seed N             seed the random generator (tests and tools)\n"
            "  --ads MODE           simulated ad network: none, watch or skip\n"
@@ -43,7 +44,10 @@ std::string RunnerUsage() {
            "  --software           (window) draw on the processor, not the GPU\n"
            "  --verbose            print debug lines too (or set QM_VERBOSE=1)\n"
            "  --frame-log FILE     (window) write each frame's start time and whether it was drawn\n"
-           "  --version, --help\n";
+           "  --version, --help\n"
+           "exit status: 0; 1 when the game failed, its data folder cannot be used or the trace\n"
+           "stopped being writable; 2 for a command line that cannot work (an unknown option, a\n"
+           "--documents that is no folder, a trace file that cannot be opened)\n";
 }
 
 ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {

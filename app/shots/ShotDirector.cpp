@@ -21,6 +21,7 @@
 #include "game/data/Utils.h"
 #include "game/profile/DataController.h"
 #include "game/screens/VideoButton.h"
+#include "game/screens/LuckyWheelPanel.h"
 #include "game/screens/Panel.h"
 #include "game/screens/UIController.h"
 
@@ -52,6 +53,7 @@ constexpr ShotInfo kShots[] = {
     {"intro-lost", "the curtain after the introduction is lost, before level 1"},
     {"shop", "the shop"},
     {"wheel", "the lucky wheel"},
+    {"wheel-won", "the lucky wheel stopped after a free spin, saying what was won"},
     {"challenges", "the challenge browser"},
     {"video-notice", "the notice of a video button pressed with no video ready"},
     {"enemies", "a sheet of every enemy figure and the other occupants"},
@@ -263,11 +265,13 @@ engine::Routine ShotDirector::Run() {
 
     if (shot == "menu") {
         co_await Snap(0);
-    } else if (shot == "shop" || shot == "wheel" || shot == "challenges" || shot == "video-notice") {
-        const char* button = shot == "shop" ? "BtnShop" : shot == "wheel" ? "BtnLuckyWheel" : "BtnChallenge";
+    } else if (shot == "shop" || shot == "wheel" || shot == "wheel-won" || shot == "challenges" ||
+               shot == "video-notice") {
+        const bool wheelShot = shot == "wheel" || shot == "wheel-won";
+        const char* button = shot == "shop" ? "BtnShop" : wheelShot ? "BtnLuckyWheel" : "BtnChallenge";
         engine::Handle<Panel> panel;
         if (shot == "shop") panel = ui->shopPanel;
-        else if (shot == "wheel") panel = ui->luckyWheelPanel;
+        else if (wheelShot) panel = ui->luckyWheelPanel;
         else panel = ui->challengePanel;
         co_await Press(button, ui->mainMenu.Get());
         std::function<bool()> panelOpen = [panel] { return Open(panel); };
@@ -275,7 +279,15 @@ engine::Routine ShotDirector::Run() {
         co_await Await(panelOpen, 5, what);
         // What the browser's play says when it finds no video (shown here whatever the network has).
         if (shot == "video-notice") VideoButton::ShowNotice();
-        co_await Snap(shot == "video-notice" ? 0.4f : 1.2f);
+        if (shot == "wheel-won") {
+            co_await engine::WaitForSecondsRealtime(0.8f);
+            co_await Press("BtnFreeSpin", panel.Get() ? panel.Get()->gameObject() : nullptr);
+            auto* wheel = dynamic_cast<LuckyWheelPanel*>(panel.Get());
+            std::function<bool()> stopped = [wheel] { return wheel && wheel->lastDrawnSlot() >= 0 && !wheel->spinning(); };
+            std::string what = "the wheel to stop";
+            co_await Await(stopped, 20, what);
+        }
+        co_await Snap(shot == "video-notice" ? 0.4f : shot == "wheel-won" ? 0.3f : 1.2f);
         if (Panel* p = panel.Get()) p->OnClose();
         co_await engine::WaitForSecondsRealtime(0.5f);
     } else if (shot.rfind("level-", 0) == 0 && shot != "level-drag") {

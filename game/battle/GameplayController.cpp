@@ -217,7 +217,7 @@ void GameplayController::GenerateLevel(PlayMode mode) {
         ui->StopFightBoss();
     }
     if (auto* cam = CameraController::Instance()) cam->ResetMatchWidth();
-    if (auto* snd = SoundController::Instance()) snd->PlayBGMBattle();
+    if (auto* snd = SoundController::Instance()) snd->PlayBGMBattle(data->target);
 
     StopCoroutine(generateRoutine_);
     generateRoutine_ = StartCoroutine(GenerateSequence());
@@ -314,7 +314,7 @@ engine::Routine GameplayController::GenerateSequence() {
         co_await engine::WaitForSeconds(1.5f);
         if (gen != generation_) co_return;
         IntroFadeIn();
-        if (auto* cam = CameraController::Instance()) cam->ZoomOutPlayer();
+        if (auto* cam = CameraController::Instance()) cam->ZoomOutPlayer(player ? player->gameObject() : nullptr);
         co_await engine::WaitForSeconds(3);
         if (gen != generation_) co_return;
         if ((hero = player.Get())) {

@@ -401,7 +401,7 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
         DataController* dc = DataController::Instance();
         bool intro = gc && dc && dc->Level() == 0 && gc->playMode == PlayMode::Normal;
         if (intro) {
-            if (auto* cam = CameraController::Instance()) cam->ZoomInPlayer();
+            if (auto* cam = CameraController::Instance()) cam->ZoomInPlayer(gc->player ? gc->player->gameObject() : nullptr);
             // The curtain is closed before the next level replaces this one (2 s after the
             // death, GameplayController::CheckLose), so the change never shows as a cut.
             engine::Tweens::DelayedCall(1.2f, [] {

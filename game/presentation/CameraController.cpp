@@ -6,20 +6,10 @@
 #include "game/presentation/MatchWidth.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
-#include "game/battle/GameplayController.h"
-#include "game/battle/Player.h"
 
 using engine::GameObject;
 using engine::Routine;
 using engine::Vec2;
-
-namespace {
-GameObject* HeroObject() {
-    auto* gc = GameplayController::Instance();
-    Player* p = gc ? gc->player.Get() : nullptr;
-    return p ? p->gameObject() : nullptr;
-}
-}  // namespace
 
 float CameraController::CanvasMatchFor(float screenWidth, float screenHeight) {
     if (screenHeight <= 0) return 0;
@@ -124,8 +114,7 @@ Routine CameraController::ZoomOutRoutine(float duration, float zoomDistance) {
     }
 }
 
-void CameraController::ZoomInPlayer() {
-    GameObject* hero = HeroObject();
+void CameraController::ZoomInPlayer(GameObject* hero) {
     if (!hero) return;
     GameObject* rig = Rig();
     rig->SetParent(hero, true);
@@ -138,11 +127,11 @@ void CameraController::ZoomInPlayer() {
         .OnComplete([self] { if (self) self->UnsetCameraParent(); });
 }
 
-void CameraController::ZoomOutPlayer() {
+void CameraController::ZoomOutPlayer(GameObject* hero) {
     GameObject* rig = Rig();
     Vec2 home = rig->position();
     float w = sceneWidth();
-    if (GameObject* hero = HeroObject()) rig->SetPosition(hero->position());
+    if (hero) rig->SetPosition(hero->position());
     SetSceneWidth(w - 5);
     engine::Handle<CameraController> self(this);
     engine::Tweens::DelayedCall(5.9f, [self, home, w] {

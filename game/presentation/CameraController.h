@@ -43,8 +43,9 @@ public:
     void MoveToPosition(engine::Vec2 pos, float delayBefore, float moveDuration, float delayAfter,
                         std::function<void()> callback);
     void StartZoomOut(float duration, float zoomDistance);
-    void ZoomInPlayer();
-    void ZoomOutPlayer();
+    // hero: the hero's object, or null when there is none (zooming in then does nothing).
+    void ZoomInPlayer(engine::GameObject* hero);
+    void ZoomOutPlayer(engine::GameObject* hero);
     void SetCameraParent(engine::GameObject* parent);
     void UnsetCameraParent();
     void ShakeCamera();

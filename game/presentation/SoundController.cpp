@@ -5,7 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
-#include "game/battle/GameplayController.h"
 #include "game/profile/DataController.h"
 
 const std::vector<std::string>& SoundController::SoundNames() {
@@ -72,10 +71,8 @@ void SoundController::StopBGM() {
 
 void SoundController::PlayBGMMain() { PlayBGM("bgm_main"); }
 
-void SoundController::PlayBGMBattle() {
-    auto* gc = GameplayController::Instance();
-    bool seduce = gc && gc->data && gc->data->target == LevelTarget::SeduceGirl;
-    PlayBGM(seduce ? "bgm_girlseduce" : "bgm_normalbattle");
+void SoundController::PlayBGMBattle(LevelTarget target) {
+    PlayBGM(target == LevelTarget::SeduceGirl ? "bgm_girlseduce" : "bgm_normalbattle");
 }
 
 void SoundController::PlayBGMBossFight() { PlayBGM("bgm_bossfight"); }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Object.h"
+#include "game/data/LevelTarget.h"
 #include "game/foundation/Singleton.h"
 
 namespace engine {
@@ -29,7 +30,8 @@ public:
     void PlayBGM(const std::string& name);
     void StopBGM();
     void PlayBGMMain();
-    void PlayBGMBattle();
+    // The girl runs have a music of their own.
+    void PlayBGMBattle(LevelTarget target);
     void PlayBGMBossFight();
     void OnMusicChange(bool on);
     void OnSoundChange(bool on);

@@ -6,7 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/data/ItemData.h"
 #include "game/data/JsonFields.h"
-#include "game/services/GameTrace.h"
+#include "game/foundation/KVEventManager.h"
+#include "game/profile/ProfileSaved.h"
 
 void DataController::SetGold(int32_t value) {
     GoldBefore = data.gold;
@@ -87,7 +88,7 @@ void DataController::Save() {
     engine::Engine::Current().store().SetString(kStoreKey, text);
     lastSaved_ = data;
     // The store writes it at the end of this frame.
-    GameTrace::Saved(data.gold, data.level);
+    Corvane::Tools::KVEventManager::TriggerEvent(ProfileSaved{data.gold, data.level});
 }
 
 void DataController::LateUpdate() {

@@ -19,6 +19,7 @@
 #include "game/presentation/art/ArtLibrary.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/SplashScene.h"
+#include "game/services/GameTrace.h"
 
 GameHarness InstallGame(engine::Engine& engine, const GameHarnessOptions& o) {
     GameHarness out;
@@ -42,6 +43,7 @@ GameHarness InstallGame(engine::Engine& engine, const GameHarnessOptions& o) {
         data.empty() ? std::string() : (std::filesystem::path(data) / "notifications.json").string()));
     if (o.audio) engine.SetService<engine::AudioOutput>(o.audio);
 
+    GameTrace::FollowProfileSaves();
     RegisterGameArt();
     if (o.sounds) SoundSynth::RegisterAll(engine::AudioClipLibrary::Current());
     Corvane::Tools::RegisterEffectTemplates(engine.resources());

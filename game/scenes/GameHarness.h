@@ -33,7 +33,7 @@ struct GameHarness {
 
 // Installs the whole game on an engine: the engine's systems and figures, the ad network
 // (stepped in the input phase), the transport and the remote configuration (from the current
-// settings), analytics, notifications, the game's art, sounds and effect templates, the
-// test-ad screen and the two scenes "Splash" and "Gameplay". Nothing is loaded: the host
-// loads "Splash" as the application does, or "Gameplay" to skip the start-up.
+// settings), analytics, notifications, the trace's record of saves, the game's art, sounds and
+// effect templates, the test-ad screen and the two scenes "Splash" and "Gameplay". Nothing is
+// loaded: the host loads "Splash" as the application does, or "Gameplay" to skip the start-up.
 GameHarness InstallGame(engine::Engine& engine, const GameHarnessOptions& options);

@@ -71,6 +71,7 @@ void LuckyWheelPanel::RemapReferences(const engine::CloneMap& map) {
     map.Remap(btnFreeSpin);
     map.Remap(btnWatchSpin);
     map.Remap(txtCountDown);
+    map.Remap(txtWon);
     map.Remap(txtGold);
     map.Remap(iconGold);
     map.Remap(items);
@@ -123,6 +124,7 @@ void LuckyWheelPanel::SetSpinning(bool on) {
 
 void LuckyWheelPanel::OnOpen() {
     Panel::OnOpen();
+    if (auto* t = txtWon.Get()) t->gameObject()->SetActive(false);
     GameTrace::PanelOpened(kTraceName);
     AdsController::Instance()->HideBanner();
     AdsController::Instance()->ShowBannerMedium();
@@ -212,6 +214,7 @@ bool LuckyWheelPanel::Spin() {
     }
     if (static_cast<size_t>(index) >= n) return false;
     lastDrawn_ = index;
+    if (auto* t = txtWon.Get()) t->gameObject()->SetActive(false);
     SetSpinning(true);
     engine::Handle<LuckyWheelPanel> self(this);
     spinRoutine_ = StartCoroutine(SpinTheWheel(index, kSpinSeconds, [self, index] {
@@ -259,6 +262,7 @@ void LuckyWheelPanel::ClaimReward(int index, bool fly) {
         gold = kOwnedItemGold;
     } else if (!dc->HasItem(reward.value)) {
         dc->GainItem(reward.value, false);
+        ShowWon(WonText(0, reward.value));
         LuckyWheelItem* item = static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)].Get()
                                                                          : nullptr;
         if (item && item->icon) engine::Tweens::PunchScale(item->icon->gameObject(), {0.4f, 0.4f}, 0.5f);
@@ -273,6 +277,7 @@ void LuckyWheelPanel::ClaimReward(int index, bool fly) {
             }
     }
     pendingGold_ = gold;
+    ShowWon(WonText(gold, {}));
     LuckyWheelItem* item = static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)].Get() : nullptr;
     GameObject* dest = iconGold.Get();
     if (!fly || !item || !dest || !IsOpen()) {
@@ -283,6 +288,20 @@ void LuckyWheelPanel::ClaimReward(int index, bool fly) {
     Utils::Instance()->SpawnGold(item->IconGold(), dest, 1, 10, [self] {
         if (auto* p = self.Get()) p->PayGold();
     });
+}
+
+std::string LuckyWheelPanel::WonText(int32_t gold, const std::string& newItemId) {
+    if (newItemId.empty()) return fmt::format("+{}", gold);
+    return ItemData::GetItem(newItemId).ItemType() == ItemType::Skin ? "NEW SKIN!" : "NEW WEAPON!";
+}
+
+void LuckyWheelPanel::ShowWon(const std::string& text) {
+    engine::Text* t = txtWon.Get();
+    if (!t) return;
+    t->SetText(text);
+    t->gameObject()->SetActive(true);
+    engine::Tweens::Kill(t->gameObject(), true);
+    engine::Tweens::PunchScale(t->gameObject(), {0.35f, 0.35f}, 0.5f).SetUpdate(true);
 }
 
 void LuckyWheelPanel::PayGold() {
@@ -362,6 +381,8 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
     b.Image("Hub", box, ArtNames::kWheelHub).Anchor({0.5f, 1}).Pos(0, wheelY).Size(130, 130).Raycast(false);
     b.Image("Pointer", box, ArtNames::kWheelPointer).Anchor({0.5f, 1}).Pos(0, -235).Size(110, 143).Raycast(false);
 
+    panel->txtWon = b.Label("TxtWon", box, "", 84).Anchor({0.5f, 0}).Pos(0, 372).Size(800, 96).BestFit()
+                        .TextColor(kPanelGold).Active(false).text();
     Node countdown = b.Image("CountDown", box, ArtNames::kPanelDark).Anchor({0.5f, 0}).Pos(0, 262).Size(600, 96)
                          .Raycast(false);
     b.Label("Caption", countdown, "FREE SPIN IN", 44).Anchor({0, 0}, {0.62f, 1}).Stretch(24, 10, 0, 10).BestFit();

@@ -34,6 +34,8 @@ public:
     engine::Handle<engine::Button> btnFreeSpin;
     engine::Handle<engine::Button> btnWatchSpin;
     engine::Handle<engine::Text> txtCountDown;
+    // What the last spin won ("+500", "NEW WEAPON!"), shown when the wheel stops.
+    engine::Handle<engine::Text> txtWon;
     engine::Handle<engine::Text> txtGold;
     engine::Handle<engine::GameObject> iconGold;
     std::vector<engine::Handle<LuckyWheelItem>> items;
@@ -65,6 +67,9 @@ public:
         std::string itemId;
     };
     static Prize PrizeOf(const LuckyWheelReward& reward);
+    // The line shown when the wheel stops: "+N" for gold (an item already owned pays gold), else
+    // what was won ("NEW WEAPON!", "NEW SKIN!").
+    static std::string WonText(int32_t gold, const std::string& newItemId);
 
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -87,4 +92,5 @@ private:
     // Gold won but not yet in the balance (the coins are still flying).
     std::optional<int32_t> pendingGold_;
     engine::RoutineHandle spinRoutine_;
+    void ShowWon(const std::string& text);
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/Utils.h"
+#include "game/foundation/Language.h"
 #include "game/foundation/Tools.h"
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
@@ -45,7 +46,7 @@ void Build(engine::GameObject* parent, UIController* ui) {
     engine::ui::Node btn = b.Button("PunchUpgrade", parent, "", [self] {
                                 if (auto* u = self.Get()) u->OnUpgradePunch();
                             })
-                               .Anchor({0, 0}).Pivot({0, 0}).Size(300, 320).Pos(60, 420)
+                               .Anchor({0, 0}).Pivot({0, 0}).Size(300, 296).Pos(60, 420)
                                .Color(Color::Hex(0xf77f00)).Radius(40).Sprite("button_orange");
     b.Image("Icon", btn, "icon_punch").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(120, 120).Pos(0, -18).Raycast(false);
     engine::ui::Node level = b.Label("Level", btn, "LV.1", 60).Anchor({0.5f, 0.5f}).Size(280, 80).Pos(0, -20);
@@ -53,6 +54,10 @@ void Build(engine::GameObject* parent, UIController* ui) {
                                   .Color(Color::Hex(0x000000, 0.35f)).Radius(37);
     costBg.Raycast(false);
     engine::ui::Node cost = b.Label("Cost", costBg, "FREE", 46).Stretch(8, 4, 8, 4).BestFit();
+
+    // What the punch is for, in one line under the button, above PLAY.
+    b.Label("TxtPunchWhat", parent, Language::TextOr("PUNCH_WHAT", "Punch: fewer taps break a tower in the boss duel"), 44)
+        .Anchor({0, 0}).Pivot({0, 0}).Size(1000, 64).Pos(40, 348).Align(engine::TextAlign::Left).BestFit();
 
     // The burst each upgrade plays over the fist; at rest the figure shows nothing. It runs on real
     // time so that it plays whatever the game clock is doing behind the menu.

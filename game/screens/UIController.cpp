@@ -282,6 +282,8 @@ void UIController::ReadyFightBoss() {
     SetActive(txtTapCount, true);
     SetActive(txtTowerCount, false);
     if (auto* bar = prcBossFight.Get()) SetActive(bar->gameObject()->parent(), true);
+    // Full until the first tap starts the countdown: an empty bar reads as "time's up".
+    SetBarWidth(prcBossFight.Get(), prcWidth);
     SetActive(tapToAttackText.Get(), true);
     SetActive(fightBoss.Get(), true);
     countingTap = false;

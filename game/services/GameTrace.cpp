@@ -1,9 +1,16 @@
 #include "game/services/GameTrace.h"
 
 #include "engine/core/Trace.h"
+#include "game/foundation/KVEventManager.h"
+#include "game/profile/ProfileSaved.h"
 
 namespace {
 const char* ModeName(PlayMode m) { return m == PlayMode::Challenge ? "challenge" : "normal"; }
+
+class SaveListener : public Corvane::Tools::KVEventListener<ProfileSaved> {
+public:
+    void OnKVEvent(const ProfileSaved& saved) override { GameTrace::Saved(saved.gold, saved.level); }
+};
 }  // namespace
 
 void GameTrace::LevelBuilt(PlayMode mode, int32_t level, LevelTarget target, int towers, int32_t hp) {
@@ -34,6 +41,11 @@ void GameTrace::PanelClosed(const std::string& name) {
 }
 void GameTrace::Saved(int32_t gold, int32_t level) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("save", {{"gold", gold}, {"level", level}});
+}
+void GameTrace::FollowProfileSaves() {
+    // As long-lived as the bus itself, so the bus never holds a listener that is gone.
+    static SaveListener listener;
+    Corvane::Tools::KVEventManager::AddListener<ProfileSaved>(&listener);
 }
 void GameTrace::Gate(const char* name, bool open, const char* reason) {
     if (engine::Trace::Enabled()) engine::Trace::Emit("gate", {{"gate", name}, {"open", open}, {"reason", reason}});

@@ -21,6 +21,9 @@ public:
     static void PanelOpened(const std::string& name);
     static void PanelClosed(const std::string& name);
     static void Saved(int32_t gold, int32_t level);
+    // From now on every ProfileSaved of the event bus becomes a Saved line; a second call changes
+    // nothing. The harness calls it once, before any profile exists.
+    static void FollowProfileSaves();
     // A short notice shown to the player ("No video right now").
     static void Notice(const std::string& text);
     // A gate of the level controller opened or closed ("drag", "duel_taps", "finishing_boss").

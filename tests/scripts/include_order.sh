@@ -18,12 +18,6 @@ ORDER=(foundation data profile services presentation battle screens scenes)
 SOURCE_REACH=(
   # the bootstrap fills the catalogues when the services announce the configuration's keys
   "game/data/Utils.cpp game/services/ServicesController.h"
-  # the profile's saves go to the trace
-  "game/profile/DataController.cpp game/services/GameTrace.h"
-  # the camera and the sound follow the running level
-  "game/presentation/CameraController.cpp game/battle/GameplayController.h"
-  "game/presentation/CameraController.cpp game/battle/Player.h"
-  "game/presentation/SoundController.cpp game/battle/GameplayController.h"
   # the backdrop lays the ground out under the level's towers
   "game/presentation/art/BattleBackdrop.cpp game/battle/GameplayController.h"
   "game/presentation/art/BattleBackdrop.cpp game/battle/Tower.h"

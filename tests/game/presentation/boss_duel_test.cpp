@@ -155,11 +155,13 @@ TEST_F(BossFight, TwoFingersTappingTogetherAreTwoTaps) {
 
 TEST_F(BossFight, CountdownRunsThreeSecondsFromTheFirstTap) {
     ReachDuel(0);
+    auto barWidth = [&] { return ui->prcBossFight->GetComponent<engine::RectTransform>()->sizeDelta().x; };
+    EXPECT_EQ(barWidth(), ui->prcWidth) << "before the first tap the bar is full, not empty";
     Step(120);  // waiting in the ready state costs nothing
     EXPECT_TRUE(gc->FightingBoss());
+    EXPECT_EQ(barWidth(), ui->prcWidth);
     Tap();
     EXPECT_TRUE(ui->countingTap);
-    auto barWidth = [&] { return ui->prcBossFight->GetComponent<engine::RectTransform>()->sizeDelta().x; };
     eng->RunFor(1.5f, kDt);
     EXPECT_NEAR(barWidth(), ui->prcWidth / 2, ui->prcWidth * 0.03f) << "the bar shows the time left";
     eng->RunFor(1.1f, kDt);
@@ -171,6 +173,8 @@ TEST_F(BossFight, CountdownRunsThreeSecondsFromTheFirstTap) {
     EXPECT_TRUE(gc->wreckTowers.empty());
     ASSERT_TRUE(RunUntil([&] { return win->opened > 0; }, 20)) << "no tower bonus, but still a win";
     EXPECT_EQ(win->tempTowerCountAtOpen, 0);
+    ui->ReadyFightBoss();  // the next duel, on the HUD this one left with an empty bar
+    EXPECT_EQ(barWidth(), ui->prcWidth) << "the next duel's bar is not full before its first tap";
 }
 
 TEST_F(BossFight, EqualHpLosesToTheBoss) {

@@ -199,13 +199,14 @@ TEST_F(WheelTest, ItemSlotsGrantTheItemOrItsPrice) {
         LuckyWheelRewardType type;
         const char* value;
         bool ownedBefore;
-        int32_t gold;  // paid
+        int32_t gold;      // paid
+        const char* said;  // the line shown when the wheel stops
     } cases[] = {
-        {LuckyWheelRewardType::Weapon, "111", false, 0},   // granted
-        {LuckyWheelRewardType::Weapon, "111", true, 100},  // owned, a video item: 100
-        {LuckyWheelRewardType::Weapon, "112", true, 1000}, // owned: its price
-        {LuckyWheelRewardType::Skin, "203", false, 0},     // any other type grants too
-        {LuckyWheelRewardType::Head, "9x", false, 100},    // not an item: 100, nothing granted
+        {LuckyWheelRewardType::Weapon, "111", false, 0, "NEW WEAPON!"},  // granted
+        {LuckyWheelRewardType::Weapon, "111", true, 100, "+100"},        // owned, a video item: 100
+        {LuckyWheelRewardType::Weapon, "112", true, 1000, "+1000"},      // owned: its price
+        {LuckyWheelRewardType::Skin, "203", false, 0, "NEW SKIN!"},      // any other type grants too
+        {LuckyWheelRewardType::Head, "9x", false, 100, "+100"},          // not an item: 100, nothing granted
     };
     for (const auto& c : cases) {
         dc->data.items.clear();
@@ -216,6 +217,9 @@ TEST_F(WheelTest, ItemSlotsGrantTheItemOrItsPrice) {
         Finish();
         EXPECT_EQ(dc->Gold() - before, c.gold) << c.value;
         EXPECT_EQ(dc->HasItem(c.value), c.ownedBefore || c.gold == 0) << c.value;
+        ASSERT_TRUE(wheel->txtWon);
+        EXPECT_TRUE(wheel->txtWon->gameObject()->activeInHierarchy()) << c.value << ": the win is not said";
+        EXPECT_EQ(wheel->txtWon->text, c.said) << c.value;
     }
     EXPECT_EQ(dc->data.GetEquippedItemByCategory(ItemType::Weapon), "100") << "a won item is not put on";
 }
