@@ -58,6 +58,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath, Mo
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     canvas_.Detach();
     if (canvasLocked_) SDL_UnlockTexture(canvasTexture_);
     if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
@@ -66,7 +67,7 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::SetViewport(const SDL_Rect& viewport) {
     Flush();
     viewport_ = viewport;
-    if (inFrame_) {
+    if (inFrame_ && !intoFrameTexture_) {
         SDL_RenderSetViewport(renderer_, &viewport_);
         ApplyClip();
     }
@@ -109,8 +110,12 @@ void SdlRenderer::BeginFrame(Color clear) {
         canvas_.Clear(c);
         return;
     }
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetViewport(renderer_, &viewport_);
+    frameKept_ = false;
+    intoFrameTexture_ = keepFrame && TargetFrameTexture();
+    if (!intoFrameTexture_) {
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &viewport_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_Rect all{0, 0, viewport_.w, viewport_.h};
@@ -118,8 +123,51 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+// Draws into the kept frame, made (again) at the viewport's size when it is not; its
+// coordinates are the viewport's.
+bool SdlRenderer::TargetFrameTexture() {
+    const int w = std::max(viewport_.w, 1), h = std::max(viewport_.h, 1);
+    if (!frameTexture_ || frameTexW_ != w || frameTexH_ != h) {
+        if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+        frameKept_ = false;
+        frameTexture_ = SDL_RenderTargetSupported(renderer_)
+                            ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                            : nullptr;
+        frameTexW_ = w;
+        frameTexH_ = h;
+        if (!frameTexture_) return false;
+        SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+    }
+    if (SDL_SetRenderTarget(renderer_, frameTexture_) != 0) return false;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
 bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
-    if (!canvasMode_ || inFrame_ || canvasLocked_) return false;
+    if (inFrame_) return false;
+    if (!canvasMode_) {
+        if (!keepFrame || !frameKept_ || frameTexW_ != viewport_.w || frameTexH_ != viewport_.h || !TargetFrameTexture())
+            return false;
+        inFrame_ = intoFrameTexture_ = true;
+        beginTicks_ = SDL_GetPerformanceCounter();
+        current_ = {};
+        clips_.clear();
+        clipEmpty_ = false;
+        const SDL_Color c = ToSdlColor(clear);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        for (const Rect& a : areas) {
+            const SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                             static_cast<int>(std::ceil(a.x + a.w) - std::floor(a.x)),
+                             static_cast<int>(std::ceil(a.y + a.h) - std::floor(a.y))};
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    if (canvasLocked_) return false;
     SDL_Surface* output = OutputSurface();
     const SDL_Rect& v = viewport_;
     if (!output || output != drawnOutput_ || output->w != drawnOutputW_ || output->h != drawnOutputH_ ||
@@ -153,6 +201,18 @@ void SdlRenderer::EndFrame() {
         ApplyClip();
     }
     if (canvasMode_) PresentCanvas();
+    if (intoFrameTexture_) {
+        // The kept frame to the output, whose letterbox is drawn afresh: a swapped buffer keeps nothing.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, letterboxGrey, letterboxGrey, letterboxGrey, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, &viewport_);
+        SDL_RenderSetViewport(renderer_, &viewport_);
+        intoFrameTexture_ = false;
+        frameKept_ = true;
+    }
     text_.EndFrame();
     pictures_.EndFrame(framesRendered_);
     last_ = current_;

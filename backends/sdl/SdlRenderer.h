@@ -39,10 +39,15 @@ public:
 
     engine::Vec2 ScreenSize() const override;
     void BeginFrame(engine::Color clear) override;
-    // Only on the canvas drawing straight into the output surface, which keeps its pixels from
-    // one frame to the next (SDL's software renderer on a window): the same surface, size and
-    // viewport as the last frame's.
+    // On the canvas drawing straight into the output surface, which keeps its pixels from one
+    // frame to the next (SDL's software renderer on a window): the same surface, size and
+    // viewport as the last frame's. On a GPU with keepFrame: the kept frame of the same size.
     bool BeginPartialFrame(engine::Color clear, std::span<const engine::Rect> areas) override;
+    // GPU only: every frame is drawn into a texture kept from one frame to the next and copied
+    // to the output at its end, so that a partial frame can redraw only what changed (a GPU's
+    // swapped buffers keep nothing). Off: frames are drawn straight into the output, which
+    // ReadPixels then reads.
+    bool keepFrame = false;
     void EndFrame() override;
     void FillPolygon(std::span<const engine::Vec2> points, engine::Color color) override;
     void FillPolygonColors(std::span<const engine::Vec2> points, std::span<const engine::Color> colors) override;
@@ -113,6 +118,11 @@ private:
     SDL_Surface* outputSurface_ = nullptr;
     // The output the last frame was drawn straight into, and where: a partial frame may draw
     // over it only while it is the same.
+    SDL_Texture* frameTexture_ = nullptr;  // keepFrame's picture, the viewport's size
+    int frameTexW_ = 0, frameTexH_ = 0;
+    bool frameKept_ = false;         // frameTexture_ holds the last frame
+    bool intoFrameTexture_ = false;  // this frame draws into it
+    bool TargetFrameTexture();
     SDL_Surface* drawnOutput_ = nullptr;
     int drawnOutputW_ = 0, drawnOutputH_ = 0;
     SDL_Rect drawnViewport_{0, 0, 0, 0};

@@ -194,6 +194,7 @@ void Window::Session::Wire(engine::Engine& engine) {
     renderSystem = engine.GetSystem<engine::RenderSystem>();
     if (renderSystem && renderSystem->renderer() == renderer.get()) renderSystem->SetRedrawOnlyChanges(!screenshot);
     else renderSystem = nullptr;
+    renderer->keepFrame = renderSystem && !screenshot;
 }
 
 bool Window::Session::WriteScreenshot() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,22 +24,19 @@ namespace {
 using engine::Vec2;
 
 // A frame that redraws only what changed must show exactly the picture a frame drawn whole
-// shows: one software canvas draws the game's art only where frames differ, a second draws
-// every frame whole, and after each frame the two pictures are compared pixel by pixel.
-TEST(PartialFrame, ShowsWhatAWholeFrameShows) {
+// shows: one renderer draws the game's art only where frames differ, a second draws every frame
+// whole, and after each frame the two pictures are compared pixel by pixel. Returns the frames
+// that were drawn in part.
+int DrawBothAndCompare(sdl::SdlRenderer& partialRenderer, sdl::SdlRenderer& wholeRenderer, const std::string& tag) {
     RegisterGameArt();
-    constexpr int kW = 360, kH = 640;
-    Offscreen partial(kW, kH), whole(kW, kH);
-    partial.r->SetOutputSurface(partial.surface);  // the canvas keeps its pixels between frames
     // Pictures drawn afresh on both sides: a kept picture may differ from its drawing by a
     // rounding, which would hide a real difference.
-    partial.r->keepPictures = whole.r->keepPictures = false;
+    partialRenderer.keepPictures = wholeRenderer.keepPictures = false;
 
     engine::Engine eng{engine::EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
-    engine::DefaultSystems sys = engine::InstallDefaultSystems(eng, partial.r.get());
+    engine::DefaultSystems sys = engine::InstallDefaultSystems(eng, &partialRenderer);
     sys.render->SetRedrawOnlyChanges(true);
-    engine::RenderSystem full(whole.r.get());
-
+    engine::RenderSystem full(&wholeRenderer);
     auto* cam = engine::GameObject::Create("camera")->AddComponent<engine::Camera>();
     cam->orthographicSize = 8;
     auto sprite = [](const char* name, Vec2 pos, float scale) {
@@ -85,22 +83,60 @@ TEST(PartialFrame, ShowsWhatAWholeFrameShows) {
         full.Render();
         if (!sys.render->lastChangedAreas().empty()) ++partialFrames;
         if (sys.render->lastFrameUnchanged()) continue;
-        partial.r->ReadPixels(partial.px, partial.w, partial.h);
-        whole.r->ReadPixels(whole.px, whole.w, whole.h);
-        int worst = 0, wx = 0, wy = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const int d = Offscreen::Diff(partial.At(x, y), whole.At(x, y));
-                if (d > worst) worst = d, wx = x, wy = y;
-            }
+        std::vector<uint8_t> a, b;
+        int aw = 0, ah = 0, bw = 0, bh = 0;
+        if (!partialRenderer.ReadPixels(a, aw, ah) || !wholeRenderer.ReadPixels(b, bw, bh) || aw != bw || ah != bh ||
+            a.size() != b.size()) {
+            ADD_FAILURE() << tag << ": the pictures cannot be read back";
+            return -1;
+        }
+        int worst = 0;
+        size_t at = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4) {
+            const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+            if (d > worst) worst = d, at = i / 4;
+        }
         if (worst > 0) {
-            ADD_FAILURE() << "pixel (" << wx << ", " << wy << ") differs by " << worst << "; pictures in "
-                          << partial.Save("partial_frame_partial.png") << " and " << whole.Save("partial_frame_whole.png");
+            ADD_FAILURE() << tag << ": pixel (" << at % static_cast<size_t>(aw) << ", " << at / static_cast<size_t>(aw)
+                          << ") differs by " << worst;
             break;
         }
     }
+    return partialFrames;
+}
+
+TEST(PartialFrame, ShowsWhatAWholeFrameShowsOnTheSoftwareCanvas) {
+    Offscreen partial(360, 640), whole(360, 640);
+    partial.r->SetOutputSurface(partial.surface);  // the canvas keeps its pixels between frames
     // Otherwise the comparison says nothing about partial frames.
-    EXPECT_GT(partialFrames, 20);
+    EXPECT_GT(DrawBothAndCompare(*partial.r, *whole.r, "software"), 20);
+}
+
+// Under a display: the GPU path keeps its frame in a texture of its own and redraws there.
+TEST(WindowedDisplay, PartialFrameShowsWhatAWholeFrameShowsOnTheGpu) {
+    const char* on = std::getenv("QM_SDL_DISPLAY_TESTS");
+    if (!on || std::string(on) != "1") GTEST_SKIP() << "set QM_SDL_DISPLAY_TESTS=1 under a display (tests/scripts/sdl_window.sh)";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* wa = SDL_CreateWindow("partial", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
+    SDL_Window* wb = SDL_CreateWindow("whole", 0, 0, 360, 640, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(wa && wb) << SDL_GetError();
+    SDL_Renderer* ra = SDL_CreateRenderer(wa, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* rb = SDL_CreateRenderer(wb, -1, SDL_RENDERER_ACCELERATED);
+    if (ra && rb) {
+        auto partial = std::make_unique<sdl::SdlRenderer>(ra);
+        auto whole = std::make_unique<sdl::SdlRenderer>(rb);
+        partial->SetViewport(SDL_Rect{0, 0, 360, 640});
+        whole->SetViewport(SDL_Rect{0, 0, 360, 640});
+        partial->keepFrame = true;
+        EXPECT_GT(DrawBothAndCompare(*partial, *whole, "gpu"), 20);
+    } else {
+        ADD_FAILURE() << "no accelerated renderer: " << SDL_GetError();
+    }
+    if (ra) SDL_DestroyRenderer(ra);
+    if (rb) SDL_DestroyRenderer(rb);
+    SDL_DestroyWindow(wa);
+    SDL_DestroyWindow(wb);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST(LevelGenerator, FirstLevelOfEachIdeaHasOneClearRightOrder) {
 // The shipped documents against the curve's goals: 150 levels and 15 challenges; a boss every
 // fifth level; every target in every block of twenty; each idea first met in its hand-written
 // level; from level 10 on the greedy player loses at least 60 %; the random players' mean win
-// share falls from each block of ten to the next; challenges defeat the greedy player and all but
+// share falls from each block of ten to the next, and the level after a boss level is a
+// breather, won by more of them; challenges defeat the greedy player and all but
 // 10 % of random players, with rising rewards.
 TEST(ShippedLevels, FollowTheCurve) {
     const LevelDocument main = Shipped("Level.json"), ch = Shipped("LevelChallenge.json");
@@ -129,6 +130,8 @@ TEST(ShippedLevels, FollowTheCurve) {
         EXPECT_LT(sum / 10, before) << "block " << b * 10 + 1 << "-" << b * 10 + 10;
         before = sum / 10;
     }
+    for (size_t i = 4; i + 1 < mm.size(); i += 5)
+        EXPECT_GT(mm[i + 1].RandomWinShare(), mm[i].RandomWinShare()) << "no breather after boss level " << i + 1;
     const auto cm = levels::LevelStats::Measure(ch, true);
     int32_t reward = 0;
     for (size_t i = 0; i < cm.size(); ++i) {

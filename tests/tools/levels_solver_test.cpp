@@ -380,3 +380,41 @@ TEST(LevelSolverRules, KeyOnAnEarlierTowerOpensALaterLock) {
     EXPECT_FALSE(Solve(Make(Kill, 3, {{"1_1", "1_1"}, {"1_4", "7_0,52_4"}}, "2_2")).winnable);
 }
 }  // namespace
+
+namespace {
+// The random player and the count of winning orders walk the same rules as the search: a
+// random play always ends, it wins only where some order wins, and the orders are counted
+// one by one (a lone floor's last occupant needs no drop of its own).
+TEST(LevelSolverPlayers, RandomPlaysEndAndWinningOrdersAreCounted) {
+    struct Case {
+        const char* what;
+        LevelData level;
+        size_t orders;
+    };
+    const Case cases[] = {
+        {"either monster first", Make(Kill, 10, {{"1_2", "1_3"}}), 2},
+        {"the weaker monster first", Make(Kill, 3, {{"1_2", "1_4"}}), 1},
+        {"no order wins", Make(Kill, 1, {{"1_5"}, {"1_1"}}), 0},
+        {"two towers, two free orders each", Make(Kill, 50, {{"1_2", "1_3"}, {"1_4", "1_5"}}), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelModel m = LevelModel::Build(c.level);
+        LevelSolver solver(m);
+        EXPECT_EQ(solver.CountWinningOrders(10), c.orders);
+        std::mt19937 rng(5);
+        int wins = 0;
+        for (int i = 0; i < 200; ++i) {
+            const auto p = solver.PlayRandom(rng);
+            EXPECT_NE(p.end, levels::PlayEnd::Stuck) << "a play ended with no drop left";
+            EXPECT_LE(p.route.size(), static_cast<size_t>(m.OccupantCount() + 1));
+            wins += p.end == levels::PlayEnd::Win;
+        }
+        if (c.orders == 0) {
+            EXPECT_EQ(wins, 0);
+        } else {
+            EXPECT_GT(wins, 0);
+        }
+    }
+}
+}  // namespace

@@ -397,7 +397,10 @@ LevelData LevelGenerator::Make(const Params& p, uint32_t seed, int* tries) {
     double bestScore = std::numeric_limits<double>::infinity();
     // Low shares are rare among proposals: look longer for them.
     const int limit = p.tries > 0 ? p.tries : p.randomShare < 0.05 ? 2 * kTries : kTries;
-    for (int i = 1; i <= limit; ++i) {
+    // A breather that only a far easier proposal could make easier than its boss level looks
+    // on for one nearer the curve.
+    double bestMiss = std::numeric_limits<double>::infinity();
+    for (int i = 1; i <= limit || (p.easierThan >= 0 && bestMiss > 0.05 && i <= 4 * limit); ++i) {
         LevelData l = Propose(p, rng);
         if (tries) *tries = i;
         if (!LevelChecker::StructuralFaults(l, challenge).empty()) continue;
@@ -408,9 +411,12 @@ LevelData LevelGenerator::Make(const Params& p, uint32_t seed, int* tries) {
         if (!run && m.bestHp > 50'000'000) continue;
         const bool greedyOk = p.greedy == Greedy::Any || (p.greedy == Greedy::Loses) != m.greedyWins;
         const double miss = std::abs(m.RandomWinShare() - p.randomShare);
-        const double score = miss + (greedyOk ? 0.0 : 10.0) + (challenge && m.RandomWinShare() >= 0.1 ? 5.0 : 0.0);
+        const bool easier = m.RandomWinShare() > p.easierThan;
+        const double score = miss + (greedyOk ? 0.0 : 10.0) + (challenge && m.RandomWinShare() >= 0.1 ? 5.0 : 0.0) +
+                             (easier ? 0.0 : 5.0);
         if (score < bestScore) {
             bestScore = score;
+            bestMiss = miss;
             best = l;
         }
         if (score < 0.01) break;
@@ -421,10 +427,42 @@ LevelData LevelGenerator::Make(const Params& p, uint32_t seed, int* tries) {
 std::string LevelGenerator::Document(bool challenge, uint32_t seed) {
     nlohmann::ordered_json doc = nlohmann::ordered_json::array();
     const int count = challenge ? kChallengeLevels : kMainLevels;
-    for (int i = 0; i < count; ++i) {
+    std::vector<LevelData> records;
+    std::vector<double> shares;
+    auto make = [&](int i, double gentler) {
         const int number = challenge ? i : i + 1;
-        doc.push_back(LevelDocument::ToJson(Make(ParamsFor(number, challenge), seed), challenge));
+        Params p = ParamsFor(number, challenge);
+        // The level after a boss level is a breather: easier than the boss level itself.
+        if (!challenge && number > 5 && number % 5 == 1) {
+            p.easierThan = shares[static_cast<size_t>(i - 1)];
+            if (gentler > 0) p.randomShare = std::max(p.easierThan + 0.004, p.randomShare * gentler);
+        }
+        LevelData l = Make(p, seed);
+        const double share = LevelMetrics::Measure(l, kPlays, PlaySeed(static_cast<size_t>(i), challenge)).RandomWinShare();
+        return std::pair<LevelData, double>(std::move(l), share);
+    };
+    auto blockSum = [&](int b) {
+        double sum = 0;
+        for (int i = b * 10; i < std::min(count, b * 10 + 10); ++i) sum += shares[static_cast<size_t>(i)];
+        return sum;
+    };
+    for (int i = 0; i < count; ++i) {
+        auto [l, share] = make(i, 0);
+        records.push_back(std::move(l));
+        shares.push_back(share);
+        // A block of ten whose random players win as often as the block before it: its
+        // breathers are made gentler (still easier than their boss levels) until it falls.
+        const bool blockEnd = (i + 1) % 10 == 0 || i + 1 == count;
+        const int b = i / 10;
+        if (challenge || !blockEnd || b == 0 || blockSum(b) < blockSum(b - 1)) continue;
+        for (int j = b * 10; j <= i; ++j) {
+            if ((j + 1) % 5 != 1 || !Teaching(j + 1).details.tower.empty()) continue;
+            auto [gentle, gentleShare] = make(j, 0.5);
+            records[static_cast<size_t>(j)] = std::move(gentle);
+            shares[static_cast<size_t>(j)] = gentleShare;
+        }
     }
+    for (const LevelData& l : records) doc.push_back(LevelDocument::ToJson(l, challenge));
     // One record per line: readable diffs when a level is tuned by hand.
     std::string out = "[\n";
     for (size_t i = 0; i < doc.size(); ++i) out += "  " + doc[i].dump() + (i + 1 < doc.size() ? ",\n" : "\n");

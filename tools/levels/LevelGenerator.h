@@ -37,6 +37,7 @@ public:
         double randomShare = 0.5;  // the share of random players that should win
         int32_t reward = 0;
         int tries = 0;             // proposals to weigh; 0: as many as the curve's wish needs
+        double easierThan = -1;    // a breather: more random players must win than this share
     };
 
     static constexpr int kMainLevels = 150;

@@ -141,7 +141,16 @@ std::string CurveSection(const LevelDocument& main, const std::vector<LevelMetri
                            b == 0 ? "-" : fell ? "yes" : "no");
         before = mean;
     }
-    out += fmt::format("\nThe mean falls in {} of the {} steps from one block to the next.\n", falls, blocks);
+    int bossLevels = 0, breathers = 0;
+    for (size_t i = 0; i + 1 < mm.size(); ++i) {
+        if (main.levels[i].target != LevelTarget::DefeatGiantBoss) continue;
+        ++bossLevels;
+        breathers += mm[i + 1].RandomWinShare() > mm[i].RandomWinShare();
+    }
+    out += fmt::format("\nThe mean falls in {} of the {} steps from one block to the next. After {} of the {} boss "
+                       "levels that have a next level, that next level is won by more random players (the "
+                       "breather).\n",
+                       falls, blocks, breathers, bossLevels);
     int harder = 0, greedyLosesC = 0, under10 = 0;
     for (size_t i = 0; i < cm.size(); ++i) {
         const size_t rank = static_cast<size_t>(ChallengeRank(i));
