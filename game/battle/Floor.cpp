@@ -461,6 +461,16 @@ void Floor::ArrangeSpots(int count) {
         if (GameObject* s = spawnpoints[i].Get()) s->SetLocalPosition({xs[i], s->localPosition().y});
 }
 
+ObjectGame* Floor::NextOccupant() const {
+    if (isBaseFloor || ParsedCount() < 2 || indexObject < 0 || indexObject >= static_cast<int>(objects.size()))
+        return nullptr;
+    // These targets take the whole room in one drop: no one of them comes first.
+    if (GameplayController* gc = GC())
+        if (const LevelTarget t = gc->Target(); t == LevelTarget::RewardTreasure || t == LevelTarget::SeduceGirl)
+            return nullptr;
+    return objects[static_cast<size_t>(indexObject)].Get();
+}
+
 void Floor::LayoutLabels() {
     struct Found {
         BattleLabel* label;
@@ -480,10 +490,14 @@ void Floor::LayoutLabels() {
         items[n] = {c.x, c.y, l->size * std::fabs(a.d), 0};
         ++n;
     };
+    const ObjectGame* next = NextOccupant();
     for (auto& spot : spawnpoints)
         if (GameObject* s = spot.Get())
             for (auto& child : s->children())
-                if (auto* o = child->GetComponent<ObjectGame>()) add(o->txtQty.Get());
+                if (auto* o = child->GetComponent<ObjectGame>()) {
+                    if (BattleLabel* l = o->txtQty.Get()) l->marked = o == next;
+                    add(o->txtQty.Get());
+                }
     if (Player* hero = player.Get(); hero && !hero->isDragging && hero->gameObject()->IsChildOf(me))
         add(hero->txtHp.Get());
 

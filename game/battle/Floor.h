@@ -91,6 +91,9 @@ public:
     // of its own inside the room, over its own figure and clear of the others and of the walls,
     // at its own size unless the room cannot hold them so (LabelLayout).
     void LayoutLabels();
+    // The occupant the next drop here meets, on a floor that held several and resolves them one
+    // drop each; null otherwise (its number is then left unmarked).
+    ObjectGame* NextOccupant() const;
     // Spreads the occupant spots across the room for a floor of `count` occupants.
     void ArrangeSpots(int count);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 
 void BattleLabel::Draw(engine::RenderContext& ctx) {
     lastDrawn = {};
@@ -16,7 +17,13 @@ void BattleLabel::Draw(engine::RenderContext& ctx) {
     if (!(px >= 1)) return;
     engine::TextStyle style;
     style.size = px;
-    style.color = color.WithAlpha(color.a * ctx.alpha);
+    engine::Color shown = color;
+    if (marked) {
+        // About one and a half beats a second: lively without blinking.
+        const float beat = 0.5f + 0.5f * std::sin(engine::Time::time() * 9.4f);
+        shown = engine::Color::Lerp(kMarkDim, kMarkBright, beat).WithAlpha(color.a);
+    }
+    style.color = shown.WithAlpha(shown.a * ctx.alpha);
     style.outline = outline * unit * px / own;
     style.outlineColor = outlineColor.WithAlpha(outlineColor.a * ctx.alpha);
     style.align = engine::TextAlign::Center;

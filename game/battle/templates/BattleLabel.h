@@ -26,6 +26,12 @@ public:
     float lift = 0;
     // The text height the room leaves it (its units); at most its size is used.
     float fitSize = kNoLimit;
+    // The number of the occupant the next drop on its floor meets, on a floor of several: drawn
+    // in gold that pulses, so which one comes next (and that more are left) reads at a glance.
+    // Only the colour changes; the box the room arranged stays the same.
+    bool marked = false;
+    static constexpr engine::Color kMarkDim{1.0f, 0.74f, 0.12f, 1};
+    static constexpr engine::Color kMarkBright{1.0f, 0.93f, 0.5f, 1};
 
     // Screen rectangle of the text as last drawn (empty before the first draw), and the font's
     // pixel size it was drawn at.
@@ -38,6 +44,7 @@ public:
         fitRight = kNoLimit;
         lift = 0;
         fitSize = kNoLimit;
+        marked = false;
     }
     void Draw(engine::RenderContext& ctx) override;
 };

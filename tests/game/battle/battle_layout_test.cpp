@@ -1,6 +1,8 @@
 // The floors and the HUD of every default level, with the headless renderer's text measure.
 #include "layout_fixture.h"
 
+#include "game/battle/CombatRules.h"
+
 using namespace layout_test;
 using engine::GameObject;
 using engine::Rect;
@@ -44,6 +46,89 @@ TEST_F(LayoutFixture, NumbersStayApartWithTheHeroInTheRoom) {
         if (HasFailure()) return;
     }
     EXPECT_GT(rooms, 20);
+}
+
+// Whether a number was last drawn in the marker's gold rather than in its own colour.
+bool DrawnMarked(const headless::RecordingRenderer& r, const BattleLabel* l) {
+    const Vec2 centre{l->lastDrawn.x + l->lastDrawn.w / 2, l->lastDrawn.y + l->lastDrawn.h / 2};
+    for (const auto& t : r.texts())
+        if (t.text == l->text && std::fabs(t.position.x - centre.x) < 1 && std::fabs(t.position.y - centre.y) < 1) {
+            const engine::Color c = t.style.color;
+            return std::fabs(c.b - l->color.b) > 0.2f || std::fabs(c.g - l->color.g) > 0.2f;
+        }
+    return false;
+}
+
+// On every crowded floor of the first enemy tower, played drop by drop: before each drop
+// exactly one number is marked, and the drop meets that occupant; while the floor still holds
+// more, one of theirs is marked again.
+TEST_F(LayoutFixture, TheOccupantTheNextDropMeetsIsMarked) {
+    int met = 0, again = 0;
+    for (const Case& c : AllLevels()) {
+        SCOPED_TRACE(c.Name());
+        ASSERT_TRUE(Open(c.mode, c.level));
+        const LevelTarget target = gc->Target();
+        if (target == LevelTarget::RewardTreasure || target == LevelTarget::SeduceGirl) continue;
+        Tower* first = gc->towers.size() > 1 ? gc->towers[1].Get() : nullptr;
+        ASSERT_NE(first, nullptr);
+        engine::Handle<Floor> crowded;
+        for (auto& fh : first->floors)
+            if (Floor* f = fh.Get(); f && !f->Locking() && (!crowded || f->objects.size() > crowded->objects.size()))
+                crowded = f;
+        if (!crowded || crowded->objects.size() < 2) continue;
+        for (int drop = 0; drop < 3 && crowded && !crowded->objects.empty(); ++drop) {
+            SCOPED_TRACE("drop " + std::to_string(drop + 1));
+            std::vector<engine::Handle<ObjectGame>> before;
+            engine::Handle<ObjectGame> marked;
+            int markedCount = 0;
+            for (auto& oh : crowded->objects)
+                if (ObjectGame* o = oh.Get()) {
+                    before.emplace_back(o);
+                    if (o->txtQty && !o->txtQty->text.empty() && DrawnMarked(*renderer, o->txtQty.Get())) {
+                        marked = o;
+                        ++markedCount;
+                    }
+                }
+            if (before.empty()) break;
+            // A key, a chest or a captive has no number to mark.
+            ObjectGame* nearest = crowded->objects.back().Get();
+            const bool numbered = nearest && nearest->txtQty && !nearest->txtQty->text.empty();
+            EXPECT_EQ(markedCount, numbered ? 1 : 0) << before.size() << " occupants left";
+            if (drop > 0 && markedCount == 1) ++again;
+            if (markedCount != 1) break;
+            // A drop the hero would lose ends the level with the losing panel over it: the
+            // floor is left there.
+            const ObjectData& meets = marked->data;
+            const bool fight = meets.type == LevelObjectType::NormalMonster || meets.type == LevelObjectType::MiniBoss ||
+                               meets.type == LevelObjectType::BigBoss;
+            if (fight && CombatRules::MonsterBeatsHero(gc->player->HP(), meets.qty)) break;
+            DropOn(crowded.Get());
+            Step(2);
+            ASSERT_TRUE(gc->player && gc->player->gameObject()->IsChildOf(crowded->gameObject())) << "the drop missed";
+            int frames = 0;
+            while (frames < 60 * 10 && !(gc->CanDragPlayer() && gc->LevelRunning())) {
+                Step();
+                ++frames;
+            }
+            if (!gc->LevelRunning() || !crowded) {
+                // The level is over: its panel would take the next level's first press.
+                for (Panel* p : {ui->winPanel.Get(), ui->losePanel.Get()})
+                    if (p) p->gameObject()->SetActive(false);
+                break;
+            }
+            Step(2);
+            std::vector<engine::Handle<ObjectGame>> gone;
+            for (auto& h : before)
+                if (std::find(crowded->objects.begin(), crowded->objects.end(), h) == crowded->objects.end())
+                    gone.push_back(h);
+            ASSERT_EQ(gone.size(), 1u) << "one drop meets one occupant";
+            EXPECT_TRUE(gone[0] == marked) << "the drop met another occupant than the marked one";
+            ++met;
+        }
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(met, 20) << "too few drops were played";
+    EXPECT_GT(again, 10) << "too few floors were seen after their first drop";
 }
 
 // What the player sees when the level hands him the hero, with and without a banner at the
