@@ -17,11 +17,8 @@ ORDER=(foundation data profile services presentation battle screens scenes)
 # decision to review, not a way round the order.
 SOURCE_REACH=(
   # the bootstrap fills the catalogues when the services announce the configuration's keys
+  # (and its lookup is what creates the services when the game starts at the gameplay scene)
   "game/data/Utils.cpp game/services/ServicesController.h"
-  # the backdrop lays the ground out under the level's towers
-  "game/presentation/art/BattleBackdrop.cpp game/battle/GameplayController.h"
-  "game/presentation/art/BattleBackdrop.cpp game/battle/Tower.h"
-  "game/presentation/art/BattleBackdrop.cpp game/battle/templates/BattleTemplates.h"
   # the level tells the HUD and the end-of-level panels what happened, and frames the view
   # between the HUD's parts
   "game/battle/Boss.cpp game/screens/UIController.h"

@@ -15,10 +15,10 @@
 #include "engine/render/Screen.h"
 #include "game/battle/templates/BattleShape.h"
 #include "game/battle/BattleAssets.h"
+#include "game/battle/BattleBackdrop.h"
 #include "game/battle/Floor.h"
 #include "game/battle/ObjectGame.h"
 #include "game/battle/Tower.h"
-#include "game/presentation/art/BattleBackdrop.h"
 #include "game/services/AdsController.h"
 
 namespace {

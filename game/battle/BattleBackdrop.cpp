@@ -1,4 +1,4 @@
-#include "game/presentation/art/BattleBackdrop.h"
+#include "game/battle/BattleBackdrop.h"
 
 #include <algorithm>
 #include <cmath>
