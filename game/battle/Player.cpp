@@ -60,7 +60,6 @@ void Player::OnSpawn() {
     weapon = WeaponType::None;
     hp = 0;
     hpBefore = 0;
-    shownHp_ = 0;
     attackBack = false;
     isDragging = false;
     attackingBoss = false;
@@ -82,7 +81,7 @@ Player* Player::Init(int baseHp, GameObject* parent) {
     go->SetActive(true);
     auto* p = go->GetComponent<Player>();
     p->SetHP(baseHp);
-    p->ShowHp(baseHp);
+    BattleFx::SetText(p->txtHp.Get(), HpText(baseHp));
     if (auto* gc = GC()) gc->player = p;
     if (parent) go->SetPosition(parent->position());
     go->localZ = -1.1f;
@@ -357,8 +356,10 @@ void Player::HandleComplete(const std::string& anim) {
         PlayChangeHPEffect();
     } else if (anim == "combo1" || anim == "combo2" || anim == "combo3") {
         // The finishing combo resolves no floor: it must not hand dragging back while the boss flies.
+        // It changes no HP either: a counter started when the number already shows his HP would
+        // count again from the last floor's value while the boss flies.
         SetIdle();
-        PlayChangeHPEffect(false);
+        if (!HpCountDone()) PlayChangeHPEffect(false);
     } else if (anim == "drop") {
         if (!isDragging) SetIdle();
     } else if (anim == "atk_boss1" || anim == "atk_boss2") {
@@ -373,7 +374,7 @@ void Player::HandleComplete(const std::string& anim) {
 void Player::PlayChangeHPEffect(bool report) {
     if (!gameObject()->activeInHierarchy()) {
         // A hero out of the scene has no frames to count on: show the value at once.
-        ShowHp(hp);
+        BattleFx::SetText(txtHp.Get(), HpText(hp));
         return;
     }
     StartCoroutine(ChangeHPRoutine(report));
@@ -381,7 +382,7 @@ void Player::PlayChangeHPEffect(bool report) {
 
 engine::Routine Player::ChangeHPRoutine(bool report) {
     const int32_t target = hp;
-    const int32_t from = shownHp_;
+    const int32_t from = hpBefore;
     const bool increase = from < target;
     double value = from < 0 ? 0.0 : static_cast<double>(from);
     float dt = engine::Time::deltaTime();
@@ -392,11 +393,11 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
     if (step > 0) {
         while (increase ? value < target : value > target) {
             value = increase ? std::min<double>(value + step, target) : std::max<double>(value - step, target);
-            ShowHp(static_cast<int32_t>(std::trunc(value)));
+            BattleFx::SetText(txtHp.Get(), HpText(static_cast<int32_t>(std::trunc(value))));
             co_await engine::NextFrame();
         }
     }
-    ShowHp(target);
+    BattleFx::SetText(txtHp.Get(), HpText(target));
     if (CombatRules::IsDead(hp)) {
         GameplayController* gc = GC();
         DataController* dc = DataController::Instance();
@@ -438,11 +439,6 @@ int FloorNumber(Floor* f) {
     return 0;
 }
 }  // namespace
-
-void Player::ShowHp(int value) {
-    shownHp_ = value;
-    BattleFx::SetText(txtHp.Get(), HpText(value));
-}
 
 void Player::SetHP(int value) {
     GameTrace::HpChanged(hp, value);

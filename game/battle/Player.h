@@ -104,11 +104,6 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
-    // The value his number shows (the counter's last step): a counter started again counts on
-    // from what the player sees, so one with no change of HP shows nothing older (the finishing
-    // combo's counter once replayed the last floor's count while the boss flew).
-    int shownHp_ = 0;
-    void ShowHp(int value);
     // Where he stood (local to his room) when he was lifted; a cancelled drop puts him back.
     engine::Vec2 liftedFrom_{};
     // The figure plays its animation as drawn (the duel), not at the fight's brisk pace.
