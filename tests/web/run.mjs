@@ -22,10 +22,11 @@ if (!findChromium()) {
 mkdirSync(shots, { recursive: true });
 const only = process.env.QM_PHONES ? process.env.QM_PHONES.split(',') : null;
 
-let failures = 0;
+let failures = 0, passes = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
+  if (ok) passes++;
+  else failures++;
   return ok;
 }
 
@@ -159,4 +160,6 @@ try {
   server.stop();
 }
 console.log(failures ? `${failures} browser checks failed` : 'all browser checks passed');
+// The closing line in the plain form CI reads.
+console.log(`browser: ${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);
