@@ -12,19 +12,14 @@
 #include "engine/config/RemoteConfig.h"
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
+#include "temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    fs::path d = fs::path(base ? base : "/tmp") / ("remote-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path TempDir(const std::string& name) { return testsupport::FreshTempDir("remote", name); }
 
 // A configuration server on 127.0.0.1 for the length of a test.
 class LocalServer {

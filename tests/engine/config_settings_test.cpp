@@ -7,19 +7,14 @@
 
 #include "engine/config/Settings.h"
 #include "engine/core/Log.h"
+#include "temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    fs::path d = fs::path(base ? base : "/tmp") / ("settings-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path TempDir(const std::string& name) { return testsupport::FreshTempDir("settings", name); }
 
 TEST(Settings, MissingFileGivesEveryDefault) {
     LogCapture log;

@@ -10,19 +10,14 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
+#include "temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    fs::path d = fs::path(base ? base : "/tmp") / ("folder-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path TempDir(const std::string& name) { return testsupport::FreshTempDir("folder", name); }
 
 TEST(DataFolder, ASecondOwnerIsRefusedUntilTheFirstLetsGo) {
     auto dir = TempDir("owner").string();

@@ -14,19 +14,14 @@
 #include "engine/core/Log.h"
 #include "engine/notifications/NotificationService.h"
 #include "engine/store/AtomicFile.h"
+#include "temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    fs::path d = fs::path(base ? base : "/tmp") / ("hostile-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path TempDir(const std::string& name) { return testsupport::FreshTempDir("hostile", name); }
 
 struct Kind {
     const char* what;

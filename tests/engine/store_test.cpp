@@ -14,18 +14,13 @@
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
 #include "engine/store/KeyValueStore.h"
+#include "temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    fs::path d = fs::path(base ? base : "/tmp") / ("store-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path TempDir(const std::string& name) { return testsupport::FreshTempDir("store", name); }
 
 std::string Slurp(const std::string& path) {
     auto text = AtomicFile::Read(path, size_t(64) << 20, nullptr);

@@ -13,19 +13,14 @@
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
 #include "engine/device/DateTime.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    fs::path d = fs::path(base ? base : "/tmp") / ("headless-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path TempDir(const std::string& name) { return testsupport::FreshTempDir("headless", name); }
 
 json ReadJson(const fs::path& p) {
     std::ifstream in(p);

@@ -18,18 +18,13 @@
 #include "game/data/LevelDocument.h"
 #include "game/data/Utils.h"
 #include "game/services/ServicesController.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    fs::path d = fs::path(base ? base : "/tmp") / ("bootstrap-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path TempDir(const std::string& name) { return testsupport::FreshTempDir("bootstrap", name); }
 
 // A level in the documents' notation, for default and remote "Level" documents.
 std::string LevelRecord(int number, int target, const std::string& towers) {

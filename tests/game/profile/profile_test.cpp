@@ -14,18 +14,13 @@
 #include "engine/store/AtomicFile.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/profile/DataController.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    fs::path d = fs::path(base ? base : "/tmp") / ("profile-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path TempDir(const std::string& name) { return testsupport::FreshTempDir("profile", name); }
 
 std::string StoredProfile(const fs::path& dir) {
     engine::KeyValueStore store((dir / "prefs.json").string());
