@@ -142,7 +142,7 @@ Floor* Floor::InitPlayer(int baseHp, Tower* parent) {
     return f;
 }
 
-Floor* Floor::InitBlank(Tower* parent, bool showAds) {
+Floor* Floor::InitBlank(Tower* parent) {
     GameObject* go = SmartPool::Instance()->Spawn(gameObject(), parent ? parent->gameObject() : nullptr);
     if (!go) return nullptr;
     // The pool keeps a copy's size in the world from its last parent: here it is a
@@ -152,8 +152,8 @@ Floor* Floor::InitBlank(Tower* parent, bool showAds) {
     f->tower = parent;
     f->Clear();
     f->ArrangeSpots(0);
-    if (showAds)
-        if (auto* n = f->nativeAds.Get()) n->SetActive(true);
+    // The native-ad plate stays hidden: no native ad is ever drawn on it, and an empty plate
+    // reads as a broken floor.
     return f;
 }
 

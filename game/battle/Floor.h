@@ -54,7 +54,7 @@ public:
     // Called on the floor template: a new floor of parent.
     Floor* Init(const FloorData& data, Tower* parent);
     Floor* InitPlayer(int baseHp, Tower* parent);
-    Floor* InitBlank(Tower* parent, bool showAds);
+    Floor* InitBlank(Tower* parent);
     // One more occupant on a floor that has none left (the hidden item); null when it could not
     // be placed (logged).
     ObjectGame* InitObject(const ObjectData& data, bool isAds);

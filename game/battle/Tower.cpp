@@ -124,7 +124,7 @@ void Tower::InitBlankFloor(bool showAds) {
     Floor* tmpl = floorTemplate.Get();
     if (!tmpl) return;
     int n = FloorCount();
-    Floor* f = tmpl->InitBlank(this, showAds && !showAdsTower);
+    Floor* f = tmpl->InitBlank(this);
     if (!f) return;
     if (showAds) showAdsTower = true;
     // The new floor takes the slot above the top one (not the top floor's own place, where the

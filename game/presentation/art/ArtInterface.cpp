@@ -53,9 +53,10 @@ void PanelHeader(ArtPainter& p) {
 }
 
 void PanelDark(ArtPainter& p) { p.RoundRect(0, 0, 1, 1, 0.25f, Hex(0x1a1028, 0.55f)); }
+// Dark enough that the menu's labels and counters do not read through beside a panel.
 void Dim(ArtPainter& p) {
     Vec2 all[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    p.Fill(all, Hex(0x0c0614, 0.65f));
+    p.Fill(all, Hex(0x0c0614, 0.85f));
 }
 
 void Card(ArtPainter& p, Color face, Color rim, bool check) {

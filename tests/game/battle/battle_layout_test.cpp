@@ -196,4 +196,23 @@ TEST_F(LayoutFixture, NumbersThatGrowLongerAreArrangedAgain) {
     EXPECT_EQ(CheckFloorNumbers(crowded), 3);
 }
 
+// A blank floor that takes a taken floor's place in a tower shows no cream native-ad plate
+// while no native ad has been loaded: nothing would be drawn on it.
+TEST_F(LayoutFixture, ABlankFloorDrawsNoAdPlateWithoutALoadedAd) {
+    ASSERT_TRUE(Open(PlayMode::Normal, 1));
+    const auto towers = Towers();
+    ASSERT_GE(towers.size(), 2u);
+    AdsController* ads = AdsController::Instance();
+    ASSERT_NE(ads, nullptr);
+    ads->nativeLoaded = false;
+    ads->nativeAd.reset();
+    towers[1]->InitBlankFloor(true);
+    Step(20);
+    const engine::Color plate = engine::Color::Hex(0xfff4d6);
+    int plates = 0;
+    for (const auto& p : renderer->primitives())
+        if (p.color == plate) ++plates;
+    EXPECT_EQ(plates, 0) << "the blank floor drew " << plates << " pieces of an empty ad plate";
+}
+
 }  // namespace
