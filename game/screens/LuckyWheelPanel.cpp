@@ -348,7 +348,7 @@ LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
     engine::Handle<LuckyWheelPanel> self(panel);
 
     // Everything stands above the bottom 500 units, where the medium banner shows while the wheel is open.
-    Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, 225).Size(980, 1350);
+    Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, 150).Size(980, 1350);
     PanelTitle(b, box, "LUCKY WHEEL", 0, {760, 190}, 90, 48, 52);
     panel->btnClose = b.Button("BtnClose", box, "", [self] { if (auto* p = self.Get()) p->OnClose(); })
                           .Sprite(ArtNames::kIconClose).Anchor({1, 1}).Size(120, 120).Pos(-40, -40).button();

@@ -313,7 +313,7 @@ ShopPanel* ShopPanel::Build(GameObject* parent) {
     auto* panel = root.Add<ShopPanel>();
     engine::Handle<ShopPanel> self(panel);
 
-    Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, -20).Size(1030, 1800);
+    Node box = b.Image("Box", root, ArtNames::kPanel).Anchor({0.5f, 0.5f}).Pos(0, -60).Size(1030, 1760);
     PanelTitle(b, box, "SHOP", 0, {640, 180}, 96, 45, 50);
     b.Button("BtnClose", box, "", [self] { if (ShopPanel* p = self.Get()) p->OnClose(); })
         .Sprite(ArtNames::kIconClose).Anchor({1, 1}).Size(120, 120).Pos(-40, -40);

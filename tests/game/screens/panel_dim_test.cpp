@@ -11,7 +11,10 @@
 
 namespace {
 
+using layout_test::ChildNamed;
 using layout_test::LayoutFixture;
+using layout_test::UiOnScreen;
+using engine::GameObject;
 using engine::Rect;
 using engine::Vec2;
 
@@ -49,6 +52,40 @@ TEST_F(LayoutFixture, AnOpenPanelVeilsTheWholeScreen) {
         }
         EXPECT_TRUE(veiled) << "no dark veil over the whole screen; the darkest full-screen cover has alpha "
                             << darkest;
+        p->OnClose();
+        Step(2);
+    }
+}
+
+// Each menu panel's title ribbon hangs wholly inside the window, its top not cut off.
+TEST_F(LayoutFixture, EveryPanelsRibbonLiesInsideTheScreen) {
+    struct Case {
+        const char* what;
+        Vec2 screen;
+        engine::Handle<Panel> UIController::*panel;
+    };
+    const Case cases[] = {
+        {"shop at 540 x 960", {540, 960}, &UIController::shopPanel},
+        {"shop at 390 x 844", {390, 844}, &UIController::shopPanel},
+        {"lucky wheel at 540 x 960", {540, 960}, &UIController::luckyWheelPanel},
+        {"lucky wheel at 390 x 844", {390, 844}, &UIController::luckyWheelPanel},
+        {"challenges at 540 x 960", {540, 960}, &UIController::challengePanel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Screen::SetSize(c.screen);
+        renderer->SetScreenSize(c.screen);
+        Panel* p = (ui->*c.panel).Get();
+        ASSERT_NE(p, nullptr);
+        p->OnOpen();
+        Step(5);
+        GameObject* box = ChildNamed(p->gameObject(), "Box");
+        ASSERT_NE(box, nullptr);
+        GameObject* ribbon = ChildNamed(box, "Title");
+        ASSERT_NE(ribbon, nullptr);
+        const Rect r = UiOnScreen(ribbon);
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= c.screen.x && r.y + r.h <= c.screen.y)
+            << "the ribbon is drawn at (" << r.x << "," << r.y << ") " << r.w << " x " << r.h;
         p->OnClose();
         Step(2);
     }
