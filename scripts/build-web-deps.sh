@@ -15,12 +15,12 @@ mkdir -p "$PREFIX" "$SRC"
 
 # Unpacks a Debian source package once and prints its folder.
 fetch() {
-  local name=$1 spec=${2:-$1}
+  local name=$1 package=${2:-$1}
   local dir
   dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -1)
   if [ -z "$dir" ]; then
-    (cd "$SRC" && apt-get source -qq "$spec" >/dev/null 2>&1) || {
-      echo "build-web-deps: apt-get source $spec failed (deb-src entries? run scripts/install-web-deps.sh)" >&2
+    (cd "$SRC" && apt-get source -qq "$package" >/dev/null 2>&1) || {
+      echo "build-web-deps: apt-get source $package failed (deb-src entries? run scripts/install-web-deps.sh)" >&2
       exit 1
     }
     dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -1)
