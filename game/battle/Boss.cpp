@@ -9,11 +9,11 @@
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleFx.h"
 #include "game/battle/GameplayController.h"
+#include "game/battle/LevelHud.h"
 #include "game/foundation/SmartPool.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/SoundController.h"
 #include "game/presentation/Vibration.h"
-#include "game/screens/UIController.h"
 
 void Boss::RemapReferences(const engine::CloneMap& map) {
     ObjectGame::RemapReferences(map);
@@ -59,7 +59,7 @@ void Boss::Fly() {
     if (flown_) return;
     flown_ = true;
     if (auto* follow = boneFollow.Get()) CameraController::Instance()->SetCameraParent(follow->gameObject());
-    UIController::Instance()->ShowTowerCount();
+    if (auto* hud = LevelHud::Find()) hud->ShowTowerCount();
     SetFly();
     SoundController::Instance()->PlaySound("sfx_boss_die");
 }
@@ -101,7 +101,7 @@ void Boss::OnCompleteDieDown() {
         if (!b || !b->gameObject()->activeInHierarchy() || gc->boss.Get() != b) return;
         CameraController::Instance()->UnsetCameraParent();
         gc->ReportLevelEnd("win");
-        UIController::Instance()->OnOpenWinPanel();
+        if (auto* hud = LevelHud::Find()) hud->OnOpenWinPanel();
         gc->Clear(true);
     }, true);
 }

@@ -2,20 +2,17 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Text.h"
 #include "game/battle/Boss.h"
 #include "game/battle/CombatRules.h"
 #include "game/battle/GameplayController.h"
+#include "game/battle/LevelHud.h"
 #include "game/battle/Player.h"
 #include "game/battle/Tower.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/Vibration.h"
 #include "game/profile/DataController.h"
-#include "game/screens/UIController.h"
 
 namespace BossDuel {
 
@@ -23,7 +20,7 @@ int TapsPerTower(int punchLevel) { return 10 - std::clamp(punchLevel, 0, 9); }
 
 engine::Routine BossEntry(GameplayController& gc) {
     gc.CloseDrag("boss entry");
-    UIController::Instance()->HideNonFightBoss();
+    if (auto* hud = LevelHud::Find()) hud->HideNonFightBoss();
     Player* hero = gc.player.Get();
     Boss* boss = gc.boss.Get();
     if (!hero || !boss) co_return;
@@ -50,7 +47,7 @@ void StartFightBoss(GameplayController& gc) {
         return;
     }
     gc.OpenDuelTaps("duel ready");
-    UIController::Instance()->ReadyFightBoss();
+    if (auto* hud = LevelHud::Find()) hud->ReadyFightBoss();
 }
 
 void HandleTap(GameplayController& gc) {
@@ -63,14 +60,7 @@ void HandleTap(GameplayController& gc) {
     if (hero && boss)
         for (int i = 0; i < taps; ++i) hero->AttackBoss(boss);
     gc.CountTaps(taps);
-    UIController* ui = UIController::Instance();
-    ui->StartFightBoss();
-    if (auto* label = ui->txtTapCount.Get()) {
-        label->SetText(fmt::format("{}", gc.TapCount()));
-        // Each punch kicks the counter; an unfinished kick is finished first so none stack up.
-        engine::Tweens::Kill(label->gameObject(), true);
-        engine::Tweens::PunchScale(label->gameObject(), {0.3f, 0.3f}, 0.18f, 4);
-    }
+    if (auto* hud = LevelHud::Find()) hud->CountFightBossTaps(gc.TapCount());
 }
 
 void FinishBoss(GameplayController& gc) {
@@ -100,7 +90,7 @@ void GenerateTowersToWreck(GameplayController& gc) {
 
 void BreakTower(GameplayController& gc) {
     gc.towerCount -= 1;
-    UIController::Instance()->UpdateTowerCount();
+    if (auto* hud = LevelHud::Find()) hud->UpdateTowerCount();
     Vibration::Vibrate(100);
 }
 

@@ -19,6 +19,7 @@
 #include "game/battle/BossDuel.h"
 #include "game/battle/CombatRules.h"
 #include "game/battle/Floor.h"
+#include "game/battle/LevelHud.h"
 #include "game/battle/Player.h"
 #include "game/battle/Tower.h"
 #include "game/battle/templates/BattleTemplates.h"
@@ -27,8 +28,6 @@
 #include "game/presentation/CameraController.h"
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
-#include "game/screens/UIController.h"
-#include "game/screens/hud/HudLayout.h"
 #include "game/services/AdsController.h"
 #include "game/services/ServicesController.h"
 
@@ -177,7 +176,7 @@ void GameplayController::GenerateLevel(PlayMode mode) {
     levelStartedAt_ = engine::Time::realtimeAsDouble();
     playMode = mode;
     level = wanted;
-    if (auto* ui = UIController::Instance()) ui->OnShowGameplay(true);
+    if (auto* hud = LevelHud::Find()) hud->OnShowGameplay(true);
     Clear(true);
     if (auto* bg = background.Get()) bg->SetActive(true);
     current_ = *record;
@@ -212,9 +211,9 @@ void GameplayController::GenerateLevel(PlayMode mode) {
         }
     }
 
-    if (auto* ui = UIController::Instance()) {
-        ui->SetLevel(level, data->target);
-        ui->StopFightBoss();
+    if (auto* hud = LevelHud::Find()) {
+        hud->SetLevel(level, data->target);
+        hud->StopFightBoss();
     }
     if (auto* cam = CameraController::Instance()) cam->ResetMatchWidth();
     if (auto* snd = SoundController::Instance()) snd->PlayBGMBattle(data->target);
@@ -227,7 +226,7 @@ engine::Routine GameplayController::GenerateSequence() {
     const int gen = generation_;
     co_await engine::NextFrame();
     if (gen != generation_ || !data) co_return;
-    if (auto* ui = UIController::Instance()) ui->InitTowerIcon();
+    if (auto* hud = LevelHud::Find()) hud->InitTowerIcon();
 
     const auto& parsed = data->details.towers();
     const int n = static_cast<int>(parsed.size());
@@ -243,8 +242,8 @@ engine::Routine GameplayController::GenerateSequence() {
             engine::Tweens::DelayedCall(0, [self, gen] {
                 if (auto* g = self.Get(); g && g->generation_ == gen) g->NextLevel();
             }, true);
-        } else if (auto* ui = UIController::Instance()) {
-            ui->OnHome();
+        } else if (auto* hud = LevelHud::Find()) {
+            hud->OnHome();
         }
         co_return;
     }
@@ -350,13 +349,13 @@ void GameplayController::RunFlyOver() {
 }
 
 void GameplayController::OnFlyOverDone() {
-    auto* ui = UIController::Instance();
+    auto* hud = LevelHud::Find();
     if ((playMode == PlayMode::Normal && level > 0) || playMode == PlayMode::Challenge)
-        if (ui) ui->ShowGameplayButtons();
+        if (hud) hud->ShowGameplayButtons();
     const auto& baseItems = data->details.baseItems();
     if (!baseItems.empty()) {
-        if (baseItems.size() >= 2 && ui && ui->baseItemPanel) {
-            ui->OnOpenBaseItemPanel();
+        if (baseItems.size() >= 2 && hud && hud->HasBaseItemPanel()) {
+            hud->OnOpenBaseItemPanel();
             engine::Time::SetTimeScale(0);
             return;
         }
@@ -378,12 +377,12 @@ void GameplayController::FitToView(int floors) {
     float scale = 1, y = 0;
     engine::Camera* cam = engine::Camera::main();
     Tower* tmpl = towerTemplate.Get();
-    UIController* ui = UIController::Instance();
+    LevelHud* levelHud = LevelHud::Find();
     const engine::Vec2 screen = engine::Screen::size();
-    if (cam && tmpl && ui && screen.x > 0 && screen.y > 0) {
+    if (cam && tmpl && levelHud && screen.x > 0 && screen.y > 0) {
         const engine::Rect view = cam->PixelRect(screen);
         const float ppu = cam->PixelsPerUnit(screen);
-        const HudLayout::Reserve hud = HudLayout::Of(*ui);
+        const LevelHud::Reserve hud = levelHud->HudReserve();
         if (ppu > 0 && view.h > 0 && hud.valid) {
             const float halfH = view.h / ppu / 2;
             // The roof clears the HUD; the foot stands on the banner's strip, kept free whether a
@@ -444,7 +443,7 @@ void GameplayController::Clear(bool clearboss) {
 // --- progress through the level
 
 void GameplayController::UpdateCurrentTowerStanding(Tower* tower) {
-    if (auto* ui = UIController::Instance()) ui->UpdateTowerIcon(IndexOfTower(tower));
+    if (auto* hud = LevelHud::Find()) hud->UpdateTowerIcon(IndexOfTower(tower));
     nextingTower = false;
 }
 
@@ -503,7 +502,7 @@ engine::Routine GameplayController::WinWhenSeen() {
     co_await engine::WaitForSeconds(kWinBeat);
     if (gen != generation_ || !LevelRunning()) co_return;
     ReportLevelEnd("win");
-    if (auto* ui = UIController::Instance()) ui->OnOpenWinPanel();
+    if (auto* hud = LevelHud::Find()) hud->OnOpenWinPanel();
     Clear(true);
 }
 
@@ -549,7 +548,7 @@ void GameplayController::CheckLose() {
     ReportLevelEnd("lose");
     if (playMode == PlayMode::Challenge || level > 0) {
         BattleFx::PlaySound("sfx_lose");
-        if (auto* ui = UIController::Instance()) ui->OnOpenLosePanel();
+        if (auto* hud = LevelHud::Find()) hud->OnOpenLosePanel();
         Clear(true);
         return;
     }
@@ -577,7 +576,7 @@ void GameplayController::NextLevel() {
     dc->SetLevel(dc->Level() + 1);
     int tutorialLevel = Utils::Instance() ? Utils::Instance()->levelUpgradeTutorial : Utils::kDefaultLevelUpgradeTutorial;
     if (dc->Level() == tutorialLevel + 1 && !dc->data.punchTutorial) {
-        if (auto* ui = UIController::Instance()) ui->OnHome();
+        if (auto* hud = LevelHud::Find()) hud->OnHome();
         return;
     }
     GenerateLevel(PlayMode::Normal);
@@ -612,7 +611,7 @@ void GameplayController::HideTut() {
     if (tweenHandTut.IsActive()) tweenHandTut.Kill();
     tweenHandTut = engine::Tween();
     if (auto* h = handTut.Get()) h->gameObject()->SetActive(false);
-    if (auto* ui = UIController::Instance()) ui->ShowIntroHint(false);
+    if (auto* hud = LevelHud::Find()) hud->ShowIntroHint(false);
 }
 
 void GameplayController::ShowTut1() {
@@ -623,7 +622,7 @@ void GameplayController::ShowTut1() {
     hand->SetActive(true);
     hand->SetPosition(towers[0]->floors[0]->gameObject()->position());
     hand->localZ = -1;
-    if (auto* ui = UIController::Instance()) ui->ShowIntroHint(true);
+    if (auto* hud = LevelHud::Find()) hud->ShowIntroHint(true);
     Handle<GameplayController> self(this);
     tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[0]->gameObject()->position(), 1).OnComplete([self] {
         if (auto* g = self.Get()) g->ShowTut1();

@@ -9,10 +9,10 @@
 #include "game/battle/BattleAssets.h"
 #include "game/battle/Floor.h"
 #include "game/battle/GameplayController.h"
+#include "game/battle/LevelHud.h"
 #include "game/battle/Player.h"
 #include "game/foundation/SmartPool.h"
 #include "game/profile/DataController.h"
-#include "game/screens/UIController.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -213,7 +213,7 @@ void ObjectGame::SetDance() {
         if (auto* fl = f.Get()) fl->CheckWin();
     };
     auto* gc = GameplayController::Instance();
-    if (auto* ui = UIController::Instance(); ui && gc) ui->SpawnHeartGameplay(gameObject(), data.qty, gc->BoundToLevel(report));
+    if (auto* hud = LevelHud::Find(); hud && gc) hud->SpawnHeartGameplay(gameObject(), data.qty, gc->BoundToLevel(report));
 }
 
 void ObjectGame::AttackPlayer(Player* player, bool back) {
@@ -240,8 +240,8 @@ void ObjectGame::HandleComplete(const std::string& animation) {
     } else if (animation == "open") {
         Handle<Floor> f = floor;
         auto* gc = GameplayController::Instance();
-        if (auto* ui = UIController::Instance(); ui && gc)
-            ui->SpawnGoldGameplay(gameObject(), data.qty, gc->BoundToLevel([f] {
+        if (auto* hud = LevelHud::Find(); hud && gc)
+            hud->SpawnGoldGameplay(gameObject(), data.qty, gc->BoundToLevel([f] {
                 if (auto* fl = f.Get()) fl->CheckWin();
             }));
     }

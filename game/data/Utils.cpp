@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "game/data/ConfigDocuments.h"
+#include "game/data/ConfigKeySource.h"
 #include "game/data/LevelDocument.h"
-#include "game/services/ServicesController.h"
 
 const char* const Utils::kIntroLevelJson =
     R"({"level":0,"target":2,"details":{"base":2,"baseitem":"0_0,0_0","hiddenitem":{"item":"0_0","monsterRequire":0},"lock":"0_0","tower":[)"
@@ -89,13 +89,13 @@ void Utils::LoadDefaultDocuments() {
 }
 
 void Utils::Start() {
-    auto* services = ServicesController::Instance();
-    if (!services) return;
-    services->OnGeneratedKeys += [self = engine::Handle<Utils>(this)] {
+    auto* keys = ConfigKeySource::Find();
+    if (!keys) return;
+    keys->ListenForKeys([self = engine::Handle<Utils>(this)] {
         if (Utils* u = self.Get(); u && !u->IsDestroyed()) u->GenerateDatas();
-    };
+    });
     // Created after the keys were announced: catch up at once.
-    if (services->keysGenerated && !generated_) GenerateDatas();
+    if (keys->KeysAnnounced() && !generated_) GenerateDatas();
 }
 
 LevelData Utils::IntroLevel() {
@@ -106,8 +106,8 @@ LevelData Utils::IntroLevel() {
 void Utils::GenerateDatas() {
     generated_ = true;
     static const std::map<std::string, std::string> none;
-    auto* services = ServicesController::Instance();
-    const auto& configs = services ? services->remoteConfigs : none;
+    auto* keys = ConfigKeySource::Find();
+    const auto& configs = keys ? keys->AnnouncedKeys() : none;
     // Each catalogue is replaced whole; one whose documents all fail stays empty.
     levelData.clear();
     levelChallengeData.clear();

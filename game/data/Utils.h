@@ -29,7 +29,7 @@ class TowerIcon;
 
 // Holder of the game's catalogues for the whole run: the main and challenge levels, the shop
 // items, the wheel slots, the ad pacing and the level after which the punch hint shows. They
-// are filled once, from the remote configuration, when ServicesController announces its keys.
+// are filled once, from the remote configuration, when its keys are announced (ConfigKeySource).
 class Utils : public engine::ComponentOf<Utils, Corvane::Tools::Singleton<Utils>> {
 public:
     // When neither "LevelUpgradeTutorial" nor its default document is a whole number: the punch
@@ -60,9 +60,9 @@ public:
 
     // Reads every still-empty default string from the asset folder.
     void LoadDefaultDocuments();
-    // Turns the documents of ServicesController.remoteConfigs into the catalogues. A document
-    // that is missing, empty, unreadable or of the wrong shape is replaced by its default with
-    // an error naming the key; this never fails.
+    // Turns the announced documents (ConfigKeySource::AnnouncedKeys) into the catalogues. A
+    // document that is missing, empty, unreadable or of the wrong shape is replaced by its
+    // default with an error naming the key; this never fails.
     void GenerateDatas();
     // The catalogue entries of one category, in catalogue order.
     std::vector<ItemData> GetItemDataByCategory(ItemType category) const;

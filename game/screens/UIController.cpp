@@ -9,6 +9,7 @@
 #include "engine/figure/Figure.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,6 +22,7 @@
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
 #include "game/screens/VideoButton.h"
+#include "game/screens/hud/HudLayout.h"
 #include "game/services/AdsController.h"
 
 using engine::GameObject;
@@ -42,6 +44,13 @@ void SetBarWidth(engine::Image* bar, float w) {
     if (!bar) return;
     if (auto* rt = bar->GetComponent<engine::RectTransform>()) rt->SetSizeWithCurrentAnchors(0, w);
 }
+
+// Wherever the screens are part of the program, the level finds its HUD through this lookup,
+// which creates the controller when none lives, as the level's first call always did.
+const bool kServesLevelHud = [] {
+    LevelHud::Install([]() -> LevelHud* { return UIController::Instance(); });
+    return true;
+}();
 }  // namespace
 
 void UIController::RemapReferences(const engine::CloneMap& map) {
@@ -299,6 +308,16 @@ void UIController::StartFightBoss() {
     CCountdown = StartCoroutine(Countdown());
 }
 
+void UIController::CountFightBossTaps(int taps) {
+    StartFightBoss();
+    if (auto* label = txtTapCount.Get()) {
+        label->SetText(fmt::format("{}", taps));
+        // Each punch kicks the counter; an unfinished kick is finished first so none stack up.
+        engine::Tweens::Kill(label->gameObject(), true);
+        engine::Tweens::PunchScale(label->gameObject(), {0.3f, 0.3f}, 0.18f, 4);
+    }
+}
+
 engine::Routine UIController::Countdown() {
     float t = 3;
     while (t > 0) {
@@ -331,6 +350,8 @@ void UIController::HideFightBoss() {
 }
 
 void UIController::HideNonFightBoss() { SetActive(nonFightBoss.Get(), false); }
+
+LevelHud::Reserve UIController::HudReserve() { return HudLayout::Of(*this); }
 
 // --- panels
 

@@ -5,6 +5,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/LevelHud.h"
 #include "game/data/LevelTarget.h"
 #include "game/foundation/Singleton.h"
 #include "game/screens/Panel.h"
@@ -19,7 +20,9 @@ class UIFigure;
 
 // Everything the player sees outside the battlefield: which root screen shows (menu or level
 // HUD), the HUD's labels, buttons and tower row, the boss-duel HUD, and the panel openers.
-class UIController : public engine::ComponentOf<UIController, Corvane::Tools::Singleton<UIController>> {
+// It is the level's LevelHud, installed as the program starts (UIController.cpp).
+class UIController : public engine::ComponentOf<UIController, Corvane::Tools::Singleton<UIController>>,
+                     public LevelHud {
 public:
     engine::Handle<engine::GameObject> mainMenu;
     engine::Handle<engine::GameObject> gameplay;
@@ -76,46 +79,49 @@ public:
 
     // --- root screens
     void OnShowMainMenu(bool show);
-    void OnShowGameplay(bool show);
+    void OnShowGameplay(bool show) override;
     void UpdateMainMenu();
     void OnUpdateCharacter();
     void OnPlay();
-    void OnHome();
+    void OnHome() override;
     void OnGoldChange();
     void OnLevelChange();
 
     // --- level HUD
-    void SetLevel(int level, LevelTarget target);
+    void SetLevel(int level, LevelTarget target) override;
     void HideGameplayButtons();
-    void ShowGameplayButtons();
-    void InitTowerIcon();
-    void UpdateTowerIcon(int index);
+    void ShowGameplayButtons() override;
+    void InitTowerIcon() override;
+    void UpdateTowerIcon(int index) override;
     void OnRestart();
     void OnSkip();
     void OnX2HP();
-    void ShowIntroHint(bool show);
+    void ShowIntroHint(bool show) override;
     // The HUD's target text for a level target; empty for a value the HUD does not know.
     static std::string TargetText(LevelTarget target);
 
     // --- in-level rewards: one coin or heart flies from a world object to the HUD's gold icon,
     // pays gold on arrival and counts the HUD's gold label up, then calls callback.
-    void SpawnGoldGameplay(engine::GameObject* start, int gold, std::function<void()> callback);
-    void SpawnHeartGameplay(engine::GameObject* start, int gold, std::function<void()> callback);
+    void SpawnGoldGameplay(engine::GameObject* start, int gold, std::function<void()> callback) override;
+    void SpawnHeartGameplay(engine::GameObject* start, int gold, std::function<void()> callback) override;
 
     // --- boss-duel HUD
-    void ReadyFightBoss();
+    void ReadyFightBoss() override;
     void StartFightBoss();
-    void ShowTowerCount();
-    void UpdateTowerCount();
-    void StopFightBoss();
+    // Starts the countdown (once) and kicks the tap counter, showing taps.
+    void CountFightBossTaps(int taps) override;
+    void ShowTowerCount() override;
+    void UpdateTowerCount() override;
+    void StopFightBoss() override;
     void HideFightBoss();
-    void HideNonFightBoss();
+    void HideNonFightBoss() override;
 
     // --- panel openers
-    void OnOpenWinPanel();
-    void OnOpenLosePanel();
+    void OnOpenWinPanel() override;
+    void OnOpenLosePanel() override;
     void OnOpenShopPanel();
-    void OnOpenBaseItemPanel();
+    void OnOpenBaseItemPanel() override;
+    bool HasBaseItemPanel() const override { return static_cast<bool>(baseItemPanel); }
     void OnOpenChallengePanel();
     void OnOpenLuckyWheelPanel();
     void OnOpenSettingPanel();
@@ -125,6 +131,9 @@ public:
     void OnPunchLevelChange();
     void OnUpgradePunch();
     void OnCheckPunchTutorial();
+
+    // Where the level's HUD stands (HudLayout::Of).
+    Reserve HudReserve() override;
 
     void RemapReferences(const engine::CloneMap& map) override;
 

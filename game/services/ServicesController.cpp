@@ -6,6 +6,18 @@
 #include "engine/core/Log.h"
 #include "game/data/Utils.h"
 
+namespace {
+
+// Wherever the services are part of the program, the catalogues find them through this lookup,
+// which creates them when none lives yet: that is how they come up when the game is entered at
+// the gameplay scene, whose own objects do not include them.
+const bool kServesConfigKeys = [] {
+    ConfigKeySource::Install([]() -> ConfigKeySource* { return ServicesController::Instance(); });
+    return true;
+}();
+
+}  // namespace
+
 ServicesController::ServicesController() { dontDestroyOnLoad = true; }
 
 void ServicesController::Start() {

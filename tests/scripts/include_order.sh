@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The layers and the order of the game's folders (docs/architecture.md, "Folders and their
-# order"), read from the #include lines: a game header includes only its own folder and the
-# folders below it; a game source may also reach up to the few headers listed in SOURCE_REACH
-# below; the game includes no engine header that says it is internal, and no SDL, Box2D, backend
-# or app header; the engine includes nothing of the game, the backends or the apps.
+# order"), read from the #include lines: a game file includes only its own folder and the
+# folders below it (a source may also reach a header listed in SOURCE_REACH below; none is);
+# the game includes no engine header that says it is internal, and no SDL, Box2D, backend or
+# app header; the engine includes nothing of the game, the backends or the apps.
 # Exit 1 with one line per include that breaks a rule. $2: source directory ($1, the build
 # directory, is not needed).
 set -u
@@ -13,19 +13,11 @@ cd "$SRC" || { echo "cannot enter $SRC"; exit 1; }
 # Bottom to top.
 ORDER=(foundation data profile services presentation battle screens scenes)
 
-# Source files that call up to a controller above their folder, and why. A new line here is a
-# decision to review, not a way round the order.
+# Source files allowed to call up to a controller above their folder ("file header"), each with
+# its reason. There are none: a lower folder declares the small port it needs and the folder
+# above implements it (battle/LevelHud, data/ConfigKeySource). A new line here is a decision to
+# review, not a way round the order.
 SOURCE_REACH=(
-  # the bootstrap fills the catalogues when the services announce the configuration's keys
-  # (and its lookup is what creates the services when the game starts at the gameplay scene)
-  "game/data/Utils.cpp game/services/ServicesController.h"
-  # the level tells the HUD and the end-of-level panels what happened, and frames the view
-  # between the HUD's parts
-  "game/battle/Boss.cpp game/screens/UIController.h"
-  "game/battle/BossDuel.cpp game/screens/UIController.h"
-  "game/battle/GameplayController.cpp game/screens/UIController.h"
-  "game/battle/GameplayController.cpp game/screens/hud/HudLayout.h"
-  "game/battle/ObjectGame.cpp game/screens/UIController.h"
 )
 
 fail=0

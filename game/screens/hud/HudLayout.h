@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "game/battle/LevelHud.h"
 
 namespace engine {
 class GameObject;
@@ -9,13 +10,8 @@ class UIController;
 // Where the level's HUD stands on the screen, for the battle to keep its towers clear of it.
 class HudLayout {
 public:
-    // Screen pixels (y down) the HUD keeps: everything above `top` (the top bar, the target
-    // banner, the tower row), and right of `right` the column of video buttons.
-    struct Reserve {
-        float top = 0;
-        float right = 0;
-        bool valid = false;
-    };
+    // What the HUD keeps of the screen, as the level asks for it.
+    using Reserve = LevelHud::Reserve;
     static Reserve Of(UIController& ui);
     // An interface element's rectangle on the screen (pixels, y down); empty when it is not
     // under a canvas.
