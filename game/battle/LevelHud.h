@@ -54,6 +54,7 @@ public:
     // The lookup may create the screen's controller: asking is then what brings it up.
     using Lookup = LevelHud* (*)();
     static void Install(Lookup lookup) { lookup_ = lookup; }
+    static Lookup Installed() { return lookup_; }
     // Null when no screen is installed or none can be found.
     static LevelHud* Find() { return lookup_ ? lookup_() : nullptr; }
 

@@ -17,6 +17,7 @@ public:
     // The lookup may create the source: asking is then what brings the service up.
     using Lookup = ConfigKeySource* (*)();
     static void Install(Lookup lookup) { lookup_ = lookup; }
+    static Lookup Installed() { return lookup_; }
     // Null when no source is installed or none can be found.
     static ConfigKeySource* Find() { return lookup_ ? lookup_() : nullptr; }
 
