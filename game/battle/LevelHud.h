@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "game/data/LevelTarget.h"
+#include "game/foundation/Port.h"
 
 namespace engine {
 class GameObject;
@@ -9,9 +10,10 @@ class GameObject;
 
 // What the level tells the screen over it (the HUD, the boss duel's counter, the end-of-level
 // panels) and the one thing it asks: where the HUD leaves the battlefield free. The screens sit
-// above this folder, so they install a lookup here; the level asks through Find() and, with no
-// screen installed, plays on unseen.
-class LevelHud {
+// above this folder, so they install the lookup (Port); the level asks through Find() and, with
+// none installed, skips what it would have told. The reward flights and the duel's countdown
+// are the HUD's, so without it a reward does not arrive and a duel does not end.
+class LevelHud : public Corvane::Tools::Port<LevelHud> {
 public:
     // Screen pixels (y down) the HUD keeps: everything above `top` (the top bar, the target
     // banner, the tower row), and right of `right` the column of video buttons.
@@ -51,16 +53,6 @@ public:
     virtual void ShowTowerCount() = 0;
     virtual void UpdateTowerCount() = 0;
 
-    // The lookup may create the screen's controller: asking is then what brings it up.
-    using Lookup = LevelHud* (*)();
-    static void Install(Lookup lookup) { lookup_ = lookup; }
-    static Lookup Installed() { return lookup_; }
-    // Null when no screen is installed or none can be found.
-    static LevelHud* Find() { return lookup_ ? lookup_() : nullptr; }
-
 protected:
     ~LevelHud() = default;
-
-private:
-    inline static Lookup lookup_ = nullptr;
 };
