@@ -78,6 +78,7 @@ Vec2 SdlRenderer::ScreenSize() const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+    partialOnOutput_ = false;
     if (inFrame_) Flush();
     inFrame_ = true;
     beginTicks_ = SDL_GetPerformanceCounter();
@@ -181,13 +182,16 @@ bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
     clipEmpty_ = false;
     SDL_RenderSetViewport(renderer_, &viewport_);
     const SDL_Color c = ToSdlColor(clear);
+    changedAreas_.clear();
     for (const Rect& a : areas) {
         const SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
                          static_cast<int>(std::ceil(a.x + a.w) - std::floor(a.x)),
                          static_cast<int>(std::ceil(a.y + a.h) - std::floor(a.y))};
         canvas_.SetClip(&r);
         canvas_.Clear(c);
+        changedAreas_.push_back(SDL_Rect{r.x + v.x, r.y + v.y, r.w, r.h});
     }
+    partialOnOutput_ = true;
     canvas_.SetClip(nullptr);
     return true;
 }
@@ -292,6 +296,13 @@ bool SdlRenderer::AttachToOutput(SDL_Surface* out) {
     uint8_t* pixels = static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(v.y) * out->pitch + static_cast<ptrdiff_t>(v.x) * 4;
     canvasDirect_ = canvas_.Attach(pixels, out->pitch, v.w, v.h, out->format->format);
     return canvasDirect_;
+}
+
+bool SdlRenderer::PresentChangedAreas(SDL_Window* window) {
+    if (!partialOnOutput_ || !window || changedAreas_.empty()) return false;
+    partialOnOutput_ = false;
+    SDL_RenderFlush(renderer_);
+    return SDL_UpdateWindowSurfaceRects(window, changedAreas_.data(), static_cast<int>(changedAreas_.size())) == 0;
 }
 
 void SdlRenderer::PresentCanvas() {

@@ -49,6 +49,10 @@ public:
     // ReadPixels then reads.
     bool keepFrame = false;
     void EndFrame() override;
+    // After a partial frame drawn straight into the window's surface: hands the window system
+    // only the changed areas (the rest of its picture is the last frame's) and says true; false
+    // when the whole output must be presented (SDL_RenderPresent).
+    bool PresentChangedAreas(SDL_Window* window);
     void FillPolygon(std::span<const engine::Vec2> points, engine::Color color) override;
     void FillPolygonColors(std::span<const engine::Vec2> points, std::span<const engine::Color> colors) override;
     void StrokePolyline(std::span<const engine::Vec2> points, float width, engine::Color color, bool closed) override;
@@ -124,6 +128,8 @@ private:
     bool intoFrameTexture_ = false;  // this frame draws into it
     bool TargetFrameTexture();
     SDL_Surface* drawnOutput_ = nullptr;
+    std::vector<SDL_Rect> changedAreas_;  // the partial frame's areas in the window's pixels
+    bool partialOnOutput_ = false;        // the last frame was one, drawn into the window's surface
     int drawnOutputW_ = 0, drawnOutputH_ = 0;
     SDL_Rect drawnViewport_{0, 0, 0, 0};
     SDL_Rect viewport_{0, 0, 0, 0};

@@ -16,6 +16,18 @@
 namespace sdl {
 using kernels::FillWords;
 
+namespace {
+// The pixels (rows or columns) whose centres a shape from lo to hi may cover, one to spare
+// either side, kept near the picture (limit pixels long) so that huge values convert safely.
+struct Reach {
+    int from, to;
+};
+Reach ReachOf(float lo, float hi, int limit) {
+    const float end = static_cast<float>(limit) + 4.0f;
+    return {static_cast<int>(std::clamp(lo, -4.0f, end)) - 1, static_cast<int>(std::clamp(hi, -4.0f, end)) + 2};
+}
+}  // namespace
+
 SoftwareCanvas::~SoftwareCanvas() {
     DropRecorded();
     Release();
@@ -89,18 +101,16 @@ void SoftwareCanvas::SetClip(const SDL_Rect* clip) {
     clipRecorded_ = false;
 }
 
-void SoftwareCanvas::Record(Op::Kind kind, uint32_t index, int y0, int y1) {
-    if (!clipRecorded_) {
-        clips_.push_back(clip_);
-        clipRecorded_ = true;
-    }
+void SoftwareCanvas::Record(Op::Kind kind, uint32_t index, int y0, int y1, int x0, int x1) {
     const int h = surface_->h;
     y0 = std::max({y0, clip_.y0, 0});
     y1 = std::min({y1, clip_.y1, h});
-    if (y0 >= y1 || clip_.x0 >= clip_.x1) {
+    // Beside the clip counts as outside it: a partial frame replays every call under each
+    // changed area, and most of them lie to one side of it.
+    if (y0 >= y1 || clip_.x0 >= clip_.x1 || x1 <= clip_.x0 || x0 >= clip_.x1) {
         if (kind == Op::Image) SDL_FreeSurface(images_[index].image);
         if (kind == Op::Image) images_.pop_back();
-        if (kind == Op::Triangle) tris_.pop_back();
+        if (kind == Op::Triangle || kind == Op::Column) tris_.pop_back();
         if (kind == Op::Piece) {
             piecePoints_.resize(pieces_.back().firstPoint);
             ramps_.resize(pieces_.back().firstRamp);
@@ -108,6 +118,10 @@ void SoftwareCanvas::Record(Op::Kind kind, uint32_t index, int y0, int y1) {
             pieces_.pop_back();
         }
         return;
+    }
+    if (!clipRecorded_) {
+        clips_.push_back(clip_);
+        clipRecorded_ = true;
     }
     if (bands_.empty() || bandsHeight_ != h || bandsPitch_ != surface_->pitch) {
         // Bands of about 192 KB of pixels: with the recorded work they stay in a core's cache.
@@ -207,9 +221,9 @@ void SoftwareCanvas::FillTriangles(std::span<const SDL_Vertex> v, std::span<cons
                     tris_.push_back(Tri{{A, C, bottom}});
                     if (swapRB_)
                         for (SDL_Vertex& q : tris_.back().v) std::swap(q.color.r, q.color.b);
-                    const int y0 = static_cast<int>(std::clamp(lo, -4.0f, static_cast<float>(surface_->h) + 4.0f)) - 1;
-                    const int y1 = static_cast<int>(std::clamp(hi, -4.0f, static_cast<float>(surface_->h) + 4.0f)) + 2;
-                    Record(Op::Column, static_cast<uint32_t>(tris_.size() - 1), y0, y1);
+                    const Reach rows = ReachOf(lo, hi, surface_->h);
+                    const Reach cols = ReachOf(std::min(A.position.x, C.position.x), std::max(A.position.x, C.position.x), surface_->w);
+                    Record(Op::Column, static_cast<uint32_t>(tris_.size() - 1), rows.from, rows.to, cols.from, cols.to);
                     i += 3;
                     continue;
                 }
@@ -223,7 +237,7 @@ void SoftwareCanvas::BlendImage(SDL_Surface* image, int x, int y, uint8_t alphaM
     if (!surface_ || !image || alphaMod == 0) return;
     ++image->refcount;  // the caller may free it before the canvas is resolved
     images_.push_back(ImageOp{image, x, y, alphaMod});
-    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + image->h);
+    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + image->h, x, x + image->w);
 }
 
 void SoftwareCanvas::BlendPicture(SDL_Surface* picture, int x, int y, const uint8_t tint[4], int shiftX, int shiftY) {
@@ -238,7 +252,8 @@ void SoftwareCanvas::BlendPicture(SDL_Surface* picture, int x, int y, const uint
     op.shiftX = static_cast<uint8_t>(std::clamp(shiftX, 0, 255));
     op.shiftY = static_cast<uint8_t>(std::clamp(shiftY, 0, 255));
     images_.push_back(op);
-    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + picture->h + (op.shiftY ? 1 : 0));
+    Record(Op::Image, static_cast<uint32_t>(images_.size() - 1), y, y + picture->h + (op.shiftY ? 1 : 0), x,
+           x + picture->w + (op.shiftX ? 1 : 0));
 }
 
 void SoftwareCanvas::BlendImageRotated(SDL_Surface* image, float x, float y, float angleDeg, SDL_FPoint pivot,
@@ -288,10 +303,11 @@ void SoftwareCanvas::FillTriangle(const SDL_Vertex& v0, const SDL_Vertex& v1, co
     tris_.push_back(Tri{{v0, v1, v2}});
     if (swapRB_)
         for (SDL_Vertex& v : tris_.back().v) std::swap(v.color.r, v.color.b);
-    // Rows whose centres it may cover, with a row to spare either side.
-    const int y0 = static_cast<int>(std::clamp(lo, -4.0f, static_cast<float>(surface_->h) + 4.0f)) - 1;
-    const int y1 = static_cast<int>(std::clamp(hi, -4.0f, static_cast<float>(surface_->h) + 4.0f)) + 2;
-    Record(Op::Triangle, static_cast<uint32_t>(tris_.size() - 1), y0, y1);
+    const Reach rows = ReachOf(lo, hi, surface_->h);
+    const float left = std::min({v0.position.x, v1.position.x, v2.position.x});
+    const float right = std::max({v0.position.x, v1.position.x, v2.position.x});
+    const Reach cols = std::isfinite(left) && std::isfinite(right) ? ReachOf(left, right, surface_->w) : Reach{INT_MIN, INT_MAX};
+    Record(Op::Triangle, static_cast<uint32_t>(tris_.size() - 1), rows.from, rows.to, cols.from, cols.to);
 }
 
 void SoftwareCanvas::FillBatch(const Tessellator& t) {
@@ -318,11 +334,13 @@ void SoftwareCanvas::FillPiece(std::span<const SDL_FPoint> region, std::span<con
         for (int k = 0; k < 4; ++k)
             if (!std::isfinite(gradient->at[k]) || !std::isfinite(gradient->perRow[k])) return;
     }
-    float lo = INFINITY, hi = -INFINITY;
+    float lo = INFINITY, hi = -INFINITY, left = INFINITY, right = -INFINITY;
     for (const SDL_FPoint& p : region) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
         lo = std::min(lo, p.y);
         hi = std::max(hi, p.y);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
     }
     for (const Tessellator::Ramp& r : ramps)
         if (!std::isfinite(r.a) || !std::isfinite(r.b) || !std::isfinite(r.c) || std::isnan(r.y0) || std::isnan(r.y1)) return;
@@ -349,9 +367,8 @@ void SoftwareCanvas::FillPiece(std::span<const SDL_FPoint> region, std::span<con
     }
     std::sort(ramps_.begin() + rec.firstRamp, ramps_.end(), [](const RampRec& x, const RampRec& y) { return x.y0 < y.y0; });
     pieces_.push_back(rec);
-    const int y0 = static_cast<int>(std::clamp(lo, -4.0f, static_cast<float>(surface_->h) + 4.0f)) - 1;
-    const int y1 = static_cast<int>(std::clamp(hi, -4.0f, static_cast<float>(surface_->h) + 4.0f)) + 2;
-    Record(Op::Piece, static_cast<uint32_t>(pieces_.size() - 1), y0, y1);
+    const Reach rows = ReachOf(lo, hi, surface_->h), cols = ReachOf(left, right, surface_->w);
+    Record(Op::Piece, static_cast<uint32_t>(pieces_.size() - 1), rows.from, rows.to, cols.from, cols.to);
 }
 
 }  // namespace sdl

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -123,7 +124,9 @@ private:
         uint8_t rgba[4];    // in the surface's byte order, as the gradient's channels are
     };
     static constexpr uint32_t kNone = ~0u;
-    void Record(Op::Kind kind, uint32_t index, int y0, int y1);
+    // Rows y0..y1 (and columns x0..x1, where known) that the operation may touch; nothing is
+    // kept of one that misses the clip.
+    void Record(Op::Kind kind, uint32_t index, int y0, int y1, int x0 = INT_MIN, int x1 = INT_MAX);
     void Fill(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     // An upright strip whose colour changes only across it (a vertical edge's fringe); the
     // triangle holds its two sides' top points and, in the third, its bottom.

@@ -95,6 +95,15 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
     const Tessellator::Gradient* grad = pc.gradient != kNone ? &gradients_[pc.gradient] : nullptr;
     const int pitch = surface_->pitch;
     uint8_t* base = static_cast<uint8_t*>(surface_->pixels);
+#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+    // The colour in 16-bit lanes, alpha's lane 0: Blend's arithmetic, one pixel a go. Set again
+    // per row only where a gradient changes it.
+    auto ColourLanes = [](int cr, int cg, int cb) {
+        return _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 0, 0, 0, 0, 0);
+    };
+    __m128i src = ColourLanes(r, g, b);
+    const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+#endif
 
     for (int y = ry0; y < ry1; ++y) {
         const float sy = static_cast<float>(y) + 0.5f;
@@ -174,9 +183,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         // to the right can be the least (the others are already above 1), and the other way
         // round on the right.
 #if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
-        // The row's colour in 16-bit lanes, alpha's lane 0: Blend's arithmetic, one pixel a go.
-        const __m128i src = _mm_setr_epi16(static_cast<short>(r), static_cast<short>(g), static_cast<short>(b), 0, 0, 0, 0, 0);
-        const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+        if (grad) src = ColourLanes(r, g, b);
         auto blendAt = [&](uint8_t* p, int al) {
             if (al >= 255) {
                 std::memcpy(p, &word, 4);

@@ -290,7 +290,7 @@ bool Window::Frame() {
         engine.SendApplicationQuit();
         return false;
     }
-    if (s.drawn) SDL_RenderPresent(s.sdlRenderer);
+    if (s.drawn && !s.renderer->PresentChangedAreas(s.window)) SDL_RenderPresent(s.sdlRenderer);
 
     const double render = s.drawn ? s.renderer->lastRenderSeconds() : 0.0;
     if (auto* o = s.overlay.Get())

@@ -186,9 +186,17 @@ void Input::Tick(float /*deltaTime*/, float unscaledDeltaTime) {
             case EventType::CancelAll: break;
         }
     }
-    // Things move under a still pointer: the hover follows them.
-    for (size_t i = 0; i < pointers_.size(); ++i)
-        if (!pointers_[i].touchedThisFrame) UpdateHover(pointers_[i]);
+    // Things move under a still pointer: the hover follows them, every frame while it is held
+    // (a drag reads what lies under the finger), a few times a second while it only rests there:
+    // a hit test of the figures in every frame is a noticeable share of an idle frame's cost.
+    for (size_t i = 0; i < pointers_.size(); ++i) {
+        Pointer& p = pointers_[i];
+        if (p.touchedThisFrame) {
+            p.stillFrames = 0;
+            continue;
+        }
+        if (p.down || ++p.stillFrames % kRestingHoverFrames == 0) UpdateHover(p);
+    }
 
     touches_.clear();
     for (const auto& p : pointers_) {

@@ -77,6 +77,8 @@ public:
     // Seconds between two presses that still count as a double tap, and how near they must be.
     float multiTapTime = 0.35f;
     float multiTapDistance = 30;
+    // A pointer resting up (not held) looks again at what lies under it once in this many frames.
+    static constexpr int kRestingHoverFrames = 6;
 
 private:
     struct Target {
@@ -98,6 +100,7 @@ private:
         double lastPressTime = -1e9;
         Vec2 lastPressPosition;
         Target hover, press;
+        int stillFrames = 0;  // frames since the pointer last moved, was pressed or released
     };
     enum class EventType { Down, Move, Up, CancelAll };
     struct Event {

@@ -35,9 +35,8 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
            a.outlineColor == b.outlineColor && a.bold == b.bold && a.rotation == b.rotation;
 }
 
-bool SameAffine(const Affine& a, const Affine& b) {
-    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
-}
+// A picture's scale, turn and slant; where it stands is compared apart.
+bool SameLinear(const Affine& a, const Affine& b) { return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d; }
 
 // Whole pixels covering r (a pixel more on each side for the rounding of clips and text
 // placement), within the screen; false when nothing of it is on screen.
@@ -252,11 +251,17 @@ void DrawList::Replay(Renderer& out) const {
 
 // --- comparing
 
-bool DrawList::SameCall(const Call& a, const DrawList& other, const Call& b) const {
+bool DrawList::SameCall(const Call& a, const DrawList& other, const Call& b, float tolerance) const {
     if (a.op != b.op) return false;
+    auto near = [tolerance](float p, float q) { return p == q || std::fabs(p - q) <= tolerance; };
+    auto nearPoint = [&](Vec2 p, Vec2 q) { return near(p.x, q.x) && near(p.y, q.y); };
+    auto nearRect = [&](const Rect& p, const Rect& q) {
+        if (tolerance == 0) return p == q;
+        return near(p.x, q.x) && near(p.y, q.y) && near(p.x + p.w, q.x + q.w) && near(p.y + p.h, q.y + q.h);
+    };
     auto samePoints = [&] {
         return a.count == b.count && std::equal(points_.begin() + a.first, points_.begin() + a.first + a.count,
-                                                other.points_.begin() + b.first);
+                                                other.points_.begin() + b.first, nearPoint);
     };
     switch (a.op) {
         case Op::Polygon: return a.color == b.color && samePoints();
@@ -265,22 +270,27 @@ bool DrawList::SameCall(const Call& a, const DrawList& other, const Call& b) con
             return a.width == b.width && samePoints() &&
                    std::equal(colors_.begin() + a.first, colors_.begin() + a.first + n, other.colors_.begin() + b.first);
         }
-        case Op::Polyline: return a.color == b.color && a.width == b.width && a.closed == b.closed && samePoints();
-        case Op::Circle:
-        case Op::Rect:
-        case Op::PushClip: return a.rect == b.rect && a.color == b.color;
-        case Op::Gradient: return a.rect == b.rect && a.color == b.color && a.color2 == b.color2;
-        case Op::Text: return a.pos == b.pos && SameStyle(a.style, b.style) && texts_[a.first] == other.texts_[b.first];
+        case Op::Polyline:
+            return a.color == b.color && near(0.5f * a.width, 0.5f * b.width) && a.closed == b.closed && samePoints();
+        case Op::Circle:  // centre and radius
+            return a.color == b.color && nearPoint({a.rect.x, a.rect.y}, {b.rect.x, b.rect.y}) && near(a.rect.w, b.rect.w);
+        case Op::Rect: return a.color == b.color && nearRect(a.rect, b.rect);
+        case Op::PushClip: return a.rect == b.rect && a.color == b.color;  // what a clip lets through is exact
+        case Op::Gradient: return a.color == b.color && a.color2 == b.color2 && nearRect(a.rect, b.rect);
+        case Op::Text:
+            return nearPoint(a.pos, b.pos) && SameStyle(a.style, b.style) && texts_[a.first] == other.texts_[b.first];
         case Op::PopClip: return true;
-        case Op::Picture: return a.key == b.key && a.color == b.color && SameAffine(a.box, b.box);
+        case Op::Picture:
+            return a.key == b.key && a.color == b.color && SameLinear(a.box, b.box) &&
+                   nearPoint({a.box.tx, a.box.ty}, {b.box.tx, b.box.ty});
     }
     return false;
 }
 
-bool DrawList::SameAs(const DrawList& other) const {
+bool DrawList::SameAs(const DrawList& other, float tolerance) const {
     if (!(size_ == other.size_) || !(clear_ == other.clear_) || calls_.size() != other.calls_.size()) return false;
     for (size_t i = 0; i < calls_.size(); ++i)
-        if (!SameCall(calls_[i], other, other.calls_[i])) return false;
+        if (!SameCall(calls_[i], other, other.calls_[i], tolerance)) return false;
     return true;
 }
 

@@ -28,8 +28,10 @@ public:
 
     // Makes the same calls on out, without its BeginFrame and EndFrame.
     void Replay(Renderer& out) const;
-    // The same screen size, clear colour and calls with the same values, in the same order.
-    bool SameAs(const DrawList& other) const;
+    // The same screen size, clear colour and calls with the same values, in the same order;
+    // with a tolerance, every place and length may differ by up to that many pixels (colours,
+    // texts, clips and a picture's scale and turn stay exact).
+    bool SameAs(const DrawList& other, float tolerance = 0) const;
     // Where the pictures of before and after can differ, as whole-pixel rectangles within the
     // screen that do not overlap; everything else of after's picture is before's. When they
     // differ too widely (more than about half of the screen, a clip pushed in another place,
@@ -66,7 +68,7 @@ private:
         uint64_t key = 0;
         Affine box;
     };
-    bool SameCall(const Call& a, const DrawList& other, const Call& b) const;
+    bool SameCall(const Call& a, const DrawList& other, const Call& b, float tolerance = 0) const;
     // How far a call reaches on screen; false when it draws nothing.
     bool Reach(const Call& c, Rect& out) const;
     void ReplayCall(const Call& c, Renderer& out) const;

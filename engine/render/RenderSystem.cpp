@@ -48,6 +48,7 @@ void RenderSystem::SetRedrawOnlyChanges(bool on) {
     drawnValid_ = false;
     drawn_.Clear();
     next_.Clear();
+    recorded_.Clear();
 }
 
 void RenderSystem::Render() {
@@ -61,8 +62,14 @@ void RenderSystem::Render() {
     }
     next_.SetMeasure(renderer_);
     DrawFrame(next_);
-    if (drawnValid_ && next_.SameAs(drawn_)) {
+    // A frame that moves nothing by a visible amount since the one on screen is not drawn: the
+    // slow idle motions (a figure's breathing, a bobbing pick-up) then cost a frame only when
+    // they have added up to a quarter of a pixel. What is drawn is always drawn exactly, so the
+    // picture on screen is never further than that from the game's, and once everything has
+    // come to rest (this frame's calls are the last one's) the rest is drawn as it is.
+    if (drawnValid_ && (next_.SameAs(drawn_) || (next_.SameAs(drawn_, kInvisibleMotion) && !next_.SameAs(recorded_)))) {
         unchanged_ = true;
+        std::swap(recorded_, next_);
         return;
     }
     if (drawnValid_) areas_ = DrawList::Changes(drawn_, next_);
@@ -80,6 +87,7 @@ void RenderSystem::Render() {
         next_.Replay(*renderer_);
     }
     renderer_->EndFrame();
+    recorded_ = next_;
     std::swap(drawn_, next_);
     drawnValid_ = true;
 }

@@ -31,7 +31,10 @@ public:
     // called at all when nothing on screen changed, and is asked to redraw only the changed
     // areas when it can (Renderer::BeginPartialFrame). Off (the default): every frame is drawn.
     void SetRedrawOnlyChanges(bool on);
-    // The last Render found the frame the same as the one before and did not draw it.
+    // The last Render found the frame the same as the one on screen and did not draw it: no
+    // colour, text or clip changed, and nothing moved or grew by more than this many pixels
+    // (while it still moves: what has come to rest is drawn exactly).
+    static constexpr float kInvisibleMotion = 0.25f;
     bool lastFrameUnchanged() const { return unchanged_; }
     // The areas the last drawn frame redrew; empty when it was drawn whole.
     const std::vector<Rect>& lastChangedAreas() const { return areas_; }
@@ -52,6 +55,7 @@ private:
     bool unchanged_ = false;
     bool drawnValid_ = false;  // drawn_ is what the renderer's output shows
     DrawList drawn_, next_;
+    DrawList recorded_;  // the last frame's calls, drawn or not
     std::vector<Rect> areas_;
 };
 

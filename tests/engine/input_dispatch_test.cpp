@@ -187,6 +187,21 @@ TEST_F(InputTest, DraggingWithTheColliderOffFindsTheFloorsBeneath) {
                         "hero:drag", "hero:up"}));
 }
 
+TEST_F(InputTest, SomethingMovingUnderAStillPointerIsFoundWithinAFewFrames) {
+    Probe* floor = Target("floor", {5, 0}, {2, 2});
+    sys.input->FeedPointerMove(Px({0, 0}));  // a mouse resting over nothing
+    Frame();
+    floor->gameObject()->SetPosition({0, 0});
+    int frames = 0;
+    while (log.empty() && frames < 30) Frame(), ++frames;
+    EXPECT_EQ(log, (Log{"floor:enter"}));
+    EXPECT_LE(frames, Input::kRestingHoverFrames) << "the hover lags what moved under it";
+    log.clear();
+    floor->gameObject()->SetPosition({5, 0});
+    for (int i = 0; i < Input::kRestingHoverFrames; ++i) Frame();
+    EXPECT_EQ(log, (Log{"floor:exit"}));
+}
+
 TEST_F(InputTest, ReleaseAwayFromThePressIsNoClick) {
     Target("a", {-3, 0}, {2, 2});
     Target("b", {3, 0}, {2, 2});

@@ -131,6 +131,90 @@ TEST_F(RedrawTest, ARunningAnimationIsDrawnEveryFrame) {
     EXPECT_EQ(DrawnIn(20), 20) << "a tween of a shape's size";
 }
 
+TEST_F(RedrawTest, ACreepTooSlowToSeeIsDrawnByTheQuarterPixelAndExactlyWhereItStops) {
+    // Two pixels in two seconds: a sixtieth of a pixel a frame.
+    const Vec2 from = box->gameObject()->position();
+    Tweens::Move(box->gameObject(), from + Vec2{0.02f, 0}, 2.0f).SetEase(Ease::Linear);
+    const long long drawn = DrawnIn(130);
+    EXPECT_GE(drawn, 6) << "the creep is never shown";
+    EXPECT_LE(drawn, 12) << "frames drawn for motion nobody can see";
+    EXPECT_EQ(DrawnIn(10), 0) << "still drawing after the creep ended";
+
+    // What is on screen at rest is the rest itself, not the last quarter-pixel step before it.
+    const auto onScreen = rec.primitives();
+    sys.render->Invalidate();
+    ASSERT_EQ(DrawnIn(1), 1);
+    ASSERT_EQ(rec.primitives().size(), onScreen.size());
+    for (size_t i = 0; i < onScreen.size(); ++i) EXPECT_EQ(rec.primitives()[i].bounds, onScreen[i].bounds) << "primitive " << i;
+}
+
+// Whether two frames' calls count as the same picture, exactly and within a quarter pixel.
+TEST(DrawListSameAs, OnlyPlacesAndLengthsMayDifferByTheTolerance) {
+    RecordingRenderer measure{{1080, 1920}};
+    using Draw = std::function<void(Renderer&)>;
+    auto square = [](float x, float y, float size, Color c) {
+        return [=](Renderer& o) {
+            const Vec2 pts[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+            o.FillPolygon(pts, c);
+        };
+    };
+    auto line = [](float x, float width) {
+        return [=](Renderer& o) {
+            const Vec2 pts[2] = {{x, 10}, {x + 100, 300}};
+            o.StrokePolyline(pts, width, Color(0, 0, 0), false);
+        };
+    };
+    auto label = [](const char* s, Vec2 at) {
+        return [=](Renderer& o) {
+            TextStyle st;
+            st.size = 40;
+            o.DrawText(s, at, st);
+        };
+    };
+    auto picture = [](Affine box) {
+        return [=](Renderer& o) { o.DrawPicture(7, box, Color(1, 1, 1), [](Renderer&, const Affine&, Color) {}); };
+    };
+    auto clip = [](float x) {
+        return [=](Renderer& o) {
+            o.PushClip({x, 0, 100, 100});
+            o.FillRect({0, 0, 1080, 1920}, Color(0, 0, 1, 0.5f));
+            o.PopClip();
+        };
+    };
+    const Color red(1, 0, 0), redder(1, 0.004f, 0);
+    struct Case {
+        const char* what;
+        Draw before, after;
+        bool sameWithin;  // within a quarter pixel; exactly the same only when the calls are
+    };
+    const std::vector<Case> cases = {
+        {"a square moved a fifth of a pixel", square(10, 10, 50, red), square(10.2f, 9.8f, 50, red), true},
+        {"a square moved a third of a pixel", square(10, 10, 50, red), square(10.33f, 10, 50, red), false},
+        {"a square grew a fifth of a pixel", square(10, 10, 50, red), square(10, 10, 50.2f, red), true},
+        {"a square's colour by a step", square(10, 10, 50, red), square(10, 10, 50, redder), false},
+        {"a line a little wider", line(10, 4), line(10, 4.4f), true},
+        {"a line a pixel wider", line(10, 4), line(10, 5), false},
+        {"a label nudged", label("12", {540, 100}), label("12", {540.2f, 100}), true},
+        {"a label's text", label("12", {540, 100}), label("13", {540, 100}), false},
+        {"a picture nudged", picture(Affine::TRS({100, 100}, 0, {50, 50})), picture(Affine::TRS({100.2f, 100}, 0, {50, 50})), true},
+        {"a picture scaled", picture(Affine::TRS({100, 100}, 0, {50, 50})), picture(Affine::TRS({100, 100}, 0, {50.2f, 50})), false},
+        {"a clip nudged", clip(0), clip(0.1f), false},
+        {"a square added", square(10, 10, 50, red), [&](Renderer& o) { square(10, 10, 50, red)(o), square(0, 0, 1, red)(o); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList a(&measure), b(&measure);
+        a.BeginFrame(Color(0, 0, 0));
+        c.before(a);
+        b.BeginFrame(Color(0, 0, 0));
+        c.after(b);
+        EXPECT_TRUE(a.SameAs(a, 0)) << "a frame is not the same as itself";
+        EXPECT_FALSE(a.SameAs(b)) << "calls that differ are exactly the same";
+        EXPECT_EQ(a.SameAs(b, RenderSystem::kInvisibleMotion), c.sameWithin);
+        EXPECT_EQ(b.SameAs(a, RenderSystem::kInvisibleMotion), c.sameWithin) << "the other way round";
+    }
+}
+
 // Two frames' calls on a 1080 x 1920 screen: where the pictures can differ.
 TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
     RecordingRenderer measure{{1080, 1920}};
