@@ -53,10 +53,13 @@ void PanelHeader(ArtPainter& p) {
 }
 
 void PanelDark(ArtPainter& p) { p.RoundRect(0, 0, 1, 1, 0.25f, Hex(0x1a1028, 0.55f)); }
-// Dark enough that the menu's labels and counters do not read through beside a panel.
+// The veil behind every pop-up panel: dark enough that no label or counter of the screen
+// behind reads as text, light enough that the towers and the sky of a level still show as the
+// level behind the win and lose screens.
+constexpr Color kVeil = Color::Hex(0x25334e, 0.99f);
 void Dim(ArtPainter& p) {
     Vec2 all[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    p.Fill(all, Hex(0x0c0614, 0.85f));
+    p.Fill(all, kVeil);
 }
 
 void Card(ArtPainter& p, Color face, Color rim, bool check) {
