@@ -11,6 +11,7 @@ float Volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.
 
 AudioMixer::AudioMixer(int rate, int channels)
     : channels_(std::max(channels, 1)),
+      fadeFrames_(std::max(1, static_cast<int>(kFade * static_cast<float>(std::max(rate, 1))))),
       releaseStep_(1.0f - std::exp(-1.0f / (kRelease * static_cast<float>(std::max(rate, 1))))) {}
 
 AudioMixer::Voice* AudioMixer::Find(int voice) {
@@ -32,6 +33,14 @@ int AudioMixer::Add(const int16_t* samples, size_t count, float volume, bool loo
         if (oldest == voices_.end()) return 0;
         voices_.erase(oldest);
     }
+    size_t same = 0;
+    for (const Voice& o : voices_) same += o.samples == samples && o.fadeLeft < 0;
+    if (same >= kMaxSameSound)
+        for (Voice& o : voices_)
+            if (o.samples == samples && o.fadeLeft < 0) {
+                o.fadeLeft = fadeFrames_;
+                break;
+            }
     Voice v;
     v.id = nextId_++;
     v.samples = samples;
@@ -73,12 +82,18 @@ void AudioMixer::Mix(int16_t* out, size_t count) {
         for (Voice& v : voices_) {
             if (v.paused) continue;
             const float scale = v.volume / 32768.0f;
-            for (size_t i = 0; i < count && v.pos < v.count; ++i) {
-                bus_[i] += static_cast<float>(v.samples[v.pos++]) * scale;
+            for (size_t i = 0; i < count && v.pos < v.count && v.fadeLeft != 0; ++i) {
+                float fade = 1;
+                if (v.fadeLeft > 0) {
+                    fade = static_cast<float>(v.fadeLeft) / static_cast<float>(fadeFrames_);
+                    if ((i + 1) % ch == 0) --v.fadeLeft;
+                }
+                bus_[i] += static_cast<float>(v.samples[v.pos++]) * scale * fade;
                 if (v.pos == v.count && v.loop) v.pos = 0;
             }
         }
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.pos >= v.count; }),
+        voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                     [](const Voice& v) { return v.pos >= v.count || v.fadeLeft == 0; }),
                       voices_.end());
     }
     // The limiter: a frame that would pass the ceiling lowers the gain at once to just what

@@ -16,13 +16,19 @@ public:
     // Seconds over which the limiter's gain comes back once a burst has passed.
     static constexpr float kRelease = 0.15f;
     static constexpr size_t kMaxVoices = 32;
+    // Voices of one sound at once: a further start fades the oldest of them out, so a shower of
+    // coins clinks on without piling ten copies of the clink onto each other.
+    static constexpr size_t kMaxSameSound = 3;
+    // Seconds over which a voice that gives way fades out (no click).
+    static constexpr float kFade = 0.01f;
 
     // rate: frames per second; channels: samples per frame, interleaved.
     AudioMixer(int rate, int channels);
 
     // A voice playing `count` interleaved samples in the device's layout (kept by the caller
-    // until the voice is removed or the mixer is gone) at volume 0..1. With every voice busy the
-    // oldest one-shot gives way; 0 when none can (all of them loop).
+    // until the voice is removed or the mixer is gone) at volume 0..1; the same samples make the
+    // same sound. With every voice busy the oldest one-shot gives way; 0 when none can (all of
+    // them loop).
     int Add(const int16_t* samples, size_t count, float volume, bool loop);
     void Remove(int voice);
     void RemoveAll();
@@ -48,11 +54,13 @@ private:
         float volume = 1;
         bool loop = false;
         bool paused = false;
+        int fadeLeft = -1;  // frames until a voice that gave way is silent; -1: not fading
     };
     Voice* Find(int voice);
     const Voice* Find(int voice) const;
 
     int channels_;
+    int fadeFrames_;
     float releaseStep_;
     float gain_ = 1;
     bool allPaused_ = false;

@@ -34,7 +34,9 @@ int Peak(const std::vector<int16_t>& out) {
 // and a quiet sound passes unchanged again.
 TEST(AudioMixer, PassesAQuietSumAndHoldsABurstUnderTheCeiling) {
     AudioMixer m(kRate, 2);
-    const auto quiet = Square(kRate, 0.2f), tune = Square(kRate * 3, 0.26f, 300), loud = Square(kRate / 4, 0.38f);
+    const auto quiet = Square(kRate, 0.2f), tune = Square(kRate * 3, 0.26f, 300);
+    std::vector<std::vector<int16_t>> loud;  // ten different sounds
+    for (int i = 0; i < 10; ++i) loud.push_back(Square(kRate / 4, 0.38f, 100 + 2 * i));
     m.Add(quiet.data(), quiet.size(), 1, false);
     m.Add(quiet.data(), quiet.size(), 0.5f, false);
     std::vector<int16_t> out(2048);
@@ -45,7 +47,7 @@ TEST(AudioMixer, PassesAQuietSumAndHoldsABurstUnderTheCeiling) {
     m.RemoveAll();
 
     m.Add(tune.data(), tune.size(), 1, false);
-    for (int i = 0; i < 10; ++i) m.Add(loud.data(), loud.size(), 1, false);
+    for (const auto& l : loud) m.Add(l.data(), l.size(), 1, false);
     const int ceiling = static_cast<int>(std::ceil(AudioMixer::kCeiling * 32767));
     std::vector<int16_t> burst(kRate / 4 * 2);
     m.Mix(burst.data(), burst.size());
@@ -60,6 +62,23 @@ TEST(AudioMixer, PassesAQuietSumAndHoldsABurstUnderTheCeiling) {
     m.Add(quiet.data(), quiet.size(), 1, false);
     m.Mix(out.data(), out.size());
     EXPECT_NEAR(out[10], quiet[10], 200);
+}
+
+// A sound started a fourth time while three copies of it still sound: the oldest copy fades out
+// within a hundredth of a second, without a jump, and the newest ones go on.
+TEST(AudioMixer, AFourthCopyOfASoundFadesTheOldestOut) {
+    AudioMixer m(kRate, 2);
+    const auto clink = Square(kRate / 2, 0.3f, 40);
+    std::vector<int> ids;
+    for (int i = 0; i < 4; ++i) ids.push_back(m.Add(clink.data(), clink.size(), 0.25f, false));
+    std::vector<int16_t> out(static_cast<size_t>(kRate / 50) * 2);  // 20 ms
+    m.Mix(out.data(), out.size());
+    EXPECT_EQ(m.voiceCount(), AudioMixer::kMaxSameSound);
+    EXPECT_FALSE(m.IsPlaying(ids[0]));
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(m.IsPlaying(ids[i])) << "copy " << i;
+    EXPECT_NEAR(out[0], clink[0], 2) << "the fading copy was cut off at once";
+    const int copies = static_cast<int>(std::lround(out[out.size() - 2] / (clink[out.size() - 2] * 0.25)));
+    EXPECT_EQ(copies, 3);
 }
 
 // One-shots end and leave; loops wrap round; a paused voice and the whole mixer in the
