@@ -10,6 +10,7 @@ PKGS=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick python3
   xdotool x11-utils
+  sox
   zlib1g-dev
   libssl-dev libbrotli-dev
 )

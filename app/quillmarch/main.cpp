@@ -18,6 +18,7 @@
 #endif
 
 #ifdef QM_HAVE_SDL
+#include "app/quillmarch/WindowAutoplay.h"
 #include "backends/sdl/SdlDevice.h"
 #include "backends/sdl/Window.h"
 #include "game/presentation/art/ArtGallery.h"
@@ -81,14 +82,22 @@ int main(int argc, char** argv) {
     // The game extends its world and HUD to any window shape, as on a phone: no bars.
     w.aspect = 0;
     w.frameLogPath = o.frameLogPath;
+    std::unique_ptr<WindowAutoplay> bot;
+    if (o.autoplay) {
+        bot = std::make_unique<WindowAutoplay>(o);
+        w.beforeStep = [&bot](engine::Engine& eng) { bot->BeforeStep(eng); };
+    }
     w.setup = [&](engine::Engine& eng, engine::Renderer& renderer) {
-        runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, true,
+        // The bot does not close full-screen ads: under it they close by themselves.
+        runner::GameSetupOptions setup{&renderer, nullptr, o.adsGiven ? o.ads : runner::AdsMode::Watch, !bot,
                                        o.documentsDir, HttpTransport(), true};
         runner::InstallGame(eng, setup);
         if (o.gallery) BuildArtGalleryScene();
         else eng.scenes().LoadScene("Splash");
     };
-    return sdl::RunWindowed(engine, w);
+    int status = sdl::RunWindowed(engine, w);
+    if (bot && bot->Failed() && status == 0) status = 1;
+    return status;
 #else
     std::cerr << "quillmarch: this build has no window; run with --headless\n";
     return 2;

@@ -33,8 +33,9 @@ std::string RunnerUsage() {
            "  --documents DIR      serve Level.json, Item.json ... in DIR as the remote configuration\n"
            "  --seed N             seed the random generator (tests and tools)\n"
            "  --ads MODE           simulated ad network: none, watch or skip\n"
-           "  --autoplay [random]  the bot plays the levels (random: a random legal drop each turn)\n"
-           "  --levels N           stop after N finished levels\n"
+           "  --autoplay [random]  the bot plays the levels (random: a random legal drop each turn);\n"
+           "                       in the window it plays at a player's pace, to be watched\n"
+           "  --levels N           stop after N finished levels (in the window: with --autoplay)\n"
            "  --challenge I        play challenge I instead of the normal sequence\n"
            "  --trace FILE         write JSON lines of what happened\n"
            "  --screenshot FILE    (window) render --frames N frames, write a PNG and exit\n"
@@ -128,6 +129,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && (!o.screenshotPath.empty() || o.gallery || o.software || !o.frameLogPath.empty()))
         r.error = "--screenshot, --gallery, --software and --frame-log need the window, not --headless";
+    else if (!o.headless && o.levels && !o.autoplay)
+        r.error = "--levels in the window needs --autoplay (a player's own game has no end to stop at)";
     return r;
 }
 

@@ -9,14 +9,6 @@
 
 namespace sdl {
 
-namespace {
-constexpr int kChannels = 32;
-int MixVolume(float v) {
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-}  // namespace
-
 SdlAudio::~SdlAudio() { Shutdown(); }
 
 bool SdlAudio::Open() {
@@ -25,27 +17,49 @@ bool SdlAudio::Open() {
         engine::Log::Warningf("audio: no sound device ({}); the game runs silent", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kDeviceRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, 2, 1024) != 0) {
         engine::Log::Warningf("audio: the mixer cannot open the device ({}); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+        // SDL_mixer converts to the format it was asked for; anything else is not ours to mix.
+        engine::Log::Warningf("audio: the device is not 16-bit ({:#x}); the game runs silent", format);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        mixer_ = std::make_unique<AudioMixer>(rate, channels);
+    }
+    engine::Log::Infof("audio: {} Hz, {} channels, 16-bit", rate, channels);
+    // No channel of SDL_mixer's plays: the hook's sum is the whole output.
+    Mix_HookMusic(&SdlAudio::MixInto, this);
     open_ = true;
-    int n = Mix_AllocateChannels(kChannels);
-    owner_.assign(static_cast<size_t>(std::max(n, 0)), 0);
     return true;
+}
+
+void SdlAudio::MixInto(void* self, Uint8* stream, int len) {
+    auto* a = static_cast<SdlAudio*>(self);
+    std::lock_guard<std::mutex> g(a->lock_);
+    if (a->mixer_) a->mixer_->Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / sizeof(int16_t));
 }
 
 void SdlAudio::Shutdown() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    Mix_HookMusic(nullptr, nullptr);  // under the device's lock: no mixing runs after it
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        mixer_.reset();
+    }
     for (auto& [n, c] : bank_) Mix_FreeChunk(c);
     for (auto& [p, c] : files_)
         if (c) Mix_FreeChunk(c);
     bank_.clear();
     files_.clear();
-    voices_.clear();
-    owner_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
@@ -94,78 +108,47 @@ std::vector<uint8_t> SdlAudio::ToWav(const std::vector<int16_t>& samples, int sa
     return out;
 }
 
-int SdlAudio::ChannelOf(int voice) const {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return -1;
-    int ch = it->second.channel;
-    if (ch < 0 || static_cast<size_t>(ch) >= owner_.size() || owner_[static_cast<size_t>(ch)] != voice) return -1;
-    return ch;
-}
-
 int SdlAudio::Play(const engine::AudioClip& clip, engine::AudioKind, float volume, bool loop) {
     if (!open_) return 0;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
-    // Forget voices that have ended so the table stays small.
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        int ch = ChannelOf(it->first);
-        if (ch < 0 || !Mix_Playing(ch)) it = voices_.erase(it);
-        else ++it;
-    }
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (ch < 0) {
-        // Every channel busy: the oldest one-shot gives way.
-        int oldest = Mix_GroupOldest(-1);
-        if (oldest >= 0) {
-            Mix_HaltChannel(oldest);
-            ch = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
-        }
-        if (ch < 0) return 0;
-    }
-    if (static_cast<size_t>(ch) >= owner_.size()) owner_.resize(static_cast<size_t>(ch) + 1, 0);
-    Mix_Volume(ch, MixVolume(volume));
-    int voice = nextVoice_++;
-    owner_[static_cast<size_t>(ch)] = voice;
-    voices_[voice] = VoiceInfo{ch, false};
-    if (allPaused_) Mix_Pause(ch);
-    return voice;
+    std::lock_guard<std::mutex> g(lock_);
+    return mixer_->Add(reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / sizeof(int16_t), volume, loop);
 }
 
 void SdlAudio::Stop(int voice) {
-    int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_HaltChannel(ch);
-    voices_.erase(voice);
+    std::lock_guard<std::mutex> g(lock_);
+    if (mixer_) mixer_->Remove(voice);
 }
 
 void SdlAudio::SetVolume(int voice, float volume) {
-    int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    std::lock_guard<std::mutex> g(lock_);
+    if (mixer_) mixer_->SetVolume(voice, volume);
 }
 
 void SdlAudio::SetPaused(int voice, bool paused) {
-    int ch = ChannelOf(voice);
-    if (ch < 0) return;
-    voices_[voice].paused = paused;
-    if (paused) Mix_Pause(ch);
-    else if (!allPaused_) Mix_Resume(ch);
+    std::lock_guard<std::mutex> g(lock_);
+    if (mixer_) mixer_->SetPaused(voice, paused);
 }
 
 bool SdlAudio::IsPlaying(int voice) const {
-    int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    std::lock_guard<std::mutex> g(lock_);
+    return mixer_ && mixer_->IsPlaying(voice);
+}
+
+bool SdlAudio::IsPaused(int voice) const {
+    std::lock_guard<std::mutex> g(lock_);
+    return mixer_ && mixer_->IsPaused(voice);
+}
+
+size_t SdlAudio::voiceCount() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return mixer_ ? mixer_->voiceCount() : 0;
 }
 
 void SdlAudio::SetAllPaused(bool paused) {
-    if (!open_ || paused == allPaused_) return;
-    allPaused_ = paused;
-    if (paused) {
-        Mix_Pause(-1);
-        return;
-    }
-    for (auto& [voice, info] : voices_) {
-        int ch = ChannelOf(voice);
-        if (ch >= 0 && !info.paused) Mix_Resume(ch);
-    }
+    std::lock_guard<std::mutex> g(lock_);
+    if (mixer_) mixer_->SetAllPaused(paused);
 }
 
 }  // namespace sdl

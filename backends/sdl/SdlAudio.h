@@ -3,16 +3,21 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/AudioMixer.h"
 #include "engine/audio/AudioOutput.h"
 
 namespace sdl {
 
-// The sound device through SDL_mixer. A clip is played from its samples when it has some (made
-// into a chunk the first time it plays, kept by name), else loaded from its file path. Without
-// an audio device every call is a silent no-op: the game runs on.
+// The sound device through SDL_mixer, which opens it and turns clips into the device's format;
+// the voices are summed by our own AudioMixer (through SDL_mixer's music hook), whose limiter
+// keeps the sum under full scale. A clip is played from its samples when it has some (made into
+// a chunk the first time it plays, kept by name), else loaded from its file path. Without an
+// audio device every call is a silent no-op: the game runs on.
 class SdlAudio : public engine::AudioOutput {
 public:
     SdlAudio() = default;
@@ -34,6 +39,10 @@ public:
     // The application went to the background (everything falls silent) or came back (what was
     // playing goes on, voices paused by the game stay paused).
     void SetAllPaused(bool paused);
+    // The voice was paused by the game (SetPaused), whatever SetAllPaused says.
+    bool IsPaused(int voice) const;
+    // How many voices sound or wait paused.
+    size_t voiceCount() const;
 
     static constexpr int kDeviceRate = 44100;
     // A WAV file (RIFF, PCM 16-bit mono) holding the samples, as SDL_mixer reads from memory.
@@ -41,20 +50,14 @@ public:
 
 private:
     Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
-    struct VoiceInfo {
-        int channel = -1;
-        bool paused = false;
-    };
-    // The voice's channel when it is still that voice's, else -1.
-    int ChannelOf(int voice) const;
+    static void MixInto(void* self, Uint8* stream, int len);
 
     bool open_ = false;
-    bool allPaused_ = false;
-    int nextVoice_ = 1;
     std::map<std::string, Mix_Chunk*> bank_;   // made from samples, by clip name
     std::map<std::string, Mix_Chunk*> files_;  // loaded, by path (null: failed, not retried)
-    std::map<int, VoiceInfo> voices_;
-    std::vector<int> owner_;  // voice last started on each channel
+    // Reached from the game's thread and the device's: every use holds the lock.
+    mutable std::mutex lock_;
+    std::unique_ptr<AudioMixer> mixer_;
 };
 
 }  // namespace sdl

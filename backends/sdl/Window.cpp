@@ -273,6 +273,7 @@ bool Window::Frame() {
                             : static_cast<float>(std::min(frameStart - s.last, static_cast<double>(s.options.maxDeltaTime)));
     s.last = frameStart;
     const long long renderedBefore = s.renderer->framesRendered();
+    if (s.options.beforeStep) s.options.beforeStep(engine);
     const double t0 = Now();
     engine.Step(dt);
     const double stepSeconds = Now() - t0;

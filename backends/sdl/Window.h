@@ -29,6 +29,9 @@ struct WindowOptions {
     // Called once the window, renderer and audio exist, before the first frame: install the
     // engine's systems with this renderer and build or load the first scene here.
     std::function<void(engine::Engine&, engine::Renderer&)> setup;
+    // Called in every frame that steps the engine, after the window's events and before the
+    // step: where a bot puts its finger on the screen as the player's pointer would.
+    std::function<void(engine::Engine&)> beforeStep;
 };
 
 // The portrait window around one engine, for a host that owns the loop: Open, then Frame once

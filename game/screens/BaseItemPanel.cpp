@@ -136,7 +136,7 @@ void Offer(Builder& b, GameObject* parent, const std::string& name, float x, con
 
 BaseItemPanel* BaseItemPanel::Build(GameObject* parent) {
     Builder b = PanelBuilder();
-    Node root = b.Panel("BaseItemPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
+    Node root = PanelRoot(b, "BaseItemPanel", parent);
     auto* panel = root.Add<BaseItemPanel>();
     engine::Handle<BaseItemPanel> self(panel);
 

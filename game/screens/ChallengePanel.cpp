@@ -161,7 +161,7 @@ using engine::ui::Node;
 
 ChallengePanel* ChallengePanel::Build(GameObject* parent) {
     Builder b = PanelBuilder();
-    Node root = b.Panel("ChallengePanel", parent).Sprite(ArtNames::kDim).Color({1, 1, 1, 1});
+    Node root = PanelRoot(b, "ChallengePanel", parent);
     auto* panel = root.Add<ChallengePanel>();
     engine::Handle<ChallengePanel> self(panel);
 

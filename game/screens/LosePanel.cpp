@@ -111,7 +111,7 @@ using engine::ui::Node;
 
 LosePanel* LosePanel::Build(GameObject* parent) {
     Builder b = PanelBuilder();
-    Node root = b.Panel("LosePanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
+    Node root = PanelRoot(b, "LosePanel", parent);
     auto* panel = root.Add<LosePanel>();
     engine::Handle<LosePanel> self(panel);
 

@@ -343,7 +343,7 @@ constexpr float kSlotRadius = 232;
 
 LuckyWheelPanel* LuckyWheelPanel::Build(GameObject* parent) {
     Builder b = PanelBuilder();
-    Node root = b.Panel("LuckyWheelPanel", parent).Sprite(ArtNames::kDim).Color({1, 1, 1, 1});
+    Node root = PanelRoot(b, "LuckyWheelPanel", parent);
     auto* panel = root.Add<LuckyWheelPanel>();
     engine::Handle<LuckyWheelPanel> self(panel);
 

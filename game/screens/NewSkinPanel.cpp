@@ -86,7 +86,7 @@ using engine::ui::Node;
 
 NewSkinPanel* NewSkinPanel::Build(GameObject* parent) {
     Builder b = PanelBuilder();
-    Node root = b.Panel("NewSkinPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.75f});
+    Node root = PanelRoot(b, "NewSkinPanel", parent);
     auto* panel = root.Add<NewSkinPanel>();
     engine::Handle<NewSkinPanel> self(panel);
 

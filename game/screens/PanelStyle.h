@@ -17,6 +17,12 @@ inline engine::ui::Builder PanelBuilder() {
     return b;
 }
 
+// The root of a pop-up panel: it covers the whole screen with the one veil all panels share
+// (the art's "dim") and takes every touch that misses the panel's box.
+inline engine::ui::Node PanelRoot(engine::ui::Builder& b, const std::string& name, engine::GameObject* parent) {
+    return b.Panel(name, parent).Sprite(ArtNames::kDim).Color({1, 1, 1, 1});
+}
+
 // The title ribbon hanging from the top edge of parent, y below it; the title sits between the
 // ribbon's tails, insetBottom and insetTop from its lower and upper edges. Returns the title label.
 inline engine::ui::Node PanelTitle(engine::ui::Builder& b, engine::GameObject* parent, const std::string& title,

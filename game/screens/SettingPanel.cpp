@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/presentation/SoundController.h"
 #include "game/profile/DataController.h"
+#include "game/screens/PanelStyle.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ engine::ui::Node BuildLinkButton(engine::ui::Builder& b, engine::GameObject* par
 SettingPanel* SettingPanel::Build(engine::GameObject* parent) {
     using engine::Color;
     engine::ui::Builder b;
-    engine::ui::Node root = b.Panel("SettingPanel", parent);
+    engine::ui::Node root = PanelRoot(b, "SettingPanel", parent);
     auto* panel = root.Add<SettingPanel>();
     engine::Handle<SettingPanel> self(panel);
 

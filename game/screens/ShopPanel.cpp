@@ -309,7 +309,7 @@ ShopTabBtn* BuildTab(Builder& b, GameObject* parent, const std::string& name, co
 
 ShopPanel* ShopPanel::Build(GameObject* parent) {
     Builder b = PanelBuilder();
-    Node root = b.Panel("ShopPanel", parent).Sprite(ArtNames::kDim).Color({1, 1, 1, 1});
+    Node root = PanelRoot(b, "ShopPanel", parent);
     auto* panel = root.Add<ShopPanel>();
     engine::Handle<ShopPanel> self(panel);
 

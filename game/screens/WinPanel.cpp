@@ -303,7 +303,7 @@ using engine::ui::Node;
 
 WinPanel* WinPanel::Build(GameObject* parent) {
     Builder b = PanelBuilder();
-    Node root = b.Panel("WinPanel", parent).Color({0.06f, 0.07f, 0.16f, 0.82f});
+    Node root = PanelRoot(b, "WinPanel", parent);
     auto* panel = root.Add<WinPanel>();
     engine::Handle<WinPanel> self(panel);
     auto call = [self](void (WinPanel::*f)()) {

@@ -71,6 +71,7 @@ TEST(RunnerOptions, RejectsWhatItCannotUnderstand) {
              {{"--headless", "--software"}, "need the window"},
              {{"--headless", "--frame-log", "f.txt"}, "need the window"},
              {{"--frame-log"}, "needs a value"},
+             {{"--levels", "3"}, "needs --autoplay"},
          }) {
         auto r = ParseRunnerOptions(c.args);
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.args[0] << " gave: " << r.error;

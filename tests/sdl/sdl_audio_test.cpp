@@ -25,8 +25,8 @@ TEST(SdlAudioWav, HeaderDescribesTheSamples) {
     EXPECT_EQ(static_cast<int16_t>(wav[44 + 6] | (wav[44 + 7] << 8)), 32000);
 }
 
-// The mixer on SDL's silent "dummy" device: voices start, report that they play, stop; a voice
-// whose channel has gone to a newer voice no longer controls it.
+// The device on SDL's silent "dummy" driver: voices start, report that they play, stop; a voice
+// that has ended controls nothing, not the voice started after it.
 class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,7 +60,7 @@ TEST_F(SdlAudioTest, AnOldVoiceDoesNotControlItsChannelsNextVoice) {
     const engine::AudioClip &tap = Clip("sfx_tap"), &music = Clip("bgm_bossfight");
     int first = audio.Play(music, engine::AudioKind::Music, 1, true);
     audio.Stop(first);
-    int second = audio.Play(music, engine::AudioKind::Music, 1, true);  // takes the freed channel
+    int second = audio.Play(music, engine::AudioKind::Music, 1, true);
     ASSERT_GT(second, 0);
     EXPECT_NE(first, second);
     audio.Stop(first);
@@ -79,18 +79,11 @@ TEST_F(SdlAudioTest, BackgroundSilencesAndTheReturnKeepsPausedVoicesPaused) {
     int b = audio.Play(other, engine::AudioKind::Music, 1, true);
     audio.SetPaused(b, true);
     audio.SetAllPaused(true);
-    int ca = -1, cb = -1;
-    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
-        if (Mix_Playing(ch) && Mix_GetChunk(ch) && ca < 0) ca = ch;
-        else if (Mix_Playing(ch) && Mix_GetChunk(ch)) cb = ch;
-    }
-    ASSERT_GE(ca, 0);
-    ASSERT_GE(cb, 0);
-    EXPECT_TRUE(Mix_Paused(ca));
-    EXPECT_TRUE(Mix_Paused(cb));
+    EXPECT_TRUE(audio.IsPlaying(a));
+    EXPECT_FALSE(audio.IsPaused(a)) << "the background pauses everything, not each voice";
     audio.SetAllPaused(false);
-    EXPECT_FALSE(Mix_Paused(ca));
-    EXPECT_TRUE(Mix_Paused(cb));
-    (void)a;
+    EXPECT_FALSE(audio.IsPaused(a));
+    EXPECT_TRUE(audio.IsPaused(b)) << "a voice the game paused woke with the application";
+    EXPECT_EQ(audio.voiceCount(), 2u);
 }
 }  // namespace

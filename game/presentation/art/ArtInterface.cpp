@@ -53,10 +53,14 @@ void PanelHeader(ArtPainter& p) {
 }
 
 void PanelDark(ArtPainter& p) { p.RoundRect(0, 0, 1, 1, 0.25f, Hex(0x1a1028, 0.55f)); }
-// Dark enough that the menu's labels and counters do not read through beside a panel.
+// The veil behind every pop-up panel, opaque: through any lighter veil the menu's big bold
+// labels (PLAY, the gold counter beside a ribbon) still read as ghosts, even at 0.99, where they
+// stand 3 levels out of 255 from the veil. The level is cleared as the win and lose screens
+// open, so only the sky's tint was ever behind those; the veil keeps their navy.
+constexpr Color kVeil = Color::Hex(0x26354f);
 void Dim(ArtPainter& p) {
     Vec2 all[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    p.Fill(all, Hex(0x0c0614, 0.85f));
+    p.Fill(all, kVeil);
 }
 
 void Card(ArtPainter& p, Color face, Color rim, bool check) {
