@@ -20,7 +20,11 @@ public:
     static std::string GetText(const BattleLabel* label);
     // How much faster than drawn the fight's one-shot animations play.
     static constexpr float kActionSpeed = 2.0f;
-    // Tools::SetAnim, tolerant of a missing figure; one-shots at kActionSpeed, loops as drawn.
+    // The pace of a resolution that follows the one before on the same floor without a drop (the
+    // last occupant of a tower): the player, who dropped once, waits for both.
+    static constexpr float kFollowUpSpeed = 4.0f;
+    // Tools::SetAnim, tolerant of a missing figure; one-shots at the pace of the hero or occupant
+    // the figure belongs to (kActionSpeed unless a follow-up plays), loops as drawn.
     static void Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone = false,
                      bool clearTrack = false);
     // Number of blows (events) of an animation of the figure's data; 0 without one.

@@ -201,7 +201,12 @@ void Floor::PlayerLeaveRoom(bool checkDestroy) {
     }
 }
 
-void Floor::HandleObjects() {
+bool Floor::FollowUpComes() const {
+    const Tower* t = tower.Get();
+    return t && t->FloorCount() == 1 && checkingIndex + 1 == ParsedCount() - 1;
+}
+
+void Floor::Resolve(bool followUp) {
     if (isBaseFloor || indexObject == -1 || objects.empty()) return;
     GameplayController* gc = GC();
     if (!gc) return;
@@ -234,6 +239,11 @@ void Floor::HandleObjects() {
     GameTrace::Resolve(static_cast<int32_t>(obj->data.type), obj->data.qty);
     const int32_t q = obj->data.qty;
     const int32_t h = hero->HP();
+    // Two resolutions of one drop: the pause between them and the second are brisker. A death
+    // keeps the fight's pace: it is the end the player must see.
+    const bool dies = CombatRules::Resolve(h, obj->data.type, q).heroDies;
+    hero->SetPace(followUp && !dies, !dies && FollowUpComes());
+    obj->actionSpeed = hero->actionSpeed;
     auto removeFromList = [this, objH] {
         lastObject = objH;
         auto it = std::find_if(objects.begin(), objects.end(), [&](auto& x) { return x == objH; });
@@ -336,7 +346,7 @@ void Floor::CheckWin() {
     // The last occupant of a tower's only floor meets the hero without a drop. One resolution at a
     // time, and never under a hero the player holds: it then waits (GameplayController::Update).
     if (checkingIndex == n - 1 && t && t->FloorCount() == 1) {
-        if (gc->MayResolveNow()) HandleObjects();
+        if (gc->MayResolveNow()) HandleFollowUp();
         else gc->ResolveLater(this);
     }
     if (checkingIndex < n) return;

@@ -84,8 +84,11 @@ public:
     void LateUpdate() override { LayoutLabels(); }
     void RemapReferences(const engine::CloneMap& map) override;
 
-    // The combat rule: the next occupant meets the hero.
-    void HandleObjects();
+    // The combat rule: the next occupant meets the hero (the one a drop here asks for).
+    void HandleObjects() { Resolve(false); }
+    // The same for the last occupant of a tower's only floor, which meets the hero right after
+    // the one before without a drop: acted out at the follow-up's pace (Player::SetPace).
+    void HandleFollowUp() { Resolve(true); }
 
     // Gives every number on the floor (its occupants', the hero's while he stands here) a place
     // of its own inside the room, over its own figure and clear of the others and of the walls,
@@ -113,6 +116,10 @@ private:
     static float WidthPerEm(const BattleLabel& label, float emPx);
 
     void Clear();
+    void Resolve(bool followUp);
+    // True when the completion report of the resolution now starting resolves one more occupant
+    // at once (CheckWin).
+    bool FollowUpComes() const;
     ObjectGame* SpawnObject(const ObjectData& entry, int spot, bool isAds, bool crowded);
     void ApplyWeapon(engine::Handle<ObjectGame> obj);
     void SkipWeapon(engine::Handle<ObjectGame> obj);

@@ -89,9 +89,12 @@ bool GameplayController::SetGate(bool& gate, bool open, const char* name, const 
 
 void GameplayController::OpenDrag(const char* reason) {
     SetGate(canDragPlayer_, true, "drag", reason);
-    // Whenever he may be picked up he must be there to be touched.
-    if (Player* hero = player.Get(); hero && !hero->isDragging)
+    // Whenever he may be picked up he must be there to be touched, and moves at his own pace
+    // again (a follow-up's brisk pace ends with it).
+    if (Player* hero = player.Get(); hero && !hero->isDragging) {
         if (auto* c = hero->col.Get()) c->SetEnabled(true);
+        hero->SetPace(false, false);
+    }
 }
 
 void GameplayController::CloseDrag(const char* reason) { SetGate(canDragPlayer_, false, "drag", reason); }
@@ -137,7 +140,7 @@ void GameplayController::ResolvePending() {
     // Only if it still stands as it was: the hero on it and an occupant left to meet (a drop in
     // the meantime may have resolved it already).
     Tower* t = f->tower.Get();
-    if (f->player.Get() == player.Get() && f->indexObject >= 0 && t && t->FloorCount() == 1) f->HandleObjects();
+    if (f->player.Get() == player.Get() && f->indexObject >= 0 && t && t->FloorCount() == 1) f->HandleFollowUp();
 }
 
 std::function<void()> GameplayController::BoundToLevel(std::function<void()> action) {

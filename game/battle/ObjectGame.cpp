@@ -109,6 +109,7 @@ void ObjectGame::OnSpawn() {
     attackBack = false;
     weaponType = WeaponType::None;
     weaponIndex = 0;
+    actionSpeed = BattleFx::kActionSpeed;
     floor.Reset();
     gameObject()->SetLocalScale(1.0f);
     gameObject()->SetLocalRotation(0);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/BattleFx.h"
 #include "game/battle/templates/BattleLabel.h"
 #include "game/battle/templates/BattleShape.h"
 #include "game/data/LevelObjectType.h"
@@ -40,6 +41,8 @@ public:
     bool attackBack = false;
     WeaponType weaponType = WeaponType::None;
     int weaponIndex = 0;
+    // The pace of its one-shot animations: the fight's, or a follow-up's (Floor::HandleFollowUp).
+    float actionSpeed = BattleFx::kActionSpeed;
 
     // Called on the template: a copy under parent showing data.
     ObjectGame* Init(const ObjectData& data, engine::GameObject* parent, bool isAds);
