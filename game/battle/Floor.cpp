@@ -505,8 +505,17 @@ void Floor::LayoutLabels() {
         if (GameObject* s = spot.Get())
             for (auto& child : s->children())
                 if (auto* o = child->GetComponent<ObjectGame>()) {
-                    if (BattleLabel* l = o->txtQty.Get()) l->marked = o == next;
-                    add(o->txtQty.Get());
+                    BattleLabel* number = o->txtQty.Get();
+                    const bool numbered = number && !number->text.empty();
+                    if (number) number->marked = o == next;
+                    // An occupant without a number shows the marker alone, and the room keeps it
+                    // clear of the numbers like one of them.
+                    if (BattleLabel* mark = o->nextMark.Get()) {
+                        BattleFx::SetText(mark, o == next && !numbered ? ObjectGame::kNextMarkText : "");
+                        mark->marked = true;
+                        add(mark);
+                    }
+                    add(number);
                 }
     if (Player* hero = player.Get(); hero && !hero->isDragging && hero->gameObject()->IsChildOf(me))
         add(hero->txtHp.Get());

@@ -32,6 +32,11 @@ public:
     engine::Handle<BattleShape> sr;
     engine::Handle<engine::Figure> ske;
     engine::Handle<BattleLabel> txtQty;
+    // Over an occupant without a number (a key, a chest, a captive) when the next drop on its
+    // floor meets it: the gold pulsing marker a number gets then, standing where a number would
+    // (its floor shows and hides it, Floor::LayoutLabels).
+    engine::Handle<BattleLabel> nextMark;
+    static constexpr const char* kNextMarkText = "\xE2\x96\xBC";  // a downward triangle
     bool isBoss = false;
     engine::Handle<engine::GameObject> adsIcon;
     ObjectData data;
