@@ -553,6 +553,7 @@ void Floor::LayoutLabels() {
     // The label keeps its own position and is moved by its lift and lane, so a number whose
     // occupant moves goes with it until the next search.
     constexpr float kSlack = 0.02f;
+    numberBoxes_.clear();
     for (int i = 0; i < n && i < static_cast<int>(labelPlaced_.size()); ++i) {
         const LabelLayout::Item& it = items[i];
         const LabelLayout::Placed& p = labelPlaced_[static_cast<size_t>(i)];
@@ -562,6 +563,7 @@ void Floor::LayoutLabels() {
         l->fitSize = p.em / std::fabs(found[i].uy);
         l->fitLeft = (p.x - half - it.anchorX) / found[i].ux;
         l->fitRight = (p.x + half - it.anchorX) / found[i].ux;
+        numberBoxes_.push_back({p.x - half, p.y - p.em / 2, 2 * half, p.em});
     }
 }
 

@@ -99,6 +99,8 @@ public:
     ObjectGame* NextOccupant() const;
     // Spreads the occupant spots across the room for a floor of `count` occupants.
     void ArrangeSpots(int count);
+    // The boxes of the numbers in the room as last arranged, in the floor's own units.
+    const std::vector<engine::Rect>& NumberBoxes() const { return numberBoxes_; }
 
 private:
     static constexpr int kMaxRoomLabels = 6;
@@ -112,6 +114,7 @@ private:
     std::vector<LabelKey> labelKeys_;
     std::vector<LabelLayout::Placed> labelPlaced_;
     float labelRoomPx_ = 0;
+    std::vector<engine::Rect> numberBoxes_;
     // A number's width over its height, drawn emPx pixels high.
     static float WidthPerEm(const BattleLabel& label, float emPx);
 

@@ -618,17 +618,44 @@ void GameplayController::HideTut() {
     if (auto* ui = UIController::Instance()) ui->ShowIntroHint(false);
 }
 
+Vec2 GameplayController::HandPointOn(const Floor* floor) const {
+    // The first place low in the room whose hand would cover none of the room's numbers.
+    static constexpr Vec2 kPlaces[] = {{0, -0.75f}, {-0.6f, -0.75f}, {0.6f, -0.75f}, {-1.2f, -0.75f},
+                                       {0, -1.0f},  {-0.6f, -1.0f},  {0.6f, -1.0f},  {-1.2f, -1.0f}};
+    constexpr float kMargin = 0.1f;
+    auto clear = [&](Vec2 at) {
+        const engine::Rect hand{at.x + kHandScale * kHandBox.x - kMargin, at.y + kHandScale * kHandBox.y - kMargin,
+                                kHandScale * kHandBox.w + 2 * kMargin, kHandScale * kHandBox.h + 2 * kMargin};
+        for (const engine::Rect& n : floor->NumberBoxes())
+            if (hand.x < n.x + n.w && n.x < hand.x + hand.w && hand.y < n.y + n.h && n.y < hand.y + hand.h) return false;
+        return true;
+    };
+    Vec2 at = kPlaces[0];
+    for (Vec2 p : kPlaces)
+        if (clear(p)) {
+            at = p;
+            break;
+        }
+    return floor->gameObject()->TransformPoint(at);
+}
+
+void GameplayController::PlaceHand(GameObject* hand, const Floor* floor) {
+    hand->SetActive(true);
+    // The level's own size (FitToView), so that the hand keeps its place among the numbers.
+    hand->SetLocalScale(kHandScale * gameObject()->lossyScale().x);
+    hand->SetPosition(HandPointOn(floor));
+    hand->localZ = -1;
+}
+
 void GameplayController::ShowTut1() {
     HideTut();
     auto* h = handTut.Get();
     if (!h || towers.size() < 2 || towers[0]->FloorCount() < 1 || towers[1]->FloorCount() < 1) return;
     GameObject* hand = h->gameObject();
-    hand->SetActive(true);
-    hand->SetPosition(towers[0]->floors[0]->gameObject()->position());
-    hand->localZ = -1;
+    PlaceHand(hand, towers[0]->floors[0].Get());
     if (auto* ui = UIController::Instance()) ui->ShowIntroHint(true);
     Handle<GameplayController> self(this);
-    tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[0]->gameObject()->position(), 1).OnComplete([self] {
+    tweenHandTut = engine::Tweens::Move(hand, HandPointOn(towers[1]->floors[0].Get()), 1).OnComplete([self] {
         if (auto* g = self.Get()) g->ShowTut1();
     });
 }
@@ -638,15 +665,13 @@ void GameplayController::ShowTut2() {
     auto* h = handTut.Get();
     if (!h || towers.size() < 2 || towers[1]->FloorCount() < 1) return;
     GameObject* hand = h->gameObject();
-    hand->SetActive(true);
-    hand->SetPosition(towers[1]->floors[0]->gameObject()->position());
-    hand->localZ = -1;
+    PlaceHand(hand, towers[1]->floors[0].Get());
     if (towers[1]->FloorCount() < 2) {
         HideTut();
         return;
     }
     Handle<GameplayController> self(this);
-    tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[1]->gameObject()->position(), 1).OnComplete([self] {
+    tweenHandTut = engine::Tweens::Move(hand, HandPointOn(towers[1]->floors[1].Get()), 1).OnComplete([self] {
         if (auto* g = self.Get()) g->ShowTut2();
     });
 }

@@ -153,6 +153,12 @@ public:
     // stay left of the HUD's button column. `floors`: the most floors a tower of it will hold.
     void FitToView(int floors);
 
+    // The hint hand points low in a room, among the figures, where its drawing (the ring about
+    // the point, the hand below and right of it: kHandBox in its own units about the point)
+    // covers none of the room's numbers (HandPointOn); it is drawn kHandScale of the level's size.
+    static constexpr engine::Rect kHandBox{-0.6f, -1.3f, 1.5f, 1.9f};
+    static constexpr float kHandScale = 0.85f;
+
     void Update() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -161,6 +167,8 @@ private:
     engine::Routine ShakeRoutine(float repeat, float offset, float time);
     engine::Routine WinWhenSeen();
     void RunFlyOver();
+    engine::Vec2 HandPointOn(const Floor* floor) const;
+    void PlaceHand(engine::GameObject* hand, const Floor* floor);
     void OnFlyOverDone();
     // Record position in the level list for a level number: past the end the list replays
     // from position 1 in a loop.
