@@ -19,9 +19,11 @@ public:
     static void SetText(BattleLabel* label, const std::string& text);
     static std::string GetText(const BattleLabel* label);
     // How much faster than drawn the fight's one-shot animations play.
-    static constexpr float kActionSpeed = 2.0f;
-    // The pace of a resolution that follows the one before on the same floor without a drop (the
-    // last occupant of a tower): the player, who dropped once, waits for both.
+    static constexpr float kActionSpeed = 2.2f;
+    // One drop may resolve two occupants, the second (the last occupant of a tower) right after
+    // the first without a drop: the player waits for both, so the first plays at kChainSpeed and
+    // the follow-up at kFollowUpSpeed.
+    static constexpr float kChainSpeed = 3.0f;
     static constexpr float kFollowUpSpeed = 4.0f;
     // Tools::SetAnim, tolerant of a missing figure; one-shots at the pace of the hero or occupant
     // the figure belongs to (kActionSpeed unless a follow-up plays), loops as drawn.

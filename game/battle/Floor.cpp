@@ -239,8 +239,8 @@ void Floor::Resolve(bool followUp) {
     GameTrace::Resolve(static_cast<int32_t>(obj->data.type), obj->data.qty);
     const int32_t q = obj->data.qty;
     const int32_t h = hero->HP();
-    // Two resolutions of one drop: the pause between them and the second are brisker. A death
-    // keeps the fight's pace: it is the end the player must see.
+    // Two resolutions of one drop play brisker, the second the more. A death keeps the fight's
+    // pace: it is the end the player must see.
     const bool dies = CombatRules::Resolve(h, obj->data.type, q).heroDies;
     hero->SetPace(followUp && !dies, !dies && FollowUpComes());
     obj->actionSpeed = hero->actionSpeed;

@@ -206,7 +206,7 @@ void Player::PlayScaleUp() {
 // --- what the floors ask of the hero
 
 void Player::SetPace(bool followUp, bool followed) {
-    actionSpeed = followUp ? BattleFx::kFollowUpSpeed : BattleFx::kActionSpeed;
+    actionSpeed = followUp ? BattleFx::kFollowUpSpeed : followed ? BattleFx::kChainSpeed : BattleFx::kActionSpeed;
     hpCountSeconds = followUp || followed ? kChainHpCountSeconds : kHpCountSeconds;
 }
 

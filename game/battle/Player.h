@@ -83,8 +83,9 @@ public:
     void PlayScaleUp();
     void SetDragging(bool drag) { isDragging = drag; }
     // The pace of the resolution that starts: a follow-up (resolved without a drop, right after
-    // the one before) plays at BattleFx::kFollowUpSpeed; a resolution with another one to follow
-    // or a follow-up counts in kChainHpCountSeconds. SetPace(false, false) is the drop's own pace.
+    // the one before) plays at BattleFx::kFollowUpSpeed, a resolution with a follow-up to come at
+    // BattleFx::kChainSpeed, and both count in kChainHpCountSeconds. SetPace(false, false) is
+    // the fight's own pace.
     void SetPace(bool followUp, bool followed);
     // Ends a drag without a drop: back on his floor, touchable, out of the dragging pose.
     void CancelDrag();

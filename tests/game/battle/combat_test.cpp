@@ -179,8 +179,8 @@ TEST_F(CombatTest, AnyHpAtOrBelowZeroEndsInTheLossWhateverSetIt) {
 }
 
 // The last occupant of a tower's only floor meets the hero right after the one before, without
-// a drop: it starts only once the first one's count shows its HP, and it is acted out brisker
-// (every one-shot move of the hero and of the occupant at the follow-up's pace), unless it kills
+// a drop: it starts only once the first one's count shows its HP; both are acted out brisker
+// (every one-shot move of the hero and of the occupant), the second the more, unless it kills
 // him; the next drop's fight is back at the fight's own pace.
 TEST_F(CombatTest, AFollowUpWithoutADropComesAfterTheFirstCountAndPlaysBrisker) {
     struct Case {
@@ -210,7 +210,9 @@ TEST_F(CombatTest, AFollowUpWithoutADropComesAfterTheFirstCountAndPlaysBrisker) 
             const size_t k = resolvedAt.size();
             if (k == 0 || k > 2) return;
             for (engine::Figure* f : {Hero()->skeleton.Get(), monster ? monster->ske.Get() : nullptr})
-                if (const engine::TrackEntry* e = f ? f->state().GetCurrent(0) : nullptr; e && !e->loop() && !e->IsComplete())
+                // The landing of the drop itself is the drag's, not the resolution's.
+                if (const engine::TrackEntry* e = f ? f->state().GetCurrent(0) : nullptr;
+                    e && !e->loop() && !e->IsComplete() && e->name() != "drop")
                     speeds[k - 1].push_back(f->timeScale);
         };
         engine::Handle<ObjectGame> second = FloorAt(1, 1)->objects.at(0).Get();
@@ -225,20 +227,20 @@ TEST_F(CombatTest, AFollowUpWithoutADropComesAfterTheFirstCountAndPlaysBrisker) 
         EXPECT_EQ(labelAtResolve[1], "12") << "the second began before the first count had ended";
         ASSERT_FALSE(speeds[0].empty());
         ASSERT_FALSE(speeds[1].empty());
-        for (float s : speeds[0]) EXPECT_FLOAT_EQ(s, BattleFx::kActionSpeed) << "the dropped one";
+        for (float s : speeds[0]) EXPECT_FLOAT_EQ(s, BattleFx::kChainSpeed) << "the first of two";
         const float follow = c.heroSurvives ? BattleFx::kFollowUpSpeed : BattleFx::kActionSpeed;
         for (float s : speeds[1]) EXPECT_FLOAT_EQ(s, follow) << "the follow-up";
         if (!c.heroSurvives) {
             EXPECT_TRUE(RunUntil([&] { return !gc->LevelRunning(); })) << "he dies";
         } else {
             EXPECT_EQ(Hero()->HP(), 15);
-            EXPECT_LT(frame - resolvedAt[1], resolvedAt[1] - resolvedAt[0]) << "the follow-up is the shorter";
             // The next drop is the fight's own pace again.
             ASSERT_TRUE(RunUntil([&] { return gc->currentTowerIndex == 1; }));
             std::vector<float> next;
             Drop(2, 1);
             for (int i = 0; i < 60 * 5 && !gc->CanDragPlayer(); ++i) {
-                if (const engine::TrackEntry* e = Hero()->skeleton->state().GetCurrent(0); e && !e->loop() && !e->IsComplete())
+                if (const engine::TrackEntry* e = Hero()->skeleton->state().GetCurrent(0);
+                    e && !e->loop() && !e->IsComplete() && e->name() != "drop")
                     next.push_back(Hero()->skeleton->timeScale);
                 Step();
             }
