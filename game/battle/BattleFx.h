@@ -26,7 +26,7 @@ public:
     static constexpr float kChainSpeed = 3.0f;
     static constexpr float kFollowUpSpeed = 4.0f;
     // Tools::SetAnim, tolerant of a missing figure; one-shots at the pace of the hero or occupant
-    // the figure belongs to (kActionSpeed unless a follow-up plays), loops as drawn.
+    // the figure belongs to (kActionSpeed, brisker in a drop that resolves two), loops as drawn.
     static void Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone = false,
                      bool clearTrack = false);
     // Number of blows (events) of an animation of the figure's data; 0 without one.

@@ -46,7 +46,7 @@ public:
     bool attackBack = false;
     WeaponType weaponType = WeaponType::None;
     int weaponIndex = 0;
-    // The pace of its one-shot animations: the fight's, or a follow-up's (Floor::HandleFollowUp).
+    // The pace of its one-shot animations: that of the resolution it is met in (Player::SetPace).
     float actionSpeed = BattleFx::kActionSpeed;
 
     // Called on the template: a copy under parent showing data.
