@@ -5,6 +5,8 @@
 #include "game/battle/BattleAssets.h"
 #include "game/battle/Boss.h"
 #include "game/battle/GameplayController.h"
+#include "game/battle/ObjectGame.h"
+#include "game/battle/Player.h"
 #include "game/foundation/SmartPool.h"
 #include "game/foundation/SpawnTemplatePreloader.h"
 #include "game/foundation/Tools.h"
@@ -24,8 +26,15 @@ void BattleFx::Anim(engine::Figure* figure, const std::string& anim, bool loop, 
     // The fight's one-shot moves (blows, hits, deaths, pick-ups) play brisk, so that a drop
     // comes back to the player in about a second; loops (idle, the drag) keep their calm pace,
     // and so does the giant boss, whose duel and flight are timed against his moves.
-    const bool drawnPace = loop || figure->gameObject()->GetComponentInParent<Boss>();
-    figure->timeScale = drawnPace ? 1.0f : kActionSpeed;
+    engine::GameObject* go = figure->gameObject();
+    float speed = kActionSpeed;
+    if (loop || go->GetComponentInParent<Boss>())
+        speed = 1.0f;
+    else if (const Player* hero = go->GetComponentInParent<Player>())
+        speed = hero->actionSpeed;
+    else if (const ObjectGame* occupant = go->GetComponentInParent<ObjectGame>())
+        speed = occupant->actionSpeed;
+    figure->timeScale = speed;
     Corvane::Tools::Tools::SetAnim(figure, anim, loop, resetBone, clearTrack);
 }
 

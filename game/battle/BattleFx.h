@@ -19,8 +19,14 @@ public:
     static void SetText(BattleLabel* label, const std::string& text);
     static std::string GetText(const BattleLabel* label);
     // How much faster than drawn the fight's one-shot animations play.
-    static constexpr float kActionSpeed = 2.0f;
-    // Tools::SetAnim, tolerant of a missing figure; one-shots at kActionSpeed, loops as drawn.
+    static constexpr float kActionSpeed = 2.2f;
+    // One drop may resolve two occupants, the second (the last occupant of a tower) right after
+    // the first without a drop: the player waits for both, so the first plays at kChainSpeed and
+    // the follow-up at kFollowUpSpeed.
+    static constexpr float kChainSpeed = 3.0f;
+    static constexpr float kFollowUpSpeed = 4.0f;
+    // Tools::SetAnim, tolerant of a missing figure; one-shots at the pace of the hero or occupant
+    // the figure belongs to (kActionSpeed, brisker in a drop that resolves two), loops as drawn.
     static void Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone = false,
                      bool clearTrack = false);
     // Number of blows (events) of an animation of the figure's data; 0 without one.

@@ -201,7 +201,12 @@ void Floor::PlayerLeaveRoom(bool checkDestroy) {
     }
 }
 
-void Floor::HandleObjects() {
+bool Floor::FollowUpComes() const {
+    const Tower* t = tower.Get();
+    return t && t->FloorCount() == 1 && checkingIndex + 1 == ParsedCount() - 1;
+}
+
+void Floor::Resolve(bool followUp) {
     if (isBaseFloor || indexObject == -1 || objects.empty()) return;
     GameplayController* gc = GC();
     if (!gc) return;
@@ -234,6 +239,11 @@ void Floor::HandleObjects() {
     GameTrace::Resolve(static_cast<int32_t>(obj->data.type), obj->data.qty);
     const int32_t q = obj->data.qty;
     const int32_t h = hero->HP();
+    // Two resolutions of one drop play brisker, the second the more. A death keeps the fight's
+    // pace: it is the end the player must see.
+    const bool dies = CombatRules::Resolve(h, obj->data.type, q).heroDies;
+    hero->SetPace(followUp && !dies, !dies && FollowUpComes());
+    obj->actionSpeed = hero->actionSpeed;
     auto removeFromList = [this, objH] {
         lastObject = objH;
         auto it = std::find_if(objects.begin(), objects.end(), [&](auto& x) { return x == objH; });
@@ -336,7 +346,7 @@ void Floor::CheckWin() {
     // The last occupant of a tower's only floor meets the hero without a drop. One resolution at a
     // time, and never under a hero the player holds: it then waits (GameplayController::Update).
     if (checkingIndex == n - 1 && t && t->FloorCount() == 1) {
-        if (gc->MayResolveNow()) HandleObjects();
+        if (gc->MayResolveNow()) HandleFollowUp();
         else gc->ResolveLater(this);
     }
     if (checkingIndex < n) return;
@@ -495,8 +505,17 @@ void Floor::LayoutLabels() {
         if (GameObject* s = spot.Get())
             for (auto& child : s->children())
                 if (auto* o = child->GetComponent<ObjectGame>()) {
-                    if (BattleLabel* l = o->txtQty.Get()) l->marked = o == next;
-                    add(o->txtQty.Get());
+                    BattleLabel* number = o->txtQty.Get();
+                    const bool numbered = number && !number->text.empty();
+                    if (number) number->marked = o == next;
+                    // An occupant without a number shows the marker alone, and the room keeps it
+                    // clear of the numbers like one of them.
+                    if (BattleLabel* mark = o->nextMark.Get()) {
+                        BattleFx::SetText(mark, o == next && !numbered ? ObjectGame::kNextMarkText : "");
+                        mark->marked = true;
+                        add(mark);
+                    }
+                    add(number);
                 }
     if (Player* hero = player.Get(); hero && !hero->isDragging && hero->gameObject()->IsChildOf(me))
         add(hero->txtHp.Get());
@@ -534,6 +553,7 @@ void Floor::LayoutLabels() {
     // The label keeps its own position and is moved by its lift and lane, so a number whose
     // occupant moves goes with it until the next search.
     constexpr float kSlack = 0.02f;
+    numberBoxes_.clear();
     for (int i = 0; i < n && i < static_cast<int>(labelPlaced_.size()); ++i) {
         const LabelLayout::Item& it = items[i];
         const LabelLayout::Placed& p = labelPlaced_[static_cast<size_t>(i)];
@@ -543,6 +563,7 @@ void Floor::LayoutLabels() {
         l->fitSize = p.em / std::fabs(found[i].uy);
         l->fitLeft = (p.x - half - it.anchorX) / found[i].ux;
         l->fitRight = (p.x + half - it.anchorX) / found[i].ux;
+        numberBoxes_.push_back({p.x - half, p.y - p.em / 2, 2 * half, p.em});
     }
 }
 

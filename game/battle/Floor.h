@@ -84,8 +84,11 @@ public:
     void LateUpdate() override { LayoutLabels(); }
     void RemapReferences(const engine::CloneMap& map) override;
 
-    // The combat rule: the next occupant meets the hero.
-    void HandleObjects();
+    // The combat rule: the next occupant meets the hero (the one a drop here asks for).
+    void HandleObjects() { Resolve(false); }
+    // The same for the last occupant of a tower's only floor, which meets the hero right after
+    // the one before without a drop: acted out at the follow-up's pace (Player::SetPace).
+    void HandleFollowUp() { Resolve(true); }
 
     // Gives every number on the floor (its occupants', the hero's while he stands here) a place
     // of its own inside the room, over its own figure and clear of the others and of the walls,
@@ -96,6 +99,8 @@ public:
     ObjectGame* NextOccupant() const;
     // Spreads the occupant spots across the room for a floor of `count` occupants.
     void ArrangeSpots(int count);
+    // The boxes of the numbers in the room as last arranged, in the floor's own units.
+    const std::vector<engine::Rect>& NumberBoxes() const { return numberBoxes_; }
 
 private:
     static constexpr int kMaxRoomLabels = 6;
@@ -109,10 +114,15 @@ private:
     std::vector<LabelKey> labelKeys_;
     std::vector<LabelLayout::Placed> labelPlaced_;
     float labelRoomPx_ = 0;
+    std::vector<engine::Rect> numberBoxes_;
     // A number's width over its height, drawn emPx pixels high.
     static float WidthPerEm(const BattleLabel& label, float emPx);
 
     void Clear();
+    void Resolve(bool followUp);
+    // True when the completion report of the resolution now starting resolves one more occupant
+    // at once (CheckWin).
+    bool FollowUpComes() const;
     ObjectGame* SpawnObject(const ObjectData& entry, int spot, bool isAds, bool crowded);
     void ApplyWeapon(engine::Handle<ObjectGame> obj);
     void SkipWeapon(engine::Handle<ObjectGame> obj);

@@ -88,9 +88,12 @@ bool GameplayController::SetGate(bool& gate, bool open, const char* name, const 
 
 void GameplayController::OpenDrag(const char* reason) {
     SetGate(canDragPlayer_, true, "drag", reason);
-    // Whenever he may be picked up he must be there to be touched.
-    if (Player* hero = player.Get(); hero && !hero->isDragging)
+    // Whenever he may be picked up he must be there to be touched, and moves at his own pace
+    // again (a follow-up's brisk pace ends with it).
+    if (Player* hero = player.Get(); hero && !hero->isDragging) {
         if (auto* c = hero->col.Get()) c->SetEnabled(true);
+        hero->SetPace(false, false);
+    }
 }
 
 void GameplayController::CloseDrag(const char* reason) { SetGate(canDragPlayer_, false, "drag", reason); }
@@ -136,7 +139,7 @@ void GameplayController::ResolvePending() {
     // Only if it still stands as it was: the hero on it and an occupant left to meet (a drop in
     // the meantime may have resolved it already).
     Tower* t = f->tower.Get();
-    if (f->player.Get() == player.Get() && f->indexObject >= 0 && t && t->FloorCount() == 1) f->HandleObjects();
+    if (f->player.Get() == player.Get() && f->indexObject >= 0 && t && t->FloorCount() == 1) f->HandleFollowUp();
 }
 
 std::function<void()> GameplayController::BoundToLevel(std::function<void()> action) {
@@ -614,17 +617,90 @@ void GameplayController::HideTut() {
     if (auto* hud = LevelHud::Find()) hud->ShowIntroHint(false);
 }
 
+std::vector<Vec2> GameplayController::HandPath(const Floor* from, const Floor* to) const {
+    // Places low in a room, among the figures, nearest the middle first.
+    static constexpr Vec2 kPlaces[] = {{0, -0.75f},    {0.3f, -0.75f}, {-0.3f, -0.75f}, {0.6f, -0.75f},
+                                       {-0.6f, -0.75f}, {0.9f, -0.75f}, {-0.9f, -0.75f}, {1.2f, -0.75f},
+                                       {-1.2f, -0.75f}, {1.5f, -0.75f}, {-1.5f, -0.75f}, {0, -1.0f},
+                                       {0.6f, -1.0f},   {-0.6f, -1.0f}, {1.2f, -1.0f},   {-1.2f, -1.0f}};
+    // Beside the tower, outside its walls, where no number stands.
+    constexpr float kOutside = BattleTemplates::kFloorWidth / 2 + 0.5f;
+    const float scale = kHandScale * gameObject()->lossyScale().x;
+    const float margin = 0.1f * gameObject()->lossyScale().x;
+    // The numbers of both rooms, in the world.
+    std::vector<engine::Rect> numbers;
+    for (const Floor* f : {from, to})
+        for (const engine::Rect& n : f->NumberBoxes()) {
+            const Vec2 a = f->gameObject()->TransformPoint({n.x, n.y});
+            const Vec2 b = f->gameObject()->TransformPoint({n.x + n.w, n.y + n.h});
+            numbers.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+        }
+    auto clear = [&](const std::vector<Vec2>& path) {
+        constexpr int kSteps = 24;
+        for (size_t k = 0; k + 1 < path.size(); ++k)
+            for (int i = 0; i <= kSteps; ++i) {
+                const Vec2 p = path[k] + (path[k + 1] - path[k]) * (static_cast<float>(i) / kSteps);
+                const engine::Rect hand{p.x + scale * kHandBox.x - margin, p.y + scale * kHandBox.y - margin,
+                                        scale * kHandBox.w + 2 * margin, scale * kHandBox.h + 2 * margin};
+                for (const engine::Rect& n : numbers)
+                    if (hand.x < n.x + n.w && n.x < hand.x + hand.w && hand.y < n.y + n.h && n.y < hand.y + hand.h)
+                        return false;
+            }
+        return true;
+    };
+    auto at = [](const Floor* f, Vec2 local) { return f->gameObject()->TransformPoint(local); };
+    // Straight from room to room, the same place in both first (straight across or straight
+    // up); else out of the first room's side, along the tower's outside and into the second.
+    for (Vec2 p : kPlaces)
+        if (std::vector<Vec2> path{at(from, p), at(to, p)}; clear(path)) return path;
+    for (Vec2 p : kPlaces)
+        for (Vec2 q : kPlaces)
+            if (std::vector<Vec2> path{at(from, p), at(to, q)}; clear(path)) return path;
+    for (float side : {1.0f, -1.0f})
+        for (Vec2 p : kPlaces)
+            for (Vec2 q : kPlaces)
+                if (std::vector<Vec2> path{at(from, p), at(from, {side * kOutside, p.y}), at(to, {side * kOutside, q.y}),
+                                           at(to, q)};
+                    clear(path))
+                    return path;
+    return {at(from, kPlaces[0]), at(to, kPlaces[0])};
+}
+
+void GameplayController::MoveHandAlong(std::vector<Vec2> path, size_t leg, float seconds, std::function<void()> done) {
+    GameObject* hand = handTut.Get() ? handTut->gameObject() : nullptr;
+    if (!hand || leg + 1 >= path.size()) {
+        if (done) done();
+        return;
+    }
+    float total = 0;
+    for (size_t k = 0; k + 1 < path.size(); ++k) total += (path[k + 1] - path[k]).Length();
+    const float share = total > 0 ? (path[leg + 1] - path[leg]).Length() / total : 1;
+    Handle<GameplayController> self(this);
+    const Vec2 next = path[leg + 1];
+    tweenHandTut = engine::Tweens::Move(hand, next, seconds * share)
+                       .OnComplete([self, path = std::move(path), leg, seconds, done = std::move(done)]() mutable {
+                           if (auto* g = self.Get()) g->MoveHandAlong(std::move(path), leg + 1, seconds, std::move(done));
+                       });
+}
+
+void GameplayController::PlaceHand(GameObject* hand, Vec2 at) {
+    hand->SetActive(true);
+    // The level's own size (FitToView), so that the hand keeps its place among the numbers.
+    hand->SetLocalScale(kHandScale * gameObject()->lossyScale().x);
+    hand->SetPosition(at);
+    hand->localZ = -1;
+}
+
 void GameplayController::ShowTut1() {
     HideTut();
     auto* h = handTut.Get();
     if (!h || towers.size() < 2 || towers[0]->FloorCount() < 1 || towers[1]->FloorCount() < 1) return;
     GameObject* hand = h->gameObject();
-    hand->SetActive(true);
-    hand->SetPosition(towers[0]->floors[0]->gameObject()->position());
-    hand->localZ = -1;
+    std::vector<Vec2> path = HandPath(towers[0]->floors[0].Get(), towers[1]->floors[0].Get());
+    PlaceHand(hand, path.front());
     if (auto* hud = LevelHud::Find()) hud->ShowIntroHint(true);
     Handle<GameplayController> self(this);
-    tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[0]->gameObject()->position(), 1).OnComplete([self] {
+    MoveHandAlong(std::move(path), 0, 1, [self] {
         if (auto* g = self.Get()) g->ShowTut1();
     });
 }
@@ -634,15 +710,15 @@ void GameplayController::ShowTut2() {
     auto* h = handTut.Get();
     if (!h || towers.size() < 2 || towers[1]->FloorCount() < 1) return;
     GameObject* hand = h->gameObject();
-    hand->SetActive(true);
-    hand->SetPosition(towers[1]->floors[0]->gameObject()->position());
-    hand->localZ = -1;
     if (towers[1]->FloorCount() < 2) {
+        PlaceHand(hand, towers[1]->floors[0]->gameObject()->position());
         HideTut();
         return;
     }
+    std::vector<Vec2> path = HandPath(towers[1]->floors[0].Get(), towers[1]->floors[1].Get());
+    PlaceHand(hand, path.front());
     Handle<GameplayController> self(this);
-    tweenHandTut = engine::Tweens::Move(hand, towers[1]->floors[1]->gameObject()->position(), 1).OnComplete([self] {
+    MoveHandAlong(std::move(path), 0, 1, [self] {
         if (auto* g = self.Get()) g->ShowTut2();
     });
 }

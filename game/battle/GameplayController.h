@@ -153,6 +153,13 @@ public:
     // stay left of the HUD's button column. `floors`: the most floors a tower of it will hold.
     void FitToView(int floors);
 
+    // The hint hand points low in a room, among the figures, where its drawing (the ring about
+    // the point, the hand below and right of it: kHandBox in its own units about the point)
+    // covers none of the room's numbers all along its move (HandPath); it is drawn kHandScale of
+    // the level's size.
+    static constexpr engine::Rect kHandBox{-0.6f, -1.3f, 1.5f, 1.9f};
+    static constexpr float kHandScale = 1.0f;
+
     void Update() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -161,6 +168,13 @@ private:
     engine::Routine ShakeRoutine(float repeat, float offset, float time);
     engine::Routine WinWhenSeen();
     void RunFlyOver();
+    // The hint hand's move between two floors: from low in one room to low in the other,
+    // straight or round the tower's side, such that all along it the hand covers none of their
+    // numbers (when some such move is found among a few places; else straight, middle to middle).
+    std::vector<engine::Vec2> HandPath(const Floor* from, const Floor* to) const;
+    // Moves the hand along the path in `seconds` in all, then calls `done`.
+    void MoveHandAlong(std::vector<engine::Vec2> path, size_t leg, float seconds, std::function<void()> done);
+    void PlaceHand(engine::GameObject* hand, engine::Vec2 at);
     void OnFlyOverDone();
     // Record position in the level list for a level number: past the end the list replays
     // from position 1 in a loop.

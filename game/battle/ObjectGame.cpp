@@ -54,6 +54,10 @@ ObjectGame* ObjectGame::Init(const ObjectData& d, GameObject* parent, bool ads) 
         label->gameObject()->SetLocalPosition({0, 2.846f});
         label->gameObject()->localZ = -0.1f;
     }
+    if (auto* mark = obj->nextMark.Get()) {
+        BattleFx::SetText(mark, "");
+        mark->ClearLane();
+    }
     if (auto* f = obj->ske.Get()) f->gameObject()->SetActive(true);
     if (auto* s = obj->sr.Get()) s->gameObject()->SetActive(false);
     obj->died = false;
@@ -109,6 +113,7 @@ void ObjectGame::OnSpawn() {
     attackBack = false;
     weaponType = WeaponType::None;
     weaponIndex = 0;
+    actionSpeed = BattleFx::kActionSpeed;
     floor.Reset();
     gameObject()->SetLocalScale(1.0f);
     gameObject()->SetLocalRotation(0);
@@ -252,6 +257,7 @@ void ObjectGame::RemapReferences(const engine::CloneMap& map) {
     map.Remap(sr);
     map.Remap(ske);
     map.Remap(txtQty);
+    map.Remap(nextMark);
     map.Remap(adsIcon);
     map.Remap(floor);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/BattleFx.h"
 #include "game/battle/templates/BattleLabel.h"
 #include "game/battle/templates/BattleShape.h"
 #include "game/data/LevelObjectType.h"
@@ -31,6 +32,11 @@ public:
     engine::Handle<BattleShape> sr;
     engine::Handle<engine::Figure> ske;
     engine::Handle<BattleLabel> txtQty;
+    // Over an occupant without a number (a key, a chest, a captive) when the next drop on its
+    // floor meets it: the gold pulsing marker a number gets then, standing where a number would
+    // (its floor shows and hides it, Floor::LayoutLabels).
+    engine::Handle<BattleLabel> nextMark;
+    static constexpr const char* kNextMarkText = "\xE2\x96\xBC";  // a downward triangle
     bool isBoss = false;
     engine::Handle<engine::GameObject> adsIcon;
     ObjectData data;
@@ -40,6 +46,8 @@ public:
     bool attackBack = false;
     WeaponType weaponType = WeaponType::None;
     int weaponIndex = 0;
+    // The pace of its one-shot animations: that of the resolution it is met in (Player::SetPace).
+    float actionSpeed = BattleFx::kActionSpeed;
 
     // Called on the template: a copy under parent showing data.
     ObjectGame* Init(const ObjectData& data, engine::GameObject* parent, bool isAds);

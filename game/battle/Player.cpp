@@ -65,6 +65,7 @@ void Player::OnSpawn() {
     attackingBoss = false;
     dying_ = false;
     bossBlowPending_ = false;
+    SetPace(false, false);
     currentFloor.Reset();
     tempFloor.Reset();
     gameObject()->SetLocalScale(1.0f);
@@ -203,6 +204,11 @@ void Player::PlayScaleUp() {
 }
 
 // --- what the floors ask of the hero
+
+void Player::SetPace(bool followUp, bool followed) {
+    actionSpeed = followUp ? BattleFx::kFollowUpSpeed : followed ? BattleFx::kChainSpeed : BattleFx::kActionSpeed;
+    hpCountSeconds = followUp || followed ? kChainHpCountSeconds : kHpCountSeconds;
+}
 
 void Player::AttackEnemy(ObjectGame* obj, bool back) {
     enemyToAttack = obj;
@@ -389,7 +395,7 @@ engine::Routine Player::ChangeHPRoutine(bool report) {
     if (dt <= 0) dt = engine::Time::unscaledDeltaTime();
     if (dt <= 0) dt = 1.0f / 60;
     const double step = static_cast<double>(dt) *
-                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / kHpCountSeconds;
+                        std::fabs(static_cast<double>(target) - static_cast<double>(from)) / hpCountSeconds;
     if (step > 0) {
         while (increase ? value < target : value > target) {
             value = increase ? std::min<double>(value + step, target) : std::max<double>(value - step, target);

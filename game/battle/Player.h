@@ -7,6 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/BattleFx.h"
 #include "game/battle/templates/BattleLabel.h"
 #include "game/data/WeaponType.h"
 #include "game/foundation/ISpawnable.h"
@@ -28,8 +29,10 @@ class Player : public engine::ComponentOf<Player>, public engine::IPointerHandle
 public:
     // World units between the finger and the dragged hero's feet (he is drawn above it).
     static constexpr float kDragLift = 0.35f;
-    // Seconds the HP label takes to count to a new value.
+    // Seconds the HP label takes to count to a new value; the count between two resolutions of
+    // one drop (the first's and the follow-up's) is shorter, being a pause before more to come.
     static constexpr double kHpCountSeconds = 0.2;
+    static constexpr double kChainHpCountSeconds = 0.1;
     static constexpr int kUnlimitedHp = 2147483647;
 
     engine::Handle<engine::Figure> skeleton;
@@ -48,6 +51,9 @@ public:
     engine::Handle<Floor> currentFloor;
     engine::Handle<Floor> tempFloor;
     bool attackingBoss = false;
+    // The pace of the resolution in hand (SetPace): of his one-shot animations and of the count.
+    float actionSpeed = BattleFx::kActionSpeed;
+    double hpCountSeconds = kHpCountSeconds;
 
     int HP() const { return hp; }
     // True once the HP label shows the hero's HP (no count running towards it).
@@ -76,6 +82,11 @@ public:
     void PlayChangeHPEffect(bool report = true);
     void PlayScaleUp();
     void SetDragging(bool drag) { isDragging = drag; }
+    // The pace of the resolution that starts: a follow-up (resolved without a drop, right after
+    // the one before) plays at BattleFx::kFollowUpSpeed, a resolution with a follow-up to come at
+    // BattleFx::kChainSpeed, and both count in kChainHpCountSeconds. SetPace(false, false) is
+    // the fight's own pace.
+    void SetPace(bool followUp, bool followed);
     // Ends a drag without a drop: back on his floor, touchable, out of the dragging pose.
     void CancelDrag();
     // True from the moment he starts dying until he is revived or spawned again.

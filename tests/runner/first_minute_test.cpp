@@ -2,12 +2,15 @@
 // fresh data folder, the splash, the introduction and level 1, every drag fed as pointer input
 // by the autoplay bot, the simulated ad network filling the bottom banner. At every frame of
 // play nothing the player must see (the hero, the floors of the two towers in play, their
-// numbers, the hint hand) lies under the banner or under the HUD.
+// numbers, the hint hand) lies under the banner or under the HUD, and the hint hand covers no
+// number (the hero's, the ones it points at).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/figure/Figure.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -112,11 +116,54 @@ protected:
                     if (ObjectGame* og = o.Get()) label(name + "'s number", og->txtQty.Get());
             }
         }
-        if (engine::Figure* hand = gc.handTut.Get(); hand && hand->gameObject()->activeInHierarchy()) {
-            // The hand's drawing: its ring about the point, the hand below and right of it.
-            const engine::Vec2 p = hand->gameObject()->position();
-            const float s = hand->gameObject()->lossyScale().x;
-            world("the hint hand", Rect{p.x - 0.6f * s, p.y - 1.2f * s, 1.6f * s, 1.8f * s});
+        if (auto hand = HandOnScreen(gc)) out.push_back({"the hint hand", *hand});
+        return out;
+    }
+
+    // What the hint hand draws this frame (its ring and its hand as they stand in their
+    // animation), on the screen; nothing while it is hidden.
+    static std::optional<Rect> HandOnScreen(GameplayController& gc) {
+        engine::Figure* hand = gc.handTut.Get();
+        engine::Camera* cam = engine::Camera::main();
+        if (!hand || !cam || !hand->gameObject()->activeInHierarchy()) return std::nullopt;
+        headless::RecordingRenderer probe;
+        engine::RenderContext ctx{probe, cam->WorldToScreenMatrix(engine::Screen::size())};
+        probe.BeginFrame({});
+        hand->Draw(ctx);
+        probe.EndFrame();
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const auto& p : probe.primitives()) {
+            if (p.color.a < 0.05f) continue;  // the ring faded out
+            x0 = std::min(x0, p.bounds.x);
+            y0 = std::min(y0, p.bounds.y);
+            x1 = std::max(x1, p.bounds.x + p.bounds.w);
+            y1 = std::max(y1, p.bounds.y + p.bounds.h);
+        }
+        if (!(x1 > x0 && y1 > y0)) return std::nullopt;
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Every number of the towers in play as drawn this frame (and the marker of an occupant
+    // without one), the hero's among them.
+    static std::vector<Thing> Numbers(GameplayController& gc) {
+        std::vector<Thing> out;
+        auto label = [&](const std::string& what, const BattleLabel* l) {
+            if (l && l->gameObject()->activeInHierarchy() && !l->text.empty() && l->lastDrawn.w > 0)
+                out.push_back({what + " \"" + l->text + "\"", l->lastDrawn});
+        };
+        if (Player* hero = gc.player.Get(); hero && hero->gameObject()->activeInHierarchy())
+            label("the hero's HP", hero->txtHp.Get());
+        for (int k = gc.currentTowerIndex; k <= gc.currentTowerIndex + 1; ++k) {
+            if (k < 0 || k >= static_cast<int>(gc.towers.size())) continue;
+            Tower* t = gc.towers[static_cast<size_t>(k)].Get();
+            for (int i = 0; t && i < t->FloorCount(); ++i)
+                if (Floor* f = t->floors[static_cast<size_t>(i)].Get())
+                    for (auto& o : f->objects)
+                        if (ObjectGame* og = o.Get()) {
+                            const std::string name = "tower " + std::to_string(k) + " floor " + std::to_string(i);
+                            label(name + "'s number", og->txtQty.Get());
+                            label(name + "'s marker", og->nextMark.Get());
+                        }
         }
         return out;
     }
@@ -145,7 +192,7 @@ protected:
 
 TEST_F(FirstMinute, NothingInPlayLiesUnderTheBannerOrTheHud) {
     runner::AutoplayBot bot{runner::RunnerOptions{}};
-    int framesChecked = 0, failures = 0;
+    int framesChecked = 0, failures = 0, handFrames = 0, handFailures = 0;
     bool bannerSeen = false, handSeen = false;
     const int limit = 60 * 60 * 5;
     for (int frame = 0; frame < limit; ++frame) {
@@ -173,11 +220,19 @@ TEST_F(FirstMinute, NothingInPlayLiesUnderTheBannerOrTheHud) {
                     ADD_FAILURE() << "level " << gc.level << ", frame " << frame << ": " << t.what << " " << Str(t.rect)
                                   << " lies under " << c.what << " " << Str(c.rect);
         }
+        if (auto hand = HandOnScreen(gc)) {
+            ++handFrames;
+            for (const Thing& n : Numbers(gc))
+                if (Overlap(*hand, n.rect) && handFailures++ < 10)
+                    ADD_FAILURE() << "level " << gc.level << ", frame " << frame << ": the hint hand " << Str(*hand)
+                                  << " covers " << n.what << " " << Str(n.rect);
+        }
     }
     EXPECT_GE(DataController::Instance()->Level(), 2) << "the introduction and level 1 were not both played";
     EXPECT_GT(framesChecked, 600) << "too few frames of play to judge";
     EXPECT_TRUE(bannerSeen) << "the banner never showed, so nothing was checked against it";
     EXPECT_TRUE(handSeen) << "the hint hand never showed";
+    EXPECT_GT(handFrames, 120) << "the hint hand was seen too briefly to judge";
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ std::shared_ptr<BattleTemplates> BattleTemplates::Build() {
         occ->ske = AddFigure(fig, "enemy_goblin", 10);
         GameObject* label = Child(occRoot.get(), "Qty", {0, kOccupantLabelY}, -0.1f);
         occ->txtQty = Label(label, 1.0f, 30);
+        GameObject* mark = Child(occRoot.get(), "NextMark", {0, kOccupantLabelY}, -0.1f);
+        occ->nextMark = Label(mark, 1.0f, 30);
         GameObject* sprite = Child(occRoot.get(), "Sprite");
         occ->sr = Shape(sprite, {1, 1}, Color::Hex(0xffffff), 9);
         GameObject* ads = Child(occRoot.get(), "AdsIcon", {0.9f, 2.2f}, -0.2f);

@@ -59,9 +59,16 @@ bool DrawnMarked(const headless::RecordingRenderer& r, const BattleLabel* l) {
     return false;
 }
 
+// The occupant's number, or the marker it shows when it has none, drawn in the marker's gold.
+const BattleLabel* DrawnMarkOf(const headless::RecordingRenderer& r, const ObjectGame& o) {
+    for (const BattleLabel* l : {o.txtQty.Get(), o.nextMark.Get()})
+        if (l && !l->text.empty() && DrawnMarked(r, l)) return l;
+    return nullptr;
+}
+
 // On every crowded floor of the first enemy tower, played drop by drop: before each drop
-// exactly one number is marked, and the drop meets that occupant; while the floor still holds
-// more, one of theirs is marked again.
+// exactly one occupant is marked (its number, or the marker of one without a number), and the
+// drop meets that occupant; while the floor still holds more, one of them is marked again.
 TEST_F(LayoutFixture, TheOccupantTheNextDropMeetsIsMarked) {
     int met = 0, again = 0;
     for (const Case& c : AllLevels()) {
@@ -84,16 +91,13 @@ TEST_F(LayoutFixture, TheOccupantTheNextDropMeetsIsMarked) {
             for (auto& oh : crowded->objects)
                 if (ObjectGame* o = oh.Get()) {
                     before.emplace_back(o);
-                    if (o->txtQty && !o->txtQty->text.empty() && DrawnMarked(*renderer, o->txtQty.Get())) {
+                    if (DrawnMarkOf(*renderer, *o)) {
                         marked = o;
                         ++markedCount;
                     }
                 }
             if (before.empty()) break;
-            // A key, a chest or a captive has no number to mark.
-            ObjectGame* nearest = crowded->objects.back().Get();
-            const bool numbered = nearest && nearest->txtQty && !nearest->txtQty->text.empty();
-            EXPECT_EQ(markedCount, numbered ? 1 : 0) << before.size() << " occupants left";
+            EXPECT_EQ(markedCount, 1) << before.size() << " occupants left";
             if (drop > 0 && markedCount == 1) ++again;
             if (markedCount != 1) break;
             // A drop the hero would lose ends the level with the losing panel over it: the
@@ -129,6 +133,61 @@ TEST_F(LayoutFixture, TheOccupantTheNextDropMeetsIsMarked) {
     }
     EXPECT_GT(met, 20) << "too few drops were played";
     EXPECT_GT(again, 10) << "too few floors were seen after their first drop";
+}
+
+// A floor of a monster, a key and a chest, played drop by drop, beside a floor that starts with
+// a captive and a floor of one monster: after each drop the occupant the next drop meets is the
+// one marked, the number of a monster or the marker over a key, a chest or a captive, and no
+// other; a floor with nothing left to meet, or with one occupant only, shows no marker.
+TEST_F(LayoutFixture, OccupantsWithoutANumberAreMarkedWhenTheyComeNext) {
+    LevelDocument doc = LevelDocument::Parse(
+        R"([{"level":1,"target":1,"details":{"base":10,"baseitem":"","lock":"","hiddenitem":{"item":"0_0",)"
+        R"("monsterRequire":0},"tower":[["1_3,7_1,62_5","61_1,1_1","1_2"],["1_1000"]]}}])");
+    ASSERT_TRUE(doc.readable);
+    utils->levelData.resize(1);
+    for (auto& l : doc.levels) utils->levelData.push_back(l);
+    ASSERT_TRUE(Open(PlayMode::Normal, 1));
+    Tower* tower = gc->towers.at(1).Get();
+    ASSERT_EQ(tower->FloorCount(), 3);
+    engine::Handle<Floor> played = tower->floors[0].Get();
+    // Kind of the one marked occupant of a floor (0 for none), -1 when more than one is.
+    auto markedOn = [&](Floor* f) {
+        int kind = 0;
+        for (auto& oh : f->objects)
+            if (ObjectGame* o = oh.Get(); o && DrawnMarkOf(*renderer, *o)) kind = kind ? -1 : static_cast<int>(o->data.type);
+        return kind;
+    };
+    struct Stage {
+        const char* after;
+        int played, captive, lone;  // the kind marked on each floor
+    };
+    const Stage stages[] = {
+        {"the level opened", 1, 61, 0},
+        {"the monster", 7, 61, 0},
+        {"the key", 62, 61, 0},
+        {"the chest", 0, 61, 0},
+    };
+    for (size_t i = 0; i < std::size(stages); ++i) {
+        const Stage& st = stages[i];
+        SCOPED_TRACE(std::string("after ") + st.after);
+        if (i > 0) {
+            DropOn(played.Get());
+            for (int k = 0; k < 60 * 10 && !gc->CanDragPlayer(); ++k) Step();
+            ASSERT_TRUE(gc->CanDragPlayer() && gc->LevelRunning());
+            Step(2);
+        }
+        ASSERT_TRUE(played);
+        EXPECT_EQ(markedOn(played.Get()), st.played);
+        EXPECT_EQ(markedOn(tower->floors[1].Get()), st.captive);
+        EXPECT_EQ(markedOn(tower->floors[2].Get()), st.lone);
+        // The marker stands clear of the numbers in its room.
+        CheckFloorNumbers(played.Get());
+    }
+    EXPECT_EQ(gc->player->HP(), 13);
+    // Over once the level is no longer played.
+    gc->Clear(true);
+    Step(2);
+    for (const auto& t : renderer->texts()) EXPECT_NE(t.text, ObjectGame::kNextMarkText) << "a marker is drawn after the level";
 }
 
 // What the player sees when the level hands him the hero, with and without a banner at the

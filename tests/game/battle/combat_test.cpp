@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Trace.h"
+#include "engine/figure/Figure.h"
 
 namespace {
 
@@ -172,6 +173,81 @@ TEST_F(CombatTest, AnyHpAtOrBelowZeroEndsInTheLossWhateverSetIt) {
         EXPECT_FALSE(gc->checkingWin) << "it ended as a loss";
         EXPECT_EQ(lowest, c.hpSeen);
         engine::Trace::RemoveSink(sink);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The last occupant of a tower's only floor meets the hero right after the one before, without
+// a drop: it starts only once the first one's count shows its HP; both are acted out brisker
+// (every one-shot move of the hero and of the occupant), the second the more, unless it kills
+// him; the next drop's fight is back at the fight's own pace.
+TEST_F(CombatTest, AFollowUpWithoutADropComesAfterTheFirstCountAndPlaysBrisker) {
+    struct Case {
+        const char* what;
+        const char* floor;
+        bool heroSurvives;
+    };
+    const Case cases[] = {
+        {"a weaker second monster", "1_2,1_3", true},
+        {"a second monster that wins", "1_2,1_50", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build("[" + Level(1, 10, std::string("[[\"") + c.floor + "\"],[\"1_1\"],[\"1_1000\"]]") + "]", 1);
+        Play(1);
+        int frame = 0;
+        std::vector<int> resolvedAt;
+        std::vector<std::string> labelAtResolve;
+        const int sink = engine::Trace::AddSink([&](std::string_view type, const nlohmann::json&) {
+            if (type != "resolve" || !Hero()) return;
+            resolvedAt.push_back(frame);
+            labelAtResolve.push_back(BattleFx::GetText(Hero()->txtHp.Get()));
+        });
+        // The speeds of the one-shot moves seen in the first and in the second resolution.
+        std::vector<float> speeds[2];
+        auto sample = [&](ObjectGame* monster) {
+            const size_t k = resolvedAt.size();
+            if (k == 0 || k > 2) return;
+            for (engine::Figure* f : {Hero()->skeleton.Get(), monster ? monster->ske.Get() : nullptr})
+                // The landing of the drop itself is the drag's, not the resolution's.
+                if (const engine::TrackEntry* e = f ? f->state().GetCurrent(0) : nullptr;
+                    e && !e->loop() && !e->IsComplete() && e->name() != "drop")
+                    speeds[k - 1].push_back(f->timeScale);
+        };
+        engine::Handle<ObjectGame> second = FloorAt(1, 1)->objects.at(0).Get();
+        Drop(1, 1);
+        while (frame < 60 * 20 && gc->LevelRunning() && !(resolvedAt.size() == 2 && gc->CanDragPlayer())) {
+            sample(resolvedAt.size() == 2 ? second.Get() : nullptr);
+            Step();
+            ++frame;
+        }
+        engine::Trace::RemoveSink(sink);
+        ASSERT_EQ(resolvedAt.size(), 2u) << "one drop resolves both";
+        EXPECT_EQ(labelAtResolve[1], "12") << "the second began before the first count had ended";
+        ASSERT_FALSE(speeds[0].empty());
+        ASSERT_FALSE(speeds[1].empty());
+        for (float s : speeds[0]) EXPECT_FLOAT_EQ(s, BattleFx::kChainSpeed) << "the first of two";
+        const float follow = c.heroSurvives ? BattleFx::kFollowUpSpeed : BattleFx::kActionSpeed;
+        for (float s : speeds[1]) EXPECT_FLOAT_EQ(s, follow) << "the follow-up";
+        if (!c.heroSurvives) {
+            EXPECT_TRUE(RunUntil([&] { return !gc->LevelRunning(); })) << "he dies";
+        } else {
+            EXPECT_EQ(Hero()->HP(), 15);
+            // The next drop is the fight's own pace again.
+            ASSERT_TRUE(RunUntil([&] { return gc->currentTowerIndex == 1; }));
+            std::vector<float> next;
+            Drop(2, 1);
+            for (int i = 0; i < 60 * 5 && !gc->CanDragPlayer(); ++i) {
+                if (const engine::TrackEntry* e = Hero()->skeleton->state().GetCurrent(0);
+                    e && !e->loop() && !e->IsComplete() && e->name() != "drop")
+                    next.push_back(Hero()->skeleton->timeScale);
+                Step();
+            }
+            ASSERT_FALSE(next.empty());
+            for (float s : next) EXPECT_FLOAT_EQ(s, BattleFx::kActionSpeed) << "the next drop";
+            EXPECT_EQ(Hero()->HP(), 16);
+        }
         TearDown();
         SetUp();
     }

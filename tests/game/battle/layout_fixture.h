@@ -198,8 +198,10 @@ struct LayoutFixture : ::testing::Test {
         std::vector<const BattleLabel*> labels;
         for (auto& spot : f->spawnpoints)
             for (auto& ch : spot->children())
-                if (auto* o = ch->GetComponent<ObjectGame>(); o && o->txtQty && !o->txtQty->text.empty())
-                    labels.push_back(o->txtQty.Get());
+                if (auto* o = ch->GetComponent<ObjectGame>())
+                    // The numbers, and the marker an occupant without one shows when it comes next.
+                    for (const auto* l : {o->txtQty.Get(), o->nextMark.Get()})
+                        if (l && !l->text.empty()) labels.push_back(l);
         if (Player* hero = gc->player.Get();
             hero && !hero->txtHp->text.empty() && hero->gameObject()->IsChildOf(f->gameObject()))
             labels.push_back(hero->txtHp.Get());
