@@ -90,7 +90,6 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
     }
 
     int r = pc.rgba[0], g = pc.rgba[1], b = pc.rgba[2], a = pc.rgba[3];
-    uint32_t word = Word(r, g, b);
     float fa = static_cast<float>(a);
     const Tessellator::Gradient* grad = pc.gradient != kNone ? &gradients_[pc.gradient] : nullptr;
     const int pitch = surface_->pitch;
@@ -122,7 +121,6 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
                 c[k] = Clamp255(static_cast<int>(grad->at[k] + grad->perRow[k] * (sy - grad->y) + 0.5f));
             r = c[0], g = c[1], b = c[2], a = c[3];
             if (a == 0) continue;
-            word = Word(r, g, b);
             fa = static_cast<float>(a);
         }
 
@@ -175,6 +173,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         // round on the right.
 #if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
         // The row's colour in 16-bit lanes, alpha's lane 0: Blend's arithmetic, one pixel a go.
+        const uint32_t word = Word(r, g, b);
         const __m128i src = _mm_setr_epi16(static_cast<short>(r), static_cast<short>(g), static_cast<short>(b), 0, 0, 0, 0, 0);
         const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
         auto blendAt = [&](uint8_t* p, int al) {
