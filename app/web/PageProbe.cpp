@@ -75,6 +75,7 @@ struct StartupClock {
     double released = -1;  // the gameplay scene may take over
     double menu = -1;      // the menu can be played (a returning player)
     double level = -1;     // a level can be played (a new player's introduction)
+    double lastSplashFrame = -1;  // the end of the last frame that found the splash
     bool done = false;
 };
 StartupClock& Clock() {
@@ -112,6 +113,7 @@ void PageProbe::Observe(engine::Engine& engine, double nowMs) {
     };
     if (SplashController* splash = engine.scenes().FindObjectOfType<SplashController>()) {
         mark(c.splash);
+        c.lastSplashFrame = nowMs;
         if (ServicesController::HasInstance() && ServicesController::Instance()->keysGenerated) {
             mark(c.keys);
             mark(c.adWaitFrom);
@@ -129,10 +131,11 @@ void PageProbe::Observe(engine::Engine& engine, double nowMs) {
         return;
     }
     if (c.splash < 0) return;
-    // Released and gone within one frame (an interstitial closed, the gameplay scene built).
+    // Released and gone within one frame (an interstitial closed, the gameplay scene built): the
+    // wait ended as that frame began, and the building is not part of it.
     if (c.barFrom >= 0) {
-        mark(c.barTo);
-        mark(c.released);
+        if (c.barTo < 0) c.barTo = c.lastSplashFrame;
+        if (c.released < 0) c.released = c.lastSplashFrame;
     }
     engine::Input* input = engine.GetSystem<engine::Input>();
     if (!input || !UIController::HasInstance() || !GameplayController::HasInstance()) return;

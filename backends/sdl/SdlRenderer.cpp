@@ -448,7 +448,12 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, const engine::TextStyle& 
 void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::TextStyle& style) {
     if (Clipped() || utf8.empty() || style.color.a <= 0 || !text_.ready()) return;
     if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return;
-    Flush();
+    // What was batched lies under the text; a text wholly outside the clip leaves the batch be.
+    bool flushed = false;
+    auto flushOnce = [&] {
+        if (!flushed) Flush();
+        flushed = true;
+    };
     auto lines = Lines(utf8);
     const float lineH = text_.Measure("", style).y;
     const float skip = static_cast<float>(text_.LineSkip(style));
@@ -465,6 +470,10 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
         if (style.align == engine::TextAlign::Center) x -= static_cast<float>(e->w) * 0.5f;
         if (style.align == engine::TextAlign::Right) x -= static_cast<float>(e->w);
         float y = top + skip * static_cast<float>(i);
+        if (turn == 0 && OutOfView(std::round(x), std::round(y), std::round(x) + static_cast<float>(e->w),
+                                   std::round(y) + static_cast<float>(e->h)))
+            continue;
+        flushOnce();
         if (turn != 0) {
             // Turned about the anchor, which may lie between pixels so that a turning label moves
             // smoothly; the text keeps a whole-pixel offset from it, as upright text has.
