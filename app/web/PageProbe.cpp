@@ -72,9 +72,9 @@ struct StartupClock {
     double keys = -1;    // the configuration is ready (the splash waited for it: not its own wait)
     double adWaitFrom = -1, adWaitTo = -1;
     double barFrom = -1, barTo = -1;
-    double released = -1;  // the gameplay scene may take over
-    double menu = -1;      // the menu can be played (a returning player)
-    double level = -1;     // a level can be played (a new player's introduction)
+    double released = -1;         // the gameplay scene may take over
+    double menu = -1;             // the menu can be played (a returning player)
+    double level = -1;            // a level can be played (a new player's introduction)
     double lastSplashFrame = -1;  // the end of the last frame that found the splash
     bool done = false;
 };
@@ -151,9 +151,9 @@ std::string PageProbe::Read(engine::Engine& engine) {
     const engine::Rect safe = engine::Screen::safeArea();
     out["safe"] = {safe.x, safe.y, safe.w, safe.h};
     const StartupClock& c = Clock();
-    out["startup"] = {{"splash", c.splash}, {"keys", c.keys},     {"adWaitFrom", c.adWaitFrom}, {"adWaitTo", c.adWaitTo},
-                      {"barFrom", c.barFrom}, {"barTo", c.barTo}, {"released", c.released},     {"menu", c.menu},
-                      {"level", c.level}};
+    out["startup"] = {{"splash", c.splash},     {"keys", c.keys},       {"adWaitFrom", c.adWaitFrom},
+                      {"adWaitTo", c.adWaitTo}, {"barFrom", c.barFrom}, {"barTo", c.barTo},
+                      {"released", c.released}, {"menu", c.menu},       {"level", c.level}};
     engine::Input* input = engine.GetSystem<engine::Input>();
     if (!input || !UIController::HasInstance() || !GameplayController::HasInstance() || !DataController::HasInstance()) {
         out["ready"] = false;
@@ -171,8 +171,9 @@ std::string PageProbe::Read(engine::Engine& engine) {
     out["levelBuilt"] = gc->levelBuilt;
     out["playing"] = gc->level;
     out["canDrag"] = gc->CanDragPlayer();
-    out["panels"] = {{"shop", Open(ui->shopPanel)}, {"wheel", Open(ui->luckyWheelPanel)}, {"win", Open(ui->winPanel)},
-                     {"lose", Open(ui->losePanel)}, {"offer", Open(ui->baseItemPanel)}, {"skin", Open(ui->newSkinPanel)},
+    out["panels"] = {{"shop", Open(ui->shopPanel)},       {"wheel", Open(ui->luckyWheelPanel)},
+                     {"win", Open(ui->winPanel)},         {"lose", Open(ui->losePanel)},
+                     {"offer", Open(ui->baseItemPanel)},  {"skin", Open(ui->newSkinPanel)},
                      {"settings", Open(ui->settingPanel)}};
     out["music"] = dc->data.music;
     out["sound"] = dc->data.sound;
@@ -187,15 +188,21 @@ std::string PageProbe::Read(engine::Engine& engine) {
         {"shop", menu ? ButtonPoint(*input, ui->mainMenu.Get(), "BtnShop") : json(nullptr)},
         {"wheel", menu ? ButtonPoint(*input, ui->mainMenu.Get(), "BtnLuckyWheel") : json(nullptr)},
         {"settings", menu ? ButtonPoint(*input, ui->mainMenu.Get(), "BtnSetting") : json(nullptr)},
-        {"settingsClose", Open(ui->settingPanel) ? ButtonPoint(*input, ui->settingPanel->gameObject(), "Close") : json(nullptr)},
+        {"settingsClose", Open(ui->settingPanel)
+                              ? ButtonPoint(*input, ui->settingPanel->gameObject(), "Close")
+                              : json(nullptr)},
         {"musicSwitch", settingsSwitch("Music")},
         {"soundSwitch", settingsSwitch("Sound")},
         {"vibrationsSwitch", settingsSwitch("Vibrations")},
-        {"shopClose", Open(ui->shopPanel) ? ButtonPoint(*input, ui->shopPanel->gameObject(), "BtnClose") : json(nullptr)},
-        {"wheelClose",
-         Open(ui->luckyWheelPanel) ? ButtonPoint(*input, ui->luckyWheelPanel->gameObject(), "BtnClose") : json(nullptr)},
-        {"winClaim", Open(ui->winPanel) ? ButtonPoint(*input, ui->winPanel->gameObject(), "BtnClaim") : json(nullptr)},
-        {"winHome", Open(ui->winPanel) ? ButtonPoint(*input, ui->winPanel->gameObject(), "BtnHome") : json(nullptr)},
+        {"shopClose",
+         Open(ui->shopPanel) ? ButtonPoint(*input, ui->shopPanel->gameObject(), "BtnClose") : json(nullptr)},
+        {"wheelClose", Open(ui->luckyWheelPanel)
+                           ? ButtonPoint(*input, ui->luckyWheelPanel->gameObject(), "BtnClose")
+                           : json(nullptr)},
+        {"winClaim",
+         Open(ui->winPanel) ? ButtonPoint(*input, ui->winPanel->gameObject(), "BtnClaim") : json(nullptr)},
+        {"winHome",
+         Open(ui->winPanel) ? ButtonPoint(*input, ui->winPanel->gameObject(), "BtnHome") : json(nullptr)},
         {"home", ui->btnHome && ui->btnHome->gameObject()->activeInHierarchy()
                      ? Point(runner::AutoplayScreen::UiPoint(*input, ui->btnHome->gameObject()))
                      : json(nullptr)},

@@ -248,9 +248,10 @@ void SdlRenderer::EndFrame() {
     if (framesRendered_ % 32 == 0) {
         for (auto it = reaches_.begin(); it != reaches_.end();) {
             auto& seen = it->second;
-            seen.erase(std::remove_if(seen.begin(), seen.end(),
-                                      [this](const PictureReach& r) { return r.frame < framesRendered_ - 2; }),
-                       seen.end());
+            seen.erase(
+                std::remove_if(seen.begin(), seen.end(),
+                               [this](const PictureReach& r) { return r.frame < framesRendered_ - 2; }),
+                seen.end());
             it = seen.empty() ? reaches_.erase(it) : std::next(it);
         }
     }

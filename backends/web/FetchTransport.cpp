@@ -76,7 +76,8 @@ void FetchTransport::PartDone(Part* part, int status, std::string body) {
         r.documents[part->key] = std::move(body);
     } else if (status == 404) {
         // The site carries every document; one that is not there is a deployment's fault.
-        engine::Log::Warningf("configuration \"{}\": the host has no such document; its default is used", part->key);
+        engine::Log::Warningf("configuration \"{}\": the host has no such document; its default is used",
+                              part->key);
     } else {
         engine::Log::Errorf("configuration \"{}\": the page's fetch answered {}; its default is used", part->key, status);
     }

@@ -38,7 +38,7 @@ EM_JS(void, SyncDataFolder, (), {
 // The page's WebGL context keeps its drawing buffer from one frame to the next (the shell asks
 // for it before the program starts).
 EM_JS(int, CanvasKeepsFrame, (), {
-    var ctx = typeof GLctx !== 'undefined' ? GLctx : null;
+    var ctx = typeof GLctx != 'undefined' ? GLctx : null;
     var a = ctx && ctx.getContextAttributes ? ctx.getContextAttributes() : null;
     return a && a.preserveDrawingBuffer ? 1 : 0;
 });
@@ -54,7 +54,9 @@ int PageHost::Open(engine::Engine& engine, sdl::WindowOptions options) {
     options.setup = [setup = std::move(options.setup)](engine::Engine& eng, engine::Renderer& renderer) {
         if (auto* r = dynamic_cast<sdl::SdlRenderer*>(&renderer)) {
             r->outputKeepsFrame = !r->usesCanvas() && CanvasKeepsFrame() != 0;
-            if (!r->outputKeepsFrame) engine::Log::Warning("page: the canvas does not keep its picture; frames are drawn into a kept texture");
+            if (!r->outputKeepsFrame)
+                engine::Log::Warning(
+                    "page: the canvas does not keep its picture; frames are drawn into a kept texture");
         }
         if (setup) setup(eng, renderer);
     };
@@ -106,7 +108,8 @@ std::vector<float> PageHost::FrameDrawnShares() const { return InOrder(frameDraw
 float PageHost::DrawnShare() const {
     if (!window_.lastFrameDrawn()) return 0;
     auto* rs = engine_->GetSystem<engine::RenderSystem>();
-    const float screen = static_cast<float>(engine::Screen::width()) * static_cast<float>(engine::Screen::height());
+    const float screen =
+        static_cast<float>(engine::Screen::width()) * static_cast<float>(engine::Screen::height());
     if (!rs || rs->lastChangedAreas().empty() || screen <= 0) return 1;
     float area = 0;
     for (const engine::Rect& r : rs->lastChangedAreas()) area += r.w * r.h;

@@ -203,6 +203,8 @@ try {
   const said = k => logs.find(l => l.includes(`"${k}"`) && l.includes('default'));
   check(!!said('Level'), `the log says the bad Level.json fell back (${said('Level') || logs.slice(-3).join(' | ')})`);
   check(!!said('Item'), `the log says the missing Item.json fell back (${said('Item') || 'nothing'})`);
+  // The page's WebGL context kept its drawing buffer, so partial frames draw over the last one.
+  check(!logs.some(l => l.includes('does not keep its picture')), 'the canvas keeps its picture from frame to frame');
   check(errors.length === 0, `no script errors${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
 } catch (e) {
   check(false, e.stack || String(e));
