@@ -45,16 +45,6 @@ using engine::Vec2;
 
 namespace {
 
-// The first object under root whose name contains `part` and that carries a button.
-engine::Button* FindButtonLike(GameObject* root, const std::string& part) {
-    if (!root) return nullptr;
-    if (root->name.find(part) != std::string::npos)
-        if (auto* b = root->GetComponent<engine::Button>()) return b;
-    for (int i = 0; i < root->childCount(); ++i)
-        if (auto* b = FindButtonLike(root->GetChild(i), part)) return b;
-    return nullptr;
-}
-
 engine::Button* ButtonNamed(GameObject* root, const std::string& name) {
     GameObject* g = root ? root->FindInHierarchy(name) : nullptr;
     return g ? g->GetComponent<engine::Button>() : nullptr;

@@ -20,8 +20,10 @@
 #include "game/battle/Player.h"
 #include "game/battle/Tower.h"
 #include "game/profile/DataController.h"
+#include "game/scenes/SplashController.h"
 #include "game/screens/Panel.h"
 #include "game/screens/UIController.h"
+#include "game/services/ServicesController.h"
 
 namespace webapp {
 namespace {
@@ -55,6 +57,32 @@ RouteMemo& Memo() {
     return memo;
 }
 
+// The menu shows and its PLAY button can be pressed.
+bool MenuPlayable(engine::Input& input, UIController& ui, GameplayController& gc) {
+    const bool menu = ui.mainMenu && ui.mainMenu->activeInHierarchy() && !gc.LevelRunning();
+    return menu && !ButtonPoint(input, ui.mainMenu.Get(), "BtnPlay").is_null();
+}
+
+// When each stage of the start was first seen (ms on the page's clock; -1: not yet). The
+// splash waits on its own for the first interstitial to load (adWait), while its bar fills
+// (bar), and while an interstitial it shows is up (from barTo to released); the gameplay scene
+// is built only after the release, so no other work hides inside these waits.
+struct StartupClock {
+    double splash = -1;  // the splash is up
+    double keys = -1;    // the configuration is ready (the splash waited for it: not its own wait)
+    double adWaitFrom = -1, adWaitTo = -1;
+    double barFrom = -1, barTo = -1;
+    double released = -1;         // the gameplay scene may take over
+    double menu = -1;             // the menu can be played (a returning player)
+    double level = -1;            // a level can be played (a new player's introduction)
+    double lastSplashFrame = -1;  // the end of the last frame that found the splash
+    bool done = false;
+};
+StartupClock& Clock() {
+    static StartupClock clock;
+    return clock;
+}
+
 json FloorPoint(engine::Input& input, GameplayController& gc, const levels::Drop& d) {
     if (d.tower < 0 || d.tower >= static_cast<int>(gc.towers.size())) return nullptr;
     Tower* t = gc.towers[static_cast<size_t>(d.tower)].Get();
@@ -77,11 +105,55 @@ void PageProbe::Listen() {
     });
 }
 
+void PageProbe::Observe(engine::Engine& engine, double nowMs) {
+    StartupClock& c = Clock();
+    if (c.done) return;
+    auto mark = [nowMs](double& at) {
+        if (at < 0) at = nowMs;
+    };
+    if (SplashController* splash = engine.scenes().FindObjectOfType<SplashController>()) {
+        mark(c.splash);
+        c.lastSplashFrame = nowMs;
+        if (ServicesController::HasInstance() && ServicesController::Instance()->keysGenerated) {
+            mark(c.keys);
+            mark(c.adWaitFrom);
+        }
+        if (splash->loadTask) {
+            mark(c.adWaitFrom);  // no wait when the interstitial was there at once
+            mark(c.adWaitTo);
+            mark(c.barFrom);
+            if (splash->percent() >= 1) mark(c.barTo);
+            if (splash->activationReleased()) {
+                mark(c.barTo);
+                mark(c.released);
+            }
+        }
+        return;
+    }
+    if (c.splash < 0) return;
+    // Released and gone within one frame (an interstitial closed, the gameplay scene built): the
+    // wait ended as that frame began, and the building is not part of it.
+    if (c.barFrom >= 0) {
+        if (c.barTo < 0) c.barTo = c.lastSplashFrame;
+        if (c.released < 0) c.released = c.lastSplashFrame;
+    }
+    engine::Input* input = engine.GetSystem<engine::Input>();
+    if (!input || !UIController::HasInstance() || !GameplayController::HasInstance()) return;
+    GameplayController* gc = GameplayController::Instance();
+    if (MenuPlayable(*input, *UIController::Instance(), *gc)) mark(c.menu);
+    if (gc->levelBuilt && gc->CanDragPlayer()) mark(c.level);
+    c.done = c.menu >= 0 || c.level >= 0;
+}
+
 std::string PageProbe::Read(engine::Engine& engine) {
     json out;
     out["screen"] = {engine::Screen::width(), engine::Screen::height()};
     const engine::Rect safe = engine::Screen::safeArea();
     out["safe"] = {safe.x, safe.y, safe.w, safe.h};
+    const StartupClock& c = Clock();
+    out["startup"] = {{"splash", c.splash},     {"keys", c.keys},       {"adWaitFrom", c.adWaitFrom},
+                      {"adWaitTo", c.adWaitTo}, {"barFrom", c.barFrom}, {"barTo", c.barTo},
+                      {"released", c.released}, {"menu", c.menu},       {"level", c.level}};
     engine::Input* input = engine.GetSystem<engine::Input>();
     if (!input || !UIController::HasInstance() || !GameplayController::HasInstance() || !DataController::HasInstance()) {
         out["ready"] = false;
@@ -99,17 +171,38 @@ std::string PageProbe::Read(engine::Engine& engine) {
     out["levelBuilt"] = gc->levelBuilt;
     out["playing"] = gc->level;
     out["canDrag"] = gc->CanDragPlayer();
-    out["panels"] = {{"shop", Open(ui->shopPanel)}, {"wheel", Open(ui->luckyWheelPanel)}, {"win", Open(ui->winPanel)},
-                     {"lose", Open(ui->losePanel)}, {"offer", Open(ui->baseItemPanel)}, {"skin", Open(ui->newSkinPanel)}};
+    out["panels"] = {{"shop", Open(ui->shopPanel)},       {"wheel", Open(ui->luckyWheelPanel)},
+                     {"win", Open(ui->winPanel)},         {"lose", Open(ui->losePanel)},
+                     {"offer", Open(ui->baseItemPanel)},  {"skin", Open(ui->newSkinPanel)},
+                     {"settings", Open(ui->settingPanel)}};
+    out["music"] = dc->data.music;
+    out["sound"] = dc->data.sound;
+    // A settings switch: the "Switch" button of its row.
+    auto settingsSwitch = [&](const char* row) {
+        if (!Open(ui->settingPanel)) return json(nullptr);
+        engine::GameObject* g = ui->settingPanel->gameObject()->FindInHierarchy(row);
+        return ButtonPoint(*input, g, "Switch");
+    };
     out["buttons"] = {
         {"play", menu ? ButtonPoint(*input, ui->mainMenu.Get(), "BtnPlay") : json(nullptr)},
         {"shop", menu ? ButtonPoint(*input, ui->mainMenu.Get(), "BtnShop") : json(nullptr)},
         {"wheel", menu ? ButtonPoint(*input, ui->mainMenu.Get(), "BtnLuckyWheel") : json(nullptr)},
-        {"shopClose", Open(ui->shopPanel) ? ButtonPoint(*input, ui->shopPanel->gameObject(), "BtnClose") : json(nullptr)},
-        {"wheelClose",
-         Open(ui->luckyWheelPanel) ? ButtonPoint(*input, ui->luckyWheelPanel->gameObject(), "BtnClose") : json(nullptr)},
-        {"winClaim", Open(ui->winPanel) ? ButtonPoint(*input, ui->winPanel->gameObject(), "BtnClaim") : json(nullptr)},
-        {"winHome", Open(ui->winPanel) ? ButtonPoint(*input, ui->winPanel->gameObject(), "BtnHome") : json(nullptr)},
+        {"settings", menu ? ButtonPoint(*input, ui->mainMenu.Get(), "BtnSetting") : json(nullptr)},
+        {"settingsClose", Open(ui->settingPanel)
+                              ? ButtonPoint(*input, ui->settingPanel->gameObject(), "Close")
+                              : json(nullptr)},
+        {"musicSwitch", settingsSwitch("Music")},
+        {"soundSwitch", settingsSwitch("Sound")},
+        {"vibrationsSwitch", settingsSwitch("Vibrations")},
+        {"shopClose",
+         Open(ui->shopPanel) ? ButtonPoint(*input, ui->shopPanel->gameObject(), "BtnClose") : json(nullptr)},
+        {"wheelClose", Open(ui->luckyWheelPanel)
+                           ? ButtonPoint(*input, ui->luckyWheelPanel->gameObject(), "BtnClose")
+                           : json(nullptr)},
+        {"winClaim",
+         Open(ui->winPanel) ? ButtonPoint(*input, ui->winPanel->gameObject(), "BtnClaim") : json(nullptr)},
+        {"winHome",
+         Open(ui->winPanel) ? ButtonPoint(*input, ui->winPanel->gameObject(), "BtnHome") : json(nullptr)},
         {"home", ui->btnHome && ui->btnHome->gameObject()->activeInHierarchy()
                      ? Point(runner::AutoplayScreen::UiPoint(*input, ui->btnHome->gameObject()))
                      : json(nullptr)},

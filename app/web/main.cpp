@@ -32,6 +32,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qm_frame_times() {
     text = nlohmann::json(theHost ? theHost->FrameMilliseconds() : std::vector<float>{}).dump();
     return text.c_str();
 }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qm_frame_drawn() {
+    static std::string text;
+    text = nlohmann::json(theHost ? theHost->FrameDrawnShares() : std::vector<float>{}).dump();
+    return text.c_str();
+}
 
 // The page is being left (pagehide): the game's pause, which saves, before the data is written out.
 extern "C" EMSCRIPTEN_KEEPALIVE void qm_page_hidden() {
@@ -69,6 +74,7 @@ int main() {
     if (int failed = host.Open(engine, w)) return failed;
     theEngine = &engine;
     theHost = &host;
+    host.SetFrameObserver([] { webapp::PageProbe::Observe(*theEngine, emscripten_get_now()); });
     host.Run();
     return 0;
 }

@@ -112,7 +112,7 @@ void SdlRenderer::BeginFrame(Color clear) {
         return;
     }
     frameKept_ = false;
-    intoFrameTexture_ = keepFrame && TargetFrameTexture();
+    intoFrameTexture_ = keepFrame && !outputKeepsFrame && TargetFrameTexture();
     if (!intoFrameTexture_) {
         SDL_RenderClear(renderer_);
         SDL_RenderSetViewport(renderer_, &viewport_);
@@ -149,9 +149,21 @@ bool SdlRenderer::TargetFrameTexture() {
 bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
     if (inFrame_) return false;
     if (!canvasMode_) {
-        if (!keepFrame || !frameKept_ || frameTexW_ != viewport_.w || frameTexH_ != viewport_.h || !TargetFrameTexture())
+        if (outputKeepsFrame) {
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+            const SDL_Rect& v = viewport_;
+            if (!outputKept_ || ow != drawnOutputW_ || oh != drawnOutputH_ || v.x != drawnViewport_.x ||
+                v.y != drawnViewport_.y || v.w != drawnViewport_.w || v.h != drawnViewport_.h)
+                return false;
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderSetViewport(renderer_, &viewport_);
+        } else if (!keepFrame || !frameKept_ || frameTexW_ != viewport_.w || frameTexH_ != viewport_.h ||
+                   !TargetFrameTexture()) {
             return false;
-        inFrame_ = intoFrameTexture_ = true;
+        }
+        inFrame_ = true;
+        intoFrameTexture_ = !outputKeepsFrame;
         beginTicks_ = SDL_GetPerformanceCounter();
         current_ = {};
         clips_.clear();
@@ -196,6 +208,18 @@ bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
     return true;
 }
 
+void SdlRenderer::JoinAreas(std::vector<Rect>& areas) const {
+    if (canvasMode_ || !outputKeepsFrame || areas.size() < 2) return;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const Rect& a : areas) {
+        x0 = std::min(x0, a.x);
+        y0 = std::min(y0, a.y);
+        x1 = std::max(x1, a.x + a.w);
+        y1 = std::max(y1, a.y + a.h);
+    }
+    areas.assign(1, Rect{x0, y0, x1 - x0, y1 - y0});
+}
+
 void SdlRenderer::EndFrame() {
     Flush();
     if (!clips_.empty()) {
@@ -205,6 +229,11 @@ void SdlRenderer::EndFrame() {
         ApplyClip();
     }
     if (canvasMode_) PresentCanvas();
+    if (!canvasMode_ && outputKeepsFrame) {
+        outputKept_ = true;
+        SDL_GetRendererOutputSize(renderer_, &drawnOutputW_, &drawnOutputH_);
+        drawnViewport_ = viewport_;
+    }
     if (intoFrameTexture_) {
         // The kept frame to the output, whose letterbox is drawn afresh: a swapped buffer keeps nothing.
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -219,6 +248,17 @@ void SdlRenderer::EndFrame() {
     }
     text_.EndFrame();
     pictures_.EndFrame(framesRendered_);
+    // Pictures not drawn in the last frames (moved on, or gone) are measured afresh when next seen.
+    if (framesRendered_ % 32 == 0) {
+        for (auto it = reaches_.begin(); it != reaches_.end();) {
+            auto& seen = it->second;
+            seen.erase(
+                std::remove_if(seen.begin(), seen.end(),
+                               [this](const PictureReach& r) { return r.frame < framesRendered_ - 2; }),
+                seen.end());
+            it = seen.empty() ? reaches_.erase(it) : std::next(it);
+        }
+    }
     last_ = current_;
     inFrame_ = false;
     ++framesRendered_;
@@ -420,7 +460,12 @@ Vec2 SdlRenderer::MeasureText(const std::string& utf8, const engine::TextStyle& 
 void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::TextStyle& style) {
     if (Clipped() || utf8.empty() || style.color.a <= 0 || !text_.ready()) return;
     if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return;
-    Flush();
+    // What was batched lies under the text; a text wholly outside the clip leaves the batch be.
+    bool flushed = false;
+    auto flushOnce = [&] {
+        if (!flushed) Flush();
+        flushed = true;
+    };
     auto lines = Lines(utf8);
     const float lineH = text_.Measure("", style).y;
     const float skip = static_cast<float>(text_.LineSkip(style));
@@ -437,6 +482,10 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
         if (style.align == engine::TextAlign::Center) x -= static_cast<float>(e->w) * 0.5f;
         if (style.align == engine::TextAlign::Right) x -= static_cast<float>(e->w);
         float y = top + skip * static_cast<float>(i);
+        if (turn == 0 && OutOfView(std::round(x), std::round(y), std::round(x) + static_cast<float>(e->w),
+                                   std::round(y) + static_cast<float>(e->h)))
+            continue;
+        flushOnce();
         if (turn != 0) {
             // Turned about the anchor, which may lie between pixels so that a turning label moves
             // smoothly; the text keeps a whole-pixel offset from it, as upright text has.
@@ -509,6 +558,9 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
     // shows its own lower layers through the upper ones, as on the GPU, so it is drawn afresh.
     const bool scalable = tint.r >= 0 && tint.r <= 1 && tint.g >= 0 && tint.g <= 1 && tint.b >= 0 && tint.b <= 1 &&
                           tint.a >= 1 - 1e-4f && tint.a <= 1;
+    if (!canvasMode_ && inFrame_ && !clips_.empty()) {
+        if (Clipped() || PictureOutOfView(key, box, paint)) return;
+    }
     if (!canvasMode_ || !keepPictures || target_ != &canvas_ || !inFrame_ || !scalable) {
         paint(*this, box, tint);
         return;
@@ -529,6 +581,23 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
     const uint8_t t[4] = {byte(tint.r), byte(tint.g), byte(tint.b), 255};
     canvas_.BlendPicture(p, found.x, found.y, t, found.shiftX, found.shiftY);
     ++current_.pictures;
+}
+
+bool SdlRenderer::PictureOutOfView(uint64_t key, const engine::Affine& box, const Painter& paint) {
+    auto same = [](const engine::Affine& p, const engine::Affine& q) {
+        return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+    };
+    std::vector<PictureReach>& seen = reaches_[key];
+    for (PictureReach& r : seen) {
+        if (!same(r.box, box)) continue;
+        r.frame = framesRendered_;
+        return r.x0 > r.x1 || OutOfView(r.x0, r.y0, r.x1, r.y1);
+    }
+    engine::PictureBounds bounds(*this);
+    paint(bounds, box, Color(1, 1, 1, 1));
+    if (!bounds.empty() && !bounds.finite()) return false;  // reaches without bound: always painted
+    seen.push_back({box, bounds.x0, bounds.y0, bounds.x1, bounds.y1, framesRendered_});
+    return bounds.empty() || OutOfView(bounds.x0, bounds.y0, bounds.x1, bounds.y1);
 }
 
 PictureCache::Found SdlRenderer::KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint) {

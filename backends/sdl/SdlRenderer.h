@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backends/sdl/PictureCache.h"
@@ -48,6 +49,14 @@ public:
     // swapped buffers keep nothing). Off: frames are drawn straight into the output, which
     // ReadPixels then reads.
     bool keepFrame = false;
+    // GPU only: the output itself keeps its pixels from one frame to the next (a browser canvas
+    // whose WebGL context preserves its drawing buffer), so a partial frame draws straight over
+    // the last one there and keepFrame's texture is not used. Switching the target to that
+    // texture and back costs a browser a round trip to its GPU process every frame.
+    bool outputKeepsFrame = false;
+    // With outputKeepsFrame, one area around all the changed ones: the replays of the frame's
+    // calls, one per area, are what a browser's main thread pays for; the pixels are the GPU's.
+    void JoinAreas(std::vector<engine::Rect>& areas) const override;
     void EndFrame() override;
     // After a partial frame drawn straight into the window's surface: hands the window system
     // only the changed areas (the rest of its picture is the last frame's) and says true; false
@@ -108,6 +117,16 @@ private:
     // shape would show, so it is not even tessellated (the towers beyond the camera's edge).
     bool OutOfView(std::span<const engine::Vec2> points, float margin) const;
     bool OutOfView(float x0, float y0, float x1, float y1) const;
+    // GPU: the picture drawn with this key and box reaches nowhere inside the clip, so it need
+    // not be painted (a partial frame replays every call once per changed area). Where each
+    // picture reaches is measured once and kept while it is drawn.
+    bool PictureOutOfView(uint64_t key, const engine::Affine& box, const Painter& paint);
+    struct PictureReach {
+        engine::Affine box;
+        float x0, y0, x1, y1;  // x0 > x1: it draws nothing
+        long long frame;       // the frame that last asked
+    };
+    std::unordered_map<uint64_t, std::vector<PictureReach>> reaches_;
 
     SDL_Renderer* renderer_;
     bool canvasMode_ = false;
@@ -127,6 +146,7 @@ private:
     bool frameKept_ = false;         // frameTexture_ holds the last frame
     bool intoFrameTexture_ = false;  // this frame draws into it
     bool TargetFrameTexture();
+    bool outputKept_ = false;  // outputKeepsFrame: the output holds the last frame, drawn at drawnViewport_
     SDL_Surface* drawnOutput_ = nullptr;
     std::vector<SDL_Rect> changedAreas_;  // the partial frame's areas in the window's pixels
     bool partialOnOutput_ = false;        // the last frame was one, drawn into the window's surface

@@ -90,18 +90,18 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
     }
 
     int r = pc.rgba[0], g = pc.rgba[1], b = pc.rgba[2], a = pc.rgba[3];
-    uint32_t word = Word(r, g, b);
     float fa = static_cast<float>(a);
     const Tessellator::Gradient* grad = pc.gradient != kNone ? &gradients_[pc.gradient] : nullptr;
     const int pitch = surface_->pitch;
     uint8_t* base = static_cast<uint8_t*>(surface_->pixels);
 #if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
     // The colour in 16-bit lanes, alpha's lane 0: Blend's arithmetic, one pixel a go. Set again
-    // per row only where a gradient changes it.
+    // per row only where a gradient changes it, as is the opaque word.
     auto ColourLanes = [](int cr, int cg, int cb) {
         return _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), 0, 0, 0, 0, 0);
     };
     __m128i src = ColourLanes(r, g, b);
+    uint32_t word = Word(r, g, b);  // the colour opaque, written as it is
     const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
 #endif
 
@@ -131,7 +131,6 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
                 c[k] = Clamp255(static_cast<int>(grad->at[k] + grad->perRow[k] * (sy - grad->y) + 0.5f));
             r = c[0], g = c[1], b = c[2], a = c[3];
             if (a == 0) continue;
-            word = Word(r, g, b);
             fa = static_cast<float>(a);
         }
 
@@ -183,7 +182,10 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         // to the right can be the least (the others are already above 1), and the other way
         // round on the right.
 #if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
-        if (grad) src = ColourLanes(r, g, b);
+        if (grad) {
+            src = ColourLanes(r, g, b);
+            word = Word(r, g, b);
+        }
         auto blendAt = [&](uint8_t* p, int al) {
             if (al >= 255) {
                 std::memcpy(p, &word, 4);

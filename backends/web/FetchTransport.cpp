@@ -74,7 +74,11 @@ void FetchTransport::PartDone(Part* part, int status, std::string body) {
         }
     } else if (status == 200 && body.size() <= engine::RemoteConfig::kMaxDocumentBytes) {
         r.documents[part->key] = std::move(body);
-    } else if (status != 404) {
+    } else if (status == 404) {
+        // The site carries every document; one that is not there is a deployment's fault.
+        engine::Log::Warningf("configuration \"{}\": the host has no such document; its default is used",
+                              part->key);
+    } else {
         engine::Log::Errorf("configuration \"{}\": the page's fetch answered {}; its default is used", part->key, status);
     }
     if (--r.pending == 0) Finish(part->request);

@@ -15,8 +15,8 @@ namespace web {
 // folder of configuration documents beside the page (the site's config/): every file of
 // RemoteConfig::DocumentFiles is fetched and the answer is one JSON object of key -> file text,
 // as a configuration server gives; a file that is missing or unreadable is left out, so its key
-// keeps its default. Relative URLs are relative to the page. Dropping the transport abandons
-// what is in flight: late answers find nothing to call.
+// keeps its default (the log says which). Relative URLs are relative to the page. Dropping the
+// transport abandons what is in flight: late answers find nothing to call.
 class FetchTransport : public engine::HttpTransport {
 public:
     FetchTransport();

@@ -3,10 +3,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 #include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlRenderer.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
 namespace web {
@@ -31,6 +35,14 @@ EM_JS(void, SyncDataFolder, (), {
     if (typeof Module.qmSyncData === 'function') Module.qmSyncData();
 });
 
+// The page's WebGL context keeps its drawing buffer from one frame to the next (the shell asks
+// for it before the program starts).
+EM_JS(int, CanvasKeepsFrame, (), {
+    var ctx = typeof GLctx != 'undefined' ? GLctx : null;
+    var a = ctx && ctx.getContextAttributes ? ctx.getContextAttributes() : null;
+    return a && a.preserveDrawingBuffer ? 1 : 0;
+});
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
     static_cast<PageHost*>(self)->SetHidden(e->hidden != 0);
     return EM_FALSE;
@@ -39,6 +51,15 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) 
 
 int PageHost::Open(engine::Engine& engine, sdl::WindowOptions options) {
     engine_ = &engine;
+    options.setup = [setup = std::move(options.setup)](engine::Engine& eng, engine::Renderer& renderer) {
+        if (auto* r = dynamic_cast<sdl::SdlRenderer*>(&renderer)) {
+            r->outputKeepsFrame = !r->usesCanvas() && CanvasKeepsFrame() != 0;
+            if (!r->outputKeepsFrame)
+                engine::Log::Warning(
+                    "page: the canvas does not keep its picture; frames are drawn into a kept texture");
+        }
+        if (setup) setup(eng, renderer);
+    };
     if (int failed = window_.Open(engine, options)) return failed;
     storeWrites_ = engine.store().writes();
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
@@ -55,8 +76,14 @@ void PageHost::Frame() {
     const double start = emscripten_get_now();
     const bool running = window_.Frame();
     const auto ms = static_cast<float>(emscripten_get_now() - start);
-    if (frameMs_.size() < kFrameHistory) frameMs_.push_back(ms);
-    else frameMs_[frameNext_] = ms;
+    const float drawn = DrawnShare();
+    if (frameMs_.size() < kFrameHistory) {
+        frameMs_.push_back(ms);
+        frameDrawn_.push_back(drawn);
+    } else {
+        frameMs_[frameNext_] = ms;
+        frameDrawn_[frameNext_] = drawn;
+    }
     frameNext_ = (frameNext_ + 1) % kFrameHistory;
     if (!running) {
         emscripten_cancel_main_loop();
@@ -65,13 +92,28 @@ void PageHost::Frame() {
         return;
     }
     if (engine_->store().writes() != storeWrites_) SaveData();
+    if (observer_) observer_();
 }
 
-std::vector<float> PageHost::FrameMilliseconds() const {
-    if (frameMs_.size() < kFrameHistory) return frameMs_;
-    std::vector<float> out(frameMs_.begin() + static_cast<long>(frameNext_), frameMs_.end());
-    out.insert(out.end(), frameMs_.begin(), frameMs_.begin() + static_cast<long>(frameNext_));
+std::vector<float> PageHost::InOrder(const std::vector<float>& ring) const {
+    if (ring.size() < kFrameHistory) return ring;
+    std::vector<float> out(ring.begin() + static_cast<long>(frameNext_), ring.end());
+    out.insert(out.end(), ring.begin(), ring.begin() + static_cast<long>(frameNext_));
     return out;
+}
+
+std::vector<float> PageHost::FrameMilliseconds() const { return InOrder(frameMs_); }
+std::vector<float> PageHost::FrameDrawnShares() const { return InOrder(frameDrawn_); }
+
+float PageHost::DrawnShare() const {
+    if (!window_.lastFrameDrawn()) return 0;
+    auto* rs = engine_->GetSystem<engine::RenderSystem>();
+    const float screen =
+        static_cast<float>(engine::Screen::width()) * static_cast<float>(engine::Screen::height());
+    if (!rs || rs->lastChangedAreas().empty() || screen <= 0) return 1;
+    float area = 0;
+    for (const engine::Rect& r : rs->lastChangedAreas()) area += r.w * r.h;
+    return std::min(1.0f, area / screen);
 }
 
 void PageHost::RefreshSafeArea() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,18 +33,28 @@ public:
     // Milliseconds of the main thread's work in each of the last frames (events, the engine's
     // step, drawing), oldest first; what the performance figures are made of.
     std::vector<float> FrameMilliseconds() const;
+    // For the same frames, the share of the picture each one drew: 0 when nothing on screen
+    // changed (nothing drawn), 1 when drawn whole, else the changed areas' share of the screen.
+    std::vector<float> FrameDrawnShares() const;
+    // Called after each frame the page ran, for what watches the game from outside it (the
+    // page's probe for the tests and figures).
+    void SetFrameObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
 private:
     static void FrameThunk(void* self);
     void Frame();
     void RefreshSafeArea();
     void SaveData();
+    float DrawnShare() const;
+    std::vector<float> InOrder(const std::vector<float>& ring) const;
 
     engine::Engine* engine_ = nullptr;
     sdl::Window window_;
+    std::function<void()> observer_;
     size_t storeWrites_ = 0;
     bool hidden_ = false;
     std::vector<float> frameMs_;  // a ring of kFrameHistory
+    std::vector<float> frameDrawn_;  // the same ring's drawn shares
     size_t frameNext_ = 0;
     static constexpr size_t kFrameHistory = 1200;
 };

@@ -73,6 +73,7 @@ void RenderSystem::Render() {
         return;
     }
     if (drawnValid_) areas_ = DrawList::Changes(drawn_, next_);
+    if (areas_.size() > 1) renderer_->JoinAreas(areas_);
     const Vec2 size = next_.screenSize();
     const bool whole = areas_.empty() || (areas_.size() == 1 && areas_[0].w >= size.x && areas_[0].h >= size.y);
     if (!whole && renderer_->BeginPartialFrame(next_.clearColor(), areas_)) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -35,6 +36,10 @@ public:
     // calls EndFrame. False, with no frame begun, when the output does not hold the last frame
     // this renderer drew (a GPU's swapped buffers, a resized window): draw the whole frame.
     virtual bool BeginPartialFrame(Color /*clear*/, std::span<const Rect> /*areas*/) { return false; }
+    // Each area of a partial frame costs a replay of all the frame's calls under a clip of it; a
+    // renderer whose calls cost more than its pixels may join the areas into fewer, bigger ones
+    // (whole pixels, not overlapping) before BeginPartialFrame. By default they stay as they are.
+    virtual void JoinAreas(std::vector<Rect>& /*areas*/) const {}
     virtual void EndFrame() = 0;
     virtual void FillPolygon(std::span<const Vec2> points, Color color) = 0;  // convex or simple
     virtual void StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) = 0;

@@ -30,12 +30,14 @@ export async function serve(site, seconds = 900) {
 }
 
 // Debian's chromium, headless, with WebGL on SwiftShader; a fresh profile unless one is given.
+// Audio waits for the page's first user activation, as on a phone ("user-gesture-required" no
+// longer holds Web Audio back in this chromium).
 export async function launch(userDataDir) {
   const own = !userDataDir;
   const profile = userDataDir || mkdtempSync(join(tmpdir(), 'qm-chromium-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--mute-audio',
-    '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`];
+    '--autoplay-policy=document-user-activation-required', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: 'new', args, protocolTimeout: 120000 });
   return { browser, profile, async close() { await browser.close(); if (own) rmSync(profile, { recursive: true, force: true }); } };

@@ -47,10 +47,18 @@ async function levelFrames(throttle) {
     const before = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._qm_frame_times()))).length;
     if (playable && playable.hero && playable.next && playable.next.at) await drag(page, playable.hero, playable.next.at);
     await sleep(8000);
-    const times = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._qm_frame_times())));
-    const level = times.slice(Math.max(0, before - 1));
+    const [times, drawn] = await page.evaluate(() => [Module.UTF8ToString(Module._qm_frame_times()),
+      Module.UTF8ToString(Module._qm_frame_drawn())]).then(v => v.map(JSON.parse));
+    const from = Math.max(0, before - 1);
+    const level = times.slice(from), shares = drawn.slice(from);
+    const drawnMs = level.filter((_, i) => shares[i] > 0);
     return { throttle, readyMs: Math.round(ready), playableMs: Math.round(playableAt), wallToPlayableMs: Date.now() - t0,
-      frames: level.length, medianMs: +median(level).toFixed(2), p95Ms: +pct(level, 0.95).toFixed(2) };
+      frames: level.length, medianMs: +median(level).toFixed(2), p95Ms: +pct(level, 0.95).toFixed(2),
+      // How the frames were drawn: not at all (nothing changed), whole, or only the changed areas.
+      unchanged: shares.filter(v => v === 0).length, whole: shares.filter(v => v >= 1).length,
+      partial: shares.filter(v => v > 0 && v < 1).length,
+      meanDrawnShare: +(shares.reduce((a, v) => a + v, 0) / Math.max(1, shares.length)).toFixed(3),
+      drawnMedianMs: drawnMs.length ? +median(drawnMs).toFixed(2) : null };
   } finally {
     server.stop();
     await b.close();

@@ -123,10 +123,22 @@ async function phoneRun(phone, server) {
       const reloadAt = Date.now();
       await page.reload({ waitUntil: 'load' });
       s = await waitFor(page, p => p.ready && p.menu && p.buttons.play, 30000);
-      // A figure for docs/performance.md, not a check: the splash's own waits are part of it.
+      // A figure for docs/performance.md: the page's clock from the reload's navigation to the
+      // first frame with a playable menu, less the splash's own waits (for the first
+      // interstitial, the bar filling, an interstitial shown) as the page saw them begin and end.
       if (s) {
-        const ready = await page.evaluate(() => performance.getEntriesByType('navigation')[0].duration);
-        console.log(`figure ${tag}: reload to the interactive menu ${Date.now() - reloadAt} ms (page loaded after ${Math.round(ready)} ms)`);
+        const st = s.startup;
+        const stages = ['splash', 'keys', 'adWaitFrom', 'adWaitTo', 'barFrom', 'barTo', 'released', 'menu'];
+        const ordered = stages.every((k, i) => st[k] >= 0 && (i === 0 || st[k] >= st[stages[i - 1]]));
+        if (check(ordered, `${tag}: the start's stages are seen in order (${stages.map(k => `${k} ${Math.round(st[k])}`).join(', ')})`)) {
+          const waits = (st.adWaitTo - st.adWaitFrom) + (st.barTo - st.barFrom) + (st.released - st.barTo);
+          const ready = await page.evaluate(() => performance.getEntriesByType('navigation')[0].duration);
+          console.log(`figure ${tag}: reload to the interactive menu ${Math.round(st.menu)} ms on the page's clock ` +
+            `(${Date.now() - reloadAt} ms seen by the test), of which the splash's own waits ${Math.round(waits)} ms ` +
+            `(interstitial ${Math.round(st.adWaitTo - st.adWaitFrom)}, bar ${Math.round(st.barTo - st.barFrom)}, ` +
+            `shown ${Math.round(st.released - st.barTo)}): ${Math.round(st.menu - waits)} ms without them; ` +
+            `page loaded after ${Math.round(ready)} ms, configuration ready at ${Math.round(st.keys)} ms`);
+        }
       }
       check(!!s && s.level === before.level && s.gold === before.gold,
         `${tag}: a reload keeps level ${before.level} and gold ${before.gold} (${s ? `${s.level}/${s.gold}` : 'no game'})`);

@@ -2,9 +2,28 @@
 // browser's touch events take CSS pixels.
 export const sleep = ms => new Promise(r => setTimeout(r, ms));
 
+// The value of a JavaScript expression in the page (a promise is awaited). Unlike puppeteer's
+// page.evaluate, it does not count as the player's gesture: the page's audio must wait for a
+// real touch.
+const sessions = new WeakMap();
+export async function peek(page, expression) {
+  let cdp = sessions.get(page);
+  if (!cdp) {
+    cdp = await page.createCDPSession();
+    sessions.set(page, cdp);
+  }
+  // An evaluation the page's reload cuts off may never be answered.
+  let timer;
+  const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('no answer from the page')), 5000); });
+  const r = await Promise.race([cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true, userGesture: false }), late])
+    .finally(() => clearTimeout(timer));
+  if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception ? r.exceptionDetails.exception.description : r.exceptionDetails.text);
+  return r.result.value;
+}
+
 export async function probe(page) {
-  const text = await page.evaluate(() => (window.Module && Module.calledRun && Module._qm_probe)
-    ? Module.UTF8ToString(Module._qm_probe()) : '{"ready":false}');
+  const text = await peek(page, `(window.Module && Module.calledRun && Module._qm_probe)
+    ? Module.UTF8ToString(Module._qm_probe()) : '{"ready":false}'`);
   return JSON.parse(text);
 }
 

@@ -17,7 +17,7 @@ constexpr int kLeft = 60, kRight = 20, kTop = 20, kBottom = 50;
 struct Rgb {
     uint8_t r, g, b;
 };
-constexpr Rgb kWhite{255, 255, 255}, kGrid{225, 228, 235}, kAxis{60, 60, 70}, kLine{40, 110, 200},
+constexpr Rgb kGrid{225, 228, 235}, kAxis{60, 60, 70}, kLine{40, 110, 200},
     kBoss{215, 50, 50}, kBlock{240, 150, 30}, kChallenge{130, 60, 170}, kGreedy{60, 60, 70}, kRun{40, 160, 80};
 
 struct Canvas {

@@ -1,0 +1,65 @@
+// Where the page's main thread spends a level's frames: a CPU profile of the introductory
+// level (as perf.mjs plays it), summed by function, self time, heaviest first. For finding what
+// to make faster; build with QM_WEB_PROFILING=ON for the program's own function names.
+//
+// usage: node profile.mjs SITE_DIR [THROTTLE] [SECONDS]   (prints a table)
+import { join } from 'node:path';
+import { serve, launch, PHONES, ROOT } from './lib.mjs';
+import { waitFor, drag, sleep } from './steps.mjs';
+
+const site = process.argv[2] || join(ROOT, 'build-web', 'site');
+const throttle = Number(process.argv[3] || 1);
+const seconds = Number(process.argv[4] || 6);
+
+const b = await launch();
+const server = await serve(site, 300);
+try {
+  const page = await b.browser.newPage();
+  await page.emulate({ viewport: PHONES[0] });
+  const cdp = await page.createCDPSession();
+  if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  await page.goto(server.url, { waitUntil: 'load' });
+  const playable = await waitFor(page, p => p.levelBuilt && p.canDrag, 60000);
+  if (playable && playable.hero && playable.next && playable.next.at) await drag(page, playable.hero, playable.next.at);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await cdp.send('Profiler.start');
+  await sleep(seconds * 1000);
+  const { profile } = await cdp.send('Profiler.stop');
+  const byId = new Map(profile.nodes.map(n => [n.id, n]));
+  const self = new Map();
+  const dt = profile.timeDeltas;
+  for (let i = 0; i < profile.samples.length; i++) {
+    const n = byId.get(profile.samples[i]);
+    const f = n.callFrame;
+    const key = `${f.functionName || '(anonymous)'} ${f.url ? f.url.split('/').pop() : ''}`;
+    self.set(key, (self.get(key) || 0) + (dt[i] || 0));
+  }
+  // Inclusive time: each sample counts once for every function on its stack.
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const inclusive = new Map();
+  for (let i = 0; i < profile.samples.length; i++) {
+    const seen = new Set();
+    for (let id = profile.samples[i]; id !== undefined; id = parent.get(id)) {
+      const f = byId.get(id).callFrame;
+      const key = `${f.functionName || '(anonymous)'}`;
+      if (seen.has(key)) continue;
+      seen.add(key);
+      inclusive.set(key, (inclusive.get(key) || 0) + (dt[i] || 0));
+    }
+  }
+  const total = [...self.values()].reduce((a, b) => a + b, 0);
+  const short = k => k.replace(/\(.*$/, '').slice(0, 110);
+  const print = (title, m, n) => {
+    console.log(title);
+    for (const [k, us] of [...m.entries()].sort((a, b) => b[1] - a[1]).slice(0, n))
+      console.log(`${(us / 1000).toFixed(1).padStart(8)} ms ${(100 * us / total).toFixed(1).padStart(5)}%  ${short(k)}`);
+  };
+  print('self time', self, 40);
+  print('inclusive time', inclusive, 60);
+  console.log(`total ${(total / 1000).toFixed(0)} ms over ${seconds} s at ${throttle}x`);
+} finally {
+  server.stop();
+  await b.close();
+}
