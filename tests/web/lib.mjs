@@ -49,3 +49,26 @@ export const PHONES = [
   { name: '360x800', width: 360, height: 800, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   { name: '412x915', width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
 ];
+
+// A tally of named checks, each printed as it is made; `closing(label)` is the line CI reads.
+export function checks() {
+  const tally = { passes: 0, failures: 0 };
+  tally.check = (ok, what) => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (ok) tally.passes++;
+    else tally.failures++;
+    return ok;
+  };
+  tally.closing = label => `${label}: ${tally.passes} passed, ${tally.failures} failed`;
+  return tally;
+}
+
+// A page at the first phone's viewport, its processor slowed by throttle (1: full speed); also
+// the DevTools session that slowed it.
+export async function phonePage(browser, throttle) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: PHONES[0] });
+  const cdp = await page.createCDPSession();
+  if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  return { page, cdp };
+}

@@ -7,7 +7,7 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve, launch, PHONES, ROOT } from './lib.mjs';
+import { serve, launch, ROOT, phonePage } from './lib.mjs';
 import { probe, waitFor, drag, sleep } from './steps.mjs';
 
 const site = process.argv[2] || join(ROOT, 'build-web', 'site');
@@ -33,10 +33,7 @@ async function levelFrames(throttle) {
   const b = await launch();
   const server = await serve(site, 300);
   try {
-    const page = await b.browser.newPage();
-    await page.emulate({ viewport: PHONES[0] });
-    const cdp = await page.createCDPSession();
-    if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    const { page } = await phonePage(b.browser, throttle);
     const t0 = Date.now();
     await page.goto(server.url, { waitUntil: 'load' });
     const ready = await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 60000, polling: 20 })

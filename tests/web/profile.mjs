@@ -4,7 +4,7 @@
 //
 // usage: node profile.mjs SITE_DIR [THROTTLE] [SECONDS]   (prints a table)
 import { join } from 'node:path';
-import { serve, launch, PHONES, ROOT } from './lib.mjs';
+import { serve, launch, ROOT, phonePage } from './lib.mjs';
 import { waitFor, drag, sleep } from './steps.mjs';
 
 const site = process.argv[2] || join(ROOT, 'build-web', 'site');
@@ -14,10 +14,7 @@ const seconds = Number(process.argv[4] || 6);
 const b = await launch();
 const server = await serve(site, 300);
 try {
-  const page = await b.browser.newPage();
-  await page.emulate({ viewport: PHONES[0] });
-  const cdp = await page.createCDPSession();
-  if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  const { page, cdp } = await phonePage(b.browser, throttle);
   await page.goto(server.url, { waitUntil: 'load' });
   const playable = await waitFor(page, p => p.levelBuilt && p.canDrag, 60000);
   if (playable && playable.hero && playable.next && playable.next.at) await drag(page, playable.hero, playable.next.at);

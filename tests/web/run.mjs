@@ -10,7 +10,7 @@
 // usage: node run.mjs SITE_DIR   (exit 0: all passed)
 import { mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { serve, launch, PHONES, ROOT, findChromium } from './lib.mjs';
+import { serve, launch, PHONES, ROOT, findChromium, checks } from './lib.mjs';
 import { probe, waitFor, tap, drag, shot, checkPicture, checkCover, playRoute, sleep } from './steps.mjs';
 
 const site = process.argv[2] || join(ROOT, 'build-web', 'site');
@@ -22,13 +22,8 @@ if (!findChromium()) {
 mkdirSync(shots, { recursive: true });
 const only = process.env.QM_PHONES ? process.env.QM_PHONES.split(',') : null;
 
-let failures = 0, passes = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (ok) passes++;
-  else failures++;
-  return ok;
-}
+const tally = checks();
+const { check } = tally;
 
 async function openPage(browser, phone, url) {
   const page = await browser.newPage();
@@ -171,7 +166,7 @@ try {
 } finally {
   server.stop();
 }
-console.log(failures ? `${failures} browser checks failed` : 'all browser checks passed');
+console.log(tally.failures ? `${tally.failures} browser checks failed` : 'all browser checks passed');
 // The closing line in the plain form CI reads.
-console.log(`browser: ${passes} passed, ${failures} failed`);
-process.exit(failures ? 1 : 0);
+console.log(tally.closing('browser'));
+process.exit(tally.failures ? 1 : 0);

@@ -13,7 +13,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, co
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, launch, PHONES, ROOT, findChromium } from './lib.mjs';
+import { serve, launch, PHONES, ROOT, findChromium, checks } from './lib.mjs';
 import { probe, peek, waitFor, tap, drag, playRoute, sleep } from './steps.mjs';
 
 const site = process.argv[2] || join(ROOT, 'build-web', 'site');
@@ -21,13 +21,8 @@ if (!findChromium()) {
   console.log('site tests skipped: no chromium (scripts/install-web-deps.sh installs it)');
   process.exit(0);
 }
-let failures = 0, passes = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (ok) passes++;
-  else failures++;
-  return ok;
-}
+const tally = checks();
+const { check } = tally;
 
 const work = mkdtempSync(join(tmpdir(), 'qm-site-'));
 const served = join(work, 'site');
@@ -213,5 +208,5 @@ try {
   server.stop();
   rmSync(work, { recursive: true, force: true });
 }
-console.log(`site: ${passes} passed, ${failures} failed`);
-process.exit(failures ? 1 : 0);
+console.log(tally.closing('site'));
+process.exit(tally.failures ? 1 : 0);
