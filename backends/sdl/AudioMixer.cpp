@@ -15,9 +15,7 @@ AudioMixer::AudioMixer(int rate, int channels)
       releaseStep_(1.0f - std::exp(-1.0f / (kRelease * static_cast<float>(std::max(rate, 1))))) {}
 
 AudioMixer::Voice* AudioMixer::Find(int voice) {
-    for (Voice& v : voices_)
-        if (v.id == voice) return &v;
-    return nullptr;
+    return const_cast<Voice*>(static_cast<const AudioMixer*>(this)->Find(voice));
 }
 
 const AudioMixer::Voice* AudioMixer::Find(int voice) const {

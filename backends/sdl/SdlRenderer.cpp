@@ -584,12 +584,9 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
 }
 
 bool SdlRenderer::PictureOutOfView(uint64_t key, const engine::Affine& box, const Painter& paint) {
-    auto same = [](const engine::Affine& p, const engine::Affine& q) {
-        return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
-    };
     std::vector<PictureReach>& seen = reaches_[key];
     for (PictureReach& r : seen) {
-        if (!same(r.box, box)) continue;
+        if (!(r.box == box)) continue;
         r.frame = framesRendered_;
         return r.x0 > r.x1 || OutOfView(r.x0, r.y0, r.x1, r.y1);
     }

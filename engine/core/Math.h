@@ -58,6 +58,7 @@ struct Rect {
 // 2D affine transform: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    constexpr bool operator==(const Affine&) const = default;
     static Affine TRS(Vec2 t, float rotDeg, Vec2 s) {
         float r = rotDeg * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};

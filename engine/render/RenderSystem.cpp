@@ -49,6 +49,7 @@ void RenderSystem::SetRedrawOnlyChanges(bool on) {
     drawn_.Clear();
     next_.Clear();
     recorded_.Clear();
+    recordedIsDrawn_ = false;
 }
 
 void RenderSystem::Render() {
@@ -67,9 +68,11 @@ void RenderSystem::Render() {
     // they have added up to a quarter of a pixel. What is drawn is always drawn exactly, so the
     // picture on screen is never further than that from the game's, and once everything has
     // come to rest (this frame's calls are the last one's) the rest is drawn as it is.
-    if (drawnValid_ && (next_.SameAs(drawn_) || (next_.SameAs(drawn_, kInvisibleMotion) && !next_.SameAs(recorded_)))) {
+    const DrawList& last = recordedIsDrawn_ ? drawn_ : recorded_;
+    if (drawnValid_ && (next_.SameAs(drawn_) || (next_.SameAs(drawn_, kInvisibleMotion) && !next_.SameAs(last)))) {
         unchanged_ = true;
         std::swap(recorded_, next_);
+        recordedIsDrawn_ = false;
         return;
     }
     if (drawnValid_) areas_ = DrawList::Changes(drawn_, next_);
@@ -88,8 +91,8 @@ void RenderSystem::Render() {
         next_.Replay(*renderer_);
     }
     renderer_->EndFrame();
-    recorded_ = next_;
     std::swap(drawn_, next_);
+    recordedIsDrawn_ = true;  // the last frame's calls are the ones just drawn
     drawnValid_ = true;
 }
 

@@ -55,7 +55,8 @@ private:
     bool unchanged_ = false;
     bool drawnValid_ = false;  // drawn_ is what the renderer's output shows
     DrawList drawn_, next_;
-    DrawList recorded_;  // the last frame's calls, drawn or not
+    DrawList recorded_;  // the last frame's calls when that frame was not drawn
+    bool recordedIsDrawn_ = false;  // the last frame was drawn: its calls are drawn_
     std::vector<Rect> areas_;
 };
 

@@ -27,9 +27,9 @@ capture() {
     local rc=$?
     if [ $rc -ne 0 ]; then echo "$name: the window ended with $rc"; tail -5 "$TMP/$name.log"; fail=1; return 1; fi
     # The device's format as the game opened it (16-bit signed, the machine's byte order).
-    local spec rate channels
-    spec=$(grep -o 'audio: [0-9]* Hz, [0-9]* channels, 16-bit' "$TMP/$name.log" | head -1)
-    rate=$(awk '{print $2}' <<<"$spec"); channels=$(awk '{print $4}' <<<"$spec")
+    local format rate channels
+    format=$(grep -o 'audio: [0-9]* Hz, [0-9]* channels, 16-bit' "$TMP/$name.log" | head -1)
+    rate=$(awk '{print $2}' <<<"$format"); channels=$(awk '{print $4}' <<<"$format")
     if [ -z "$rate" ] || [ -z "$channels" ]; then echo "$name: the game opened no 16-bit audio device"; fail=1; return 1; fi
     local stats
     stats=$(sox -t raw -r "$rate" -e signed -b 16 -c "$channels" -L "$TMP/$name.raw" -n stats 2>&1)
