@@ -54,15 +54,13 @@ bool Collider2D::OverlapPoint(Vec2 p) const {
 
 Rect Collider2D::bounds() const {
     if (fixtures_.empty() || !body_) return {};
-    bool first = true;
-    b2AABB total;
-    for (b2Fixture* f : fixtures_) {
+    auto boxOf = [&](const b2Fixture* f) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, body_->GetTransform(), 0);
-        if (first) total = box;
-        else total.Combine(box);
-        first = false;
-    }
+        return box;
+    };
+    b2AABB total = boxOf(fixtures_.front());
+    for (std::size_t i = 1; i < fixtures_.size(); ++i) total.Combine(boxOf(fixtures_[i]));
     return {total.lowerBound.x, total.lowerBound.y, total.upperBound.x - total.lowerBound.x,
             total.upperBound.y - total.lowerBound.y};
 }
