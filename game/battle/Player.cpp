@@ -162,6 +162,7 @@ void Player::SetAttack() {
     std::string anim = fmt::format("attack{}", engine::Random::Range(1, 4));
     BattleFx::Anim(Figure(), anim, false, true, true);
     comboCount = BattleFx::EventCount(Figure(), anim);
+    countedAtBlow_ = false;
 }
 
 // The duel's moves keep their drawn pace: the duel's countdown, the wreck towers and the
@@ -293,6 +294,10 @@ void Player::Blow() {
         e->SetAttack();
     } else {
         e->SetDie();
+        // The fight is decided with the killing blow: the label counts while he swings back to
+        // rest, instead of after it, so the wait for the next drag is the fight and not its tail.
+        countedAtBlow_ = true;
+        PlayChangeHPEffect();
     }
 }
 
@@ -357,9 +362,13 @@ void Player::HandleComplete(const std::string& anim) {
         } else {
             SetIdle();
         }
-    } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3") {
+    } else if (anim == "getsword") {
         SetIdle();
         PlayChangeHPEffect();
+    } else if (anim == "attack1" || anim == "attack2" || anim == "attack3") {
+        SetIdle();
+        // Each attack starts with the flag down (SetAttack), so it tells of this attack only.
+        if (!countedAtBlow_) PlayChangeHPEffect();
     } else if (anim == "combo1" || anim == "combo2" || anim == "combo3") {
         // The finishing combo resolves no floor: it must not hand dragging back while the boss flies.
         // It changes no HP either: a counter started when the number already shows his HP would

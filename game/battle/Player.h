@@ -129,6 +129,9 @@ private:
     void BossBlow();
     void PlayWeaponSound();
     bool dying_ = false;
+    // The attack in hand has started the HP count with its killing blow (the attack's end then
+    // only brings him back to rest).
+    bool countedAtBlow_ = false;
     // A duel punch whose blow has not landed yet.
     bool bossBlowPending_ = false;
     engine::Routine ChangeHPRoutine(bool report);
