@@ -243,6 +243,7 @@ void Floor::Resolve(bool followUp) {
     // pace: it is the end the player must see.
     const bool dies = CombatRules::Resolve(h, obj->data.type, q).heroDies;
     hero->SetPace(followUp && !dies, !dies && FollowUpComes());
+    hero->RetimeMoveInHand();
     obj->actionSpeed = hero->actionSpeed;
     auto removeFromList = [this, objH] {
         lastObject = objH;

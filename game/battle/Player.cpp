@@ -211,6 +211,14 @@ void Player::SetPace(bool followUp, bool followed) {
     hpCountSeconds = followUp || followed ? kChainHpCountSeconds : kHpCountSeconds;
 }
 
+void Player::RetimeMoveInHand() {
+    engine::Figure* f = Figure();
+    if (!f) return;
+    // Loops keep their calm pace and the duel's moves their drawn one.
+    if (const engine::TrackEntry* e = f->state().GetCurrent(0); e && !e->loop() && !e->IsComplete() && f->timeScale != 1)
+        f->timeScale = actionSpeed;
+}
+
 void Player::AttackEnemy(ObjectGame* obj, bool back) {
     enemyToAttack = obj;
     attackBack = back;

@@ -87,6 +87,9 @@ public:
     // BattleFx::kChainSpeed, and both count in kChainHpCountSeconds. SetPace(false, false) is
     // the fight's own pace.
     void SetPace(bool followUp, bool followed);
+    // The move still playing from the resolution before (the swing back to rest after a killing
+    // blow, whose count has already ended) goes on at the pace just set.
+    void RetimeMoveInHand();
     // Ends a drag without a drop: back on his floor, touchable, out of the dragging pose.
     void CancelDrag();
     // True from the moment he starts dying until he is revived or spawned again.
