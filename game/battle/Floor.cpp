@@ -326,6 +326,8 @@ void Floor::ApplyWeapon(Handle<ObjectGame> objH) {
     }
     hero->SetHP(CombatRules::Resolve(hero->HP(), obj->data.type, obj->data.qty).hp);
     hero->InitWeapon(obj->weaponType, obj->weaponIndex);
+    // The weapon is his the moment he takes it: the label counts while he lifts it.
+    hero->CountNow();
     BattleFx::Despawn(obj->gameObject());
 }
 
