@@ -22,7 +22,9 @@ that lead into the giant-boss duel (dragging re-opens only after it), waits in w
 chose to watch a video (a weapon behind a video), openings that wait for the player on a panel
 (the starting-weapon offer) and the opening of the level after the introduction (its own slow
 entrance: the curtain, the revival). A full-screen ad in the middle of a wait pauses the world
-and is counted, as a player waits for it too (and shown apart). A gate that opens and closes
+and is counted, as a player waits for it too (and shown apart); "less ad" is the worst wait with
+the time the interstitials were on screen taken out (from the trace's "ad" line to its close, the
+"ads_show" event), the game's own share of it. A gate that opens and closes
 again in the same frame (a floor resolving its next occupant at once) does not end the wait:
 the player could not pick the hero up. The gate is seen at the start of a frame, so each figure
 may be one frame (1/60 s) late.
@@ -45,8 +47,9 @@ def kind_of(k):
 
 
 def measure(lines):
-    """The waits by kind, each {"seconds", "ad" (an interstitial came in it), "resolutions",
-    "kinds" (of the occupants resolved, in order)}."""
+    """The waits by kind, each {"seconds", "ad" (an interstitial came in it), "ad_seconds" (how
+    long interstitials were on screen in it), "resolutions", "kinds" (of the occupants resolved, in
+    order)}."""
     pace = {k: [] for k in KINDS}
     wait = None  # the drop's wait: {"kind", "from", "ad", "resolutions"}
     last_drop = None
@@ -55,17 +58,20 @@ def measure(lines):
     after_intro = False
     # A gate opened at `opened_at` counts once a later line comes with it still open.
     opened_at = None
+    ad_shown_at = None  # an interstitial on screen since then
     for line in lines:
         e = json.loads(line)
         t, typ = e.get("t", 0.0), e.get("type")
         if opened_at is not None and t > opened_at:
             if wait is not None:
                 pace[wait["kind"]].append({"seconds": opened_at - wait["from"], "ad": wait["ad"],
+                                           "ad_seconds": wait["ad_seconds"],
                                            "resolutions": wait["resolutions"], "kinds": wait["kinds"]})
                 wait = None
             if built is not None:
                 pace["level opening"].append({"seconds": opened_at - built["from"], "ad": built["ad"],
-                                              "resolutions": 0, "kinds": ()})
+                                              "ad_seconds": built["ad_seconds"], "resolutions": 0,
+                                              "kinds": ()})
                 built = None
             opened_at = None
         if typ == "sound" and e.get("clip") == "bgm_bossfight":
@@ -75,9 +81,15 @@ def measure(lines):
         elif typ == "ad" and e.get("format") == "rewarded":
             wait, built, last_drop = None, None, None
         elif typ == "ad":
+            ad_shown_at = t
             for w in (wait, built):
                 if w is not None:
                     w["ad"] = True
+        elif typ == "analytics" and e.get("name") == "ads_show" and ad_shown_at is not None:
+            for w in (wait, built):
+                if w is not None and w["ad"]:
+                    w["ad_seconds"] += t - ad_shown_at
+            ad_shown_at = None
         elif typ == "drop":
             last_drop = t
         elif typ == "resolve":
@@ -85,7 +97,8 @@ def measure(lines):
             # more occupants of its own (the last one of a tower, a chest's reward) keeps the
             # drop's kind, and its wait goes on.
             if last_drop is not None and wait is None:
-                wait = {"kind": kind_of(e.get("kind")), "from": last_drop, "ad": False, "resolutions": 0}
+                wait = {"kind": kind_of(e.get("kind")), "from": last_drop, "ad": False, "ad_seconds": 0.0,
+                        "resolutions": 0}
             if wait is not None:
                 wait["resolutions"] += 1
                 wait["kinds"] = wait.get("kinds", ()) + (e.get("kind"),)
@@ -98,7 +111,7 @@ def measure(lines):
                 opened_at = None
             gate_open = opened
         elif typ == "level_built":
-            built = None if after_intro else {"from": t, "ad": False}
+            built = None if after_intro else {"from": t, "ad": False, "ad_seconds": 0.0}
             wait, last_drop, after_intro = None, None, False
         elif typ == "level_end":
             built, wait, last_drop, opened_at = None, None, None, None
@@ -113,6 +126,7 @@ def summary(waits):
     clear = [w for w in waits if not w["ad"]]
     return {"count": len(waits), "median": round(statistics.median(secs), 3) if secs else None,
             "worst": worst(waits), "with_ad": len(waits) - len(clear), "worst_without_ad": worst(clear),
+            "worst_less_ad": round(max(w["seconds"] - w["ad_seconds"] for w in waits), 3) if waits else None,
             "two_resolutions": sum(1 for w in waits if w["resolutions"] > 1),
             "worst_one_resolution": worst([w for w in clear if w["resolutions"] <= 1])}
 
@@ -142,11 +156,12 @@ def main(argv):
 
     def s(x):
         return "-" if x is None else f"{x:.2f}"
-    print(f"{'after':<16}{'count':>7}{'median s':>10}{'worst s':>9}{'with ad':>9}{'no ad, worst':>14}"
-          f"{'of two':>8}{'one, worst':>12}")
+    print(f"{'after':<16}{'count':>7}{'median s':>10}{'worst s':>9}{'with ad':>9}{'less ad':>9}"
+          f"{'no ad, worst':>14}{'of two':>8}{'one, worst':>12}")
     for k, v in out.items():
         print(f"{k:<16}{v['count']:>7}{s(v['median']):>10}{s(v['worst']):>9}{v['with_ad']:>9}"
-              f"{s(v['worst_without_ad']):>14}{v['two_resolutions']:>8}{s(v['worst_one_resolution']):>12}")
+              f"{s(v['worst_less_ad']):>9}{s(v['worst_without_ad']):>14}{v['two_resolutions']:>8}"
+              f"{s(v['worst_one_resolution']):>12}")
     return 0
 
 

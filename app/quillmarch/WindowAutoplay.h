@@ -3,9 +3,12 @@
 #include <optional>
 
 #include "app/runner/RunnerOptions.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Engine;
+class GameObject;
+class Input;
 }
 
 namespace runner {
@@ -16,6 +19,9 @@ class Autoplay;
 // developer can watch it play (and a test can hear a whole run). With --levels N the window
 // closes once N levels have ended and the game has moved past the last of them: its win paid
 // and the next level built, or the menu shown; at the latest two minutes after the end.
+// A returning player's window opens on the main menu; when the lucky wheel's free spin is ready
+// there, the window first spins it as a player would (the wheel's button, FREE SPIN, and the
+// close button once the prize has been paid) and the bot plays after that.
 class WindowAutoplay {
 public:
     explicit WindowAutoplay(const runner::RunnerOptions& options);
@@ -29,8 +35,18 @@ public:
 
     // Real seconds the window waits after the last level's end for the game to move on.
     static constexpr double kMoveOnLimit = 120;
+    // Real seconds a step of the wheel's visit may wait for the screen before it is given up.
+    static constexpr double kWheelStepLimit = 20;
 
 private:
+    enum class Wheel { Menu, Open, Spinning, Close, Done };
+    // The visit to the wheel, one press a frame; true while it holds the bot back.
+    bool VisitWheel(engine::Engine& engine);
+    // Presses and releases (on the next frame) the interface element, if a press there reaches it.
+    bool Press(engine::Input& input, const engine::GameObject* element);
+    Wheel wheel_ = Wheel::Menu;
+    double wheelStepSince_ = -1;
+    std::optional<engine::Vec2> release_;
     std::unique_ptr<runner::Autoplay> bot_;
     std::optional<int> levels_;
     int traceSink_ = 0;

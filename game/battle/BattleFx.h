@@ -23,8 +23,8 @@ public:
     // One drop may resolve two occupants, the second (the last occupant of a tower) right after
     // the first without a drop: the player waits for both, so the first plays at kChainSpeed and
     // the follow-up at kFollowUpSpeed.
-    static constexpr float kChainSpeed = 3.0f;
-    static constexpr float kFollowUpSpeed = 4.0f;
+    static constexpr float kChainSpeed = 3.3f;
+    static constexpr float kFollowUpSpeed = 4.4f;
     // Tools::SetAnim, tolerant of a missing figure; one-shots at the pace of the hero or occupant
     // the figure belongs to (kActionSpeed, brisker in a drop that resolves two), loops as drawn.
     static void Anim(engine::Figure* figure, const std::string& anim, bool loop, bool resetBone = false,

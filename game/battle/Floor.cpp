@@ -243,6 +243,7 @@ void Floor::Resolve(bool followUp) {
     // pace: it is the end the player must see.
     const bool dies = CombatRules::Resolve(h, obj->data.type, q).heroDies;
     hero->SetPace(followUp && !dies, !dies && FollowUpComes());
+    hero->RetimeMoveInHand();
     obj->actionSpeed = hero->actionSpeed;
     auto removeFromList = [this, objH] {
         lastObject = objH;
@@ -325,6 +326,8 @@ void Floor::ApplyWeapon(Handle<ObjectGame> objH) {
     }
     hero->SetHP(CombatRules::Resolve(hero->HP(), obj->data.type, obj->data.qty).hp);
     hero->InitWeapon(obj->weaponType, obj->weaponIndex);
+    // The weapon is his the moment he takes it: the label counts while he lifts it.
+    hero->CountNow();
     BattleFx::Despawn(obj->gameObject());
 }
 

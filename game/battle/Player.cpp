@@ -123,6 +123,7 @@ void Player::InitWeapon(WeaponType type, int index) {
     if (auto* dc = DataController::Instance()) skinId = dc->data.GetEquippedItemByCategory(ItemType::Skin);
     Dress(BattleAssets::Weapon(type), ItemData::GetItem(skinId).Index(), type, index, true);
     BattleFx::Anim(Figure(), "getsword", false);
+    countStarted_ = false;
     BattleFx::PlaySound("sfx_getitem");
 }
 
@@ -162,6 +163,7 @@ void Player::SetAttack() {
     std::string anim = fmt::format("attack{}", engine::Random::Range(1, 4));
     BattleFx::Anim(Figure(), anim, false, true, true);
     comboCount = BattleFx::EventCount(Figure(), anim);
+    countStarted_ = false;
 }
 
 // The duel's moves keep their drawn pace: the duel's countdown, the wreck towers and the
@@ -208,6 +210,19 @@ void Player::PlayScaleUp() {
 void Player::SetPace(bool followUp, bool followed) {
     actionSpeed = followUp ? BattleFx::kFollowUpSpeed : followed ? BattleFx::kChainSpeed : BattleFx::kActionSpeed;
     hpCountSeconds = followUp || followed ? kChainHpCountSeconds : kHpCountSeconds;
+}
+
+void Player::CountNow() {
+    countStarted_ = true;
+    PlayChangeHPEffect();
+}
+
+void Player::RetimeMoveInHand() {
+    engine::Figure* f = Figure();
+    if (!f) return;
+    // Loops keep their calm pace and the duel's moves their drawn one.
+    if (const engine::TrackEntry* e = f->state().GetCurrent(0); e && !e->loop() && !e->IsComplete() && f->timeScale != 1)
+        f->timeScale = actionSpeed;
 }
 
 void Player::AttackEnemy(ObjectGame* obj, bool back) {
@@ -293,6 +308,9 @@ void Player::Blow() {
         e->SetAttack();
     } else {
         e->SetDie();
+        // The fight is decided with the killing blow: the label counts while he swings back to
+        // rest, instead of after it, so the wait for the next drag is the fight and not its tail.
+        CountNow();
     }
 }
 
@@ -359,7 +377,9 @@ void Player::HandleComplete(const std::string& anim) {
         }
     } else if (anim == "getsword" || anim == "attack1" || anim == "attack2" || anim == "attack3") {
         SetIdle();
-        PlayChangeHPEffect();
+        // Each of these moves starts with the flag down (InitWeapon, SetAttack), so it tells of
+        // this move only.
+        if (!countStarted_) PlayChangeHPEffect();
     } else if (anim == "combo1" || anim == "combo2" || anim == "combo3") {
         // The finishing combo resolves no floor: it must not hand dragging back while the boss flies.
         // It changes no HP either: a counter started when the number already shows his HP would

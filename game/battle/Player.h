@@ -80,6 +80,9 @@ public:
     // Counts the label to HP, then hands control back (report false: only the label and the
     // death test, for a change that is no resolution of the floor, such as doubling).
     void PlayChangeHPEffect(bool report = true);
+    // The count of a resolution, started before the move in hand ends: at the killing blow, at
+    // the weapon's pick-up. The move's end then only brings him back to rest.
+    void CountNow();
     void PlayScaleUp();
     void SetDragging(bool drag) { isDragging = drag; }
     // The pace of the resolution that starts: a follow-up (resolved without a drop, right after
@@ -87,6 +90,9 @@ public:
     // BattleFx::kChainSpeed, and both count in kChainHpCountSeconds. SetPace(false, false) is
     // the fight's own pace.
     void SetPace(bool followUp, bool followed);
+    // The move still playing from the resolution before (the swing back to rest after a killing
+    // blow, whose count has already ended) goes on at the pace just set.
+    void RetimeMoveInHand();
     // Ends a drag without a drop: back on his floor, touchable, out of the dragging pose.
     void CancelDrag();
     // True from the moment he starts dying until he is revived or spawned again.
@@ -129,6 +135,9 @@ private:
     void BossBlow();
     void PlayWeaponSound();
     bool dying_ = false;
+    // The move in hand (an attack, the weapon's pick-up) has started the HP count before its end
+    // (CountNow), which then only brings him back to rest.
+    bool countStarted_ = false;
     // A duel punch whose blow has not landed yet.
     bool bossBlowPending_ = false;
     engine::Routine ChangeHPRoutine(bool report);

@@ -101,20 +101,26 @@ public:
     // A burst of coins spreading from start, then each flying to destination in its own time.
     void SpawnGold(engine::GameObject* start, engine::GameObject* destination, float duration, int count,
                    std::function<void()> callback);
-    // A column of coins (or hearts) rising from a point and flying to destination.
+    // A column of coins (or hearts) rising from a point for `rise` seconds and flying to
+    // destination in `duration`.
     void SpawnGold(engine::Vec2 start, engine::GameObject* destination, float duration, int count,
-                   std::function<void()> callback);
+                   std::function<void()> callback, float rise = kColumnRiseSeconds);
     void SpawnHeart(engine::Vec2 start, engine::GameObject* destination, float duration, int count,
-                    std::function<void()> callback);
-    // Counts the label from the balance before the last gold change to the balance now.
-    void PlayChangeGoldEffect(engine::Text* label, std::function<void()> callback);
+                    std::function<void()> callback, float rise = kColumnRiseSeconds);
+    static constexpr float kColumnRiseSeconds = 0.5f;
+    // Counts the label from the balance before the last gold change to the balance now, in
+    // about `seconds`.
+    void PlayChangeGoldEffect(engine::Text* label, std::function<void()> callback,
+                              double seconds = kGoldCountSeconds);
+    static constexpr double kGoldCountSeconds = 0.5;
 
     // --- end of presentation
 
 private:
     void SpawnColumn(engine::Vec2 start, engine::GameObject* destination, float duration, int count,
-                     std::function<void()> callback, bool heart);
-    engine::Routine ChangeGoldRoutine(engine::Handle<engine::Text> label, std::function<void()> callback);
+                     std::function<void()> callback, bool heart, float rise);
+    engine::Routine ChangeGoldRoutine(engine::Handle<engine::Text> label, std::function<void()> callback,
+                                      double seconds);
 
 private:
     bool generated_ = false;

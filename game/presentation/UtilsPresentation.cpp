@@ -116,16 +116,18 @@ void Utils::SpawnGold(GameObject* start, GameObject* destination, float duration
     }
 }
 
-void Utils::SpawnGold(Vec2 start, GameObject* destination, float duration, int count, std::function<void()> callback) {
-    SpawnColumn(start, destination, duration, count, std::move(callback), false);
+void Utils::SpawnGold(Vec2 start, GameObject* destination, float duration, int count, std::function<void()> callback,
+                      float rise) {
+    SpawnColumn(start, destination, duration, count, std::move(callback), false, rise);
 }
 
-void Utils::SpawnHeart(Vec2 start, GameObject* destination, float duration, int count, std::function<void()> callback) {
-    SpawnColumn(start, destination, duration, count, std::move(callback), true);
+void Utils::SpawnHeart(Vec2 start, GameObject* destination, float duration, int count, std::function<void()> callback,
+                       float rise) {
+    SpawnColumn(start, destination, duration, count, std::move(callback), true, rise);
 }
 
 void Utils::SpawnColumn(Vec2 start, GameObject* destination, float duration, int count, std::function<void()> callback,
-                        bool heart) {
+                        bool heart, float rise) {
     GameObject* tmpl = heart ? heartTemplate.Get() : goldTemplate.Get();
     if (!tmpl || !destination || count <= 0) {
         if (callback) callback();
@@ -142,7 +144,7 @@ void Utils::SpawnColumn(Vec2 start, GameObject* destination, float duration, int
         item->SetLocalScale(0.7f);
         engine::Handle<GameObject> h(item);
         bool first = i == 0;
-        engine::Tweens::Move(item, {start.x, y1}, 0.5f).OnComplete([h, dest, duration, first, heart, callback] {
+        engine::Tweens::Move(item, {start.x, y1}, rise).OnComplete([h, dest, duration, first, heart, callback] {
             GameObject* c = h.Get();
             if (!c) return;
             Vec2 to = dest ? dest->position() : c->position();
@@ -153,11 +155,12 @@ void Utils::SpawnColumn(Vec2 start, GameObject* destination, float duration, int
     }
 }
 
-void Utils::PlayChangeGoldEffect(engine::Text* label, std::function<void()> callback) {
-    StartCoroutine(ChangeGoldRoutine(engine::Handle<engine::Text>(label), std::move(callback)));
+void Utils::PlayChangeGoldEffect(engine::Text* label, std::function<void()> callback, double seconds) {
+    StartCoroutine(ChangeGoldRoutine(engine::Handle<engine::Text>(label), std::move(callback), seconds));
 }
 
-engine::Routine Utils::ChangeGoldRoutine(engine::Handle<engine::Text> label, std::function<void()> callback) {
+engine::Routine Utils::ChangeGoldRoutine(engine::Handle<engine::Text> label, std::function<void()> callback,
+                                         double seconds) {
     DataController* dc = DataController::Instance();
     const int target = dc->Gold();
     const int before = dc->GoldBefore;
@@ -166,7 +169,7 @@ engine::Routine Utils::ChangeGoldRoutine(engine::Handle<engine::Text> label, std
     float dt = engine::Time::deltaTime();
     if (dt <= 0) dt = engine::Time::unscaledDeltaTime();
     if (dt <= 0) dt = 1.0f / 60;
-    const double step = static_cast<double>(dt) * std::fabs(static_cast<double>(target) - before) * 2;
+    const double step = static_cast<double>(dt) * std::fabs(static_cast<double>(target) - before) / std::max(seconds, 1e-3);
     const bool up = value < target;
     while (up ? value < target : value > target) {
         value += up ? step : -step;

@@ -267,7 +267,7 @@ void UIController::SpawnGameplayReward(GameObject* start, int gold, std::functio
         DataController* dc = DataController::Instance();
         dc->SetGold(dc->Gold() + gold);
         if (auto* u = self.Get(); u && u->txtGoldGameplay)
-            Utils::Instance()->PlayChangeGoldEffect(u->txtGoldGameplay.Get(), callback);
+            Utils::Instance()->PlayChangeGoldEffect(u->txtGoldGameplay.Get(), callback, kRewardCountSeconds);
         else if (callback)
             callback();
     };
@@ -280,8 +280,8 @@ void UIController::SpawnGameplayReward(GameObject* start, int gold, std::functio
     if (auto* cam = engine::Camera::main()) screen = cam->WorldToScreenPoint(from);
     engine::Vec2 ui = screen;
     if (auto* canvas = engine::Canvas::Of(icon)) ui = canvas->gameObject()->TransformPoint(canvas->ScreenToCanvas(screen));
-    if (heart) Utils::Instance()->SpawnHeart(ui, icon, 0.5f, 1, pay);
-    else Utils::Instance()->SpawnGold(ui, icon, 0.5f, 1, pay);
+    if (heart) Utils::Instance()->SpawnHeart(ui, icon, kRewardFlightSeconds, 1, pay, kRewardRiseSeconds);
+    else Utils::Instance()->SpawnGold(ui, icon, kRewardFlightSeconds, 1, pay, kRewardRiseSeconds);
 }
 
 // --- boss-duel HUD

@@ -101,7 +101,12 @@ public:
     static std::string TargetText(LevelTarget target);
 
     // --- in-level rewards: one coin or heart flies from a world object to the HUD's gold icon,
-    // pays gold on arrival and counts the HUD's gold label up, then calls callback.
+    // pays gold on arrival and counts the HUD's gold label up, then calls callback. The level
+    // waits for it (the floor's report comes in the callback), so it is brisker than the win
+    // screen's shower: a short rise, a short flight, a short count.
+    static constexpr float kRewardRiseSeconds = 0.15f;
+    static constexpr float kRewardFlightSeconds = 0.25f;
+    static constexpr double kRewardCountSeconds = 0.12;
     void SpawnGoldGameplay(engine::GameObject* start, int gold, std::function<void()> callback) override;
     void SpawnHeartGameplay(engine::GameObject* start, int gold, std::function<void()> callback) override;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/drop_pace.py on a small trace of known waits: a drop whose floor resolves a second
 # occupant at once (the drag gate opens and closes again in the same frame) waits for both; an
-# interstitial in a wait is counted and shown apart; a drop that ends the level is not counted.
+# interstitial in a wait is counted and shown apart, and its time on screen (to its close, the
+# "ads_show" event) is what "less ad" takes out; a drop that ends the level is not counted.
 # $1: build directory (not needed), $2: source directory.
 set -u
 SRC=${2:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -34,11 +35,11 @@ python3 "$SRC/scripts/drop_pace.py" --json "$TRACE" | python3 -c '
 import json, sys
 got = json.load(sys.stdin)
 want = {
-    "absorb": {"count": 1, "median": 1.5, "worst": 1.5, "with_ad": 0, "worst_without_ad": 1.5,
+    "absorb": {"count": 1, "median": 1.5, "worst": 1.5, "with_ad": 0, "worst_without_ad": 1.5, "worst_less_ad": 1.5,
                "two_resolutions": 1, "worst_one_resolution": None},
-    "weapon or trap": {"count": 1, "median": 2.0, "worst": 2.0, "with_ad": 1, "worst_without_ad": None,
+    "weapon or trap": {"count": 1, "median": 2.0, "worst": 2.0, "with_ad": 1, "worst_without_ad": None, "worst_less_ad": 0.5,
                        "two_resolutions": 0, "worst_one_resolution": None},
-    "level opening": {"count": 1, "median": 1.0, "worst": 1.0, "with_ad": 0, "worst_without_ad": 1.0,
+    "level opening": {"count": 1, "median": 1.0, "worst": 1.0, "with_ad": 0, "worst_without_ad": 1.0, "worst_less_ad": 1.0,
                       "two_resolutions": 0, "worst_one_resolution": 1.0},
 }
 bad = [f"{k}: got {got.get(k)}, want {v}" for k, v in want.items() if got.get(k) != v]

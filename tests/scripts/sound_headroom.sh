@@ -3,8 +3,10 @@
 # virtual display with SDL's "disk" audio driver, which writes the device's raw samples to a file
 # as they would reach the speakers, in real time. Two runs: the solver's bot through the
 # introduction and five levels (drops, absorbing, weapons, traps, chests, a giant boss, wins,
-# the coins of the win screen, three tunes), and the random player, who loses (the lose
-# jingle and screen). sox measures each capture; the test fails on a sample at full scale (a
+# the coins of the win screen, three tunes); the same player coming back, whose window opens on
+# the menu and first spins the lucky wheel (its whirr, the ten coins of the prize landing
+# together) and then plays a level; and the random player, who loses (the lose jingle and
+# screen). sox measures each capture; the test fails on a sample at full scale (a
 # peak of -0.1 dBFS or more, a sample at +32767 or -32768) and on a silent capture.
 # $1: build directory, $2: source directory. Exit 77 (skipped) without Xvfb or sox.
 set -u
@@ -54,6 +56,17 @@ events() { grep -c "\"name\":\"$2\"" "$TMP/data-$1/analytics.jsonl" 2>/dev/null 
 if capture solver --autoplay --levels 6 --seed 1; then
     wins=$(events solver level_win)
     [ "${wins:-0}" -ge 4 ] || { echo "solver: only ${wins:-0} levels won: the bot did not play the levels"; fail=1; }
+fi
+# The player of the first run comes back: the free spin is ready (never used).
+if [ -d "$TMP/data-solver" ]; then
+    cp -r "$TMP/data-solver" "$TMP/data-wheel"
+    rm -f "$TMP/data-wheel/quillmarch.lock"
+    if capture wheel --autoplay --levels 1 --seed 2; then
+        # The profile keeps when the free spin was taken: 0 until the wheel has spun.
+        spun=$(grep -o 'luckyWheelTimestamp[^0-9]*[0-9.]*' "$TMP/data-wheel/prefs.json" | grep -o '[0-9.]*$')
+        awk -v t="${spun:-0}" 'BEGIN { exit !(t + 0 > 0) }' ||
+            { echo "wheel: the lucky wheel was not spun: the capture did not hear it"; fail=1; }
+    fi
 fi
 if capture random --autoplay random --levels 4 --seed 3; then
     losses=$(events random level_lose)

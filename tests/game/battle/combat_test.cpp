@@ -86,6 +86,43 @@ TEST_F(CombatTest, FloorStringResolvedOneOccupantPerDrop) {
     EXPECT_EQ(FloorCount(0), 1) << "nothing was taken yet";
 }
 
+// A resolution's count may start before the hero's move ends (the killing blow, the weapon's
+// pick-up); however the count and the move end, the floor hears of the resolution once and the
+// drag opens once: a second report would count an occupant that was never met.
+TEST_F(CombatTest, EachResolutionReportsToItsFloorOnce) {
+    const struct Case {
+        const char* what;
+        const char* first;
+        int hpAfter;
+    } cases[] = {
+        {"a monster absorbed", "1_2", 12},
+        {"a weapon that adds", "51_3", 13},
+        {"a weapon that multiplies", "52_2", 20},
+        {"a trap", "4_1", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build("[" + Level(1, 10, std::string("[[\"") + c.first + ",1_1\",\"1_1\"],[\"1_1000\"]]") + "]", 1);
+        Play(1);
+        int opened = 0;
+        const int sink = engine::Trace::AddSink([&](std::string_view type, const nlohmann::json& e) {
+            if (type == "gate" && e.value("gate", "") == "drag" && e.value("open", false)) ++opened;
+        });
+        Drop(1, 1);
+        ASSERT_TRUE(Settle());
+        // Past the end of every move the resolution started.
+        Step(120);
+        engine::Trace::RemoveSink(sink);
+        EXPECT_EQ(Hero()->HP(), c.hpAfter);
+        EXPECT_EQ(BattleFx::GetText(Hero()->txtHp.Get()), std::to_string(c.hpAfter));
+        EXPECT_EQ(opened, 1) << "the drag opened more than once";
+        EXPECT_EQ(FloorAt(1, 1)->checkingIndex, 1) << "the floor heard of it more than once";
+        EXPECT_EQ(FloorAt(1, 1)->objects.size(), 1u) << "the second occupant is waiting for the next drop";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(CombatTest, LoneFloorResolvesItsLastOccupantWithoutADrop) {
     Build("[" + OneFloor(10, "1_2,1_3", "[\"1_1000\"]") + "]", 1);
     Play(1);

@@ -83,6 +83,34 @@ TEST_F(Rewards, BurstOfTenCallsBackWhenTheFirstCoinLands) {
     EXPECT_EQ(device->vibrations.size(), 10u);
 }
 
+// A level waits for its coin or heart (the floor's report comes when it has been counted), so the
+// in-level reward keeps its own brisk times, not the win screen's calmer shower: it lands after
+// its rise and flight, and reports once its count is over.
+TEST_F(Rewards, InLevelRewardsLandAndReportInTheirOwnTime) {
+    const float flies = UIController::kRewardRiseSeconds + UIController::kRewardFlightSeconds;
+    const float reports = flies + static_cast<float>(UIController::kRewardCountSeconds);
+    for (bool heart : {false, true}) {
+        SCOPED_TRACE(heart ? "a heart" : "a coin");
+        Boot("[]", 3);
+        dc->SetGold(0);
+        ui->OnShowGameplay(true);
+        auto* from = engine::GameObject::Create("From");
+        int called = 0;
+        if (heart) ui->SpawnHeartGameplay(from, 500, [&] { ++called; });
+        else ui->SpawnGoldGameplay(from, 500, [&] { ++called; });
+        eng->RunFor(flies - 2 * kDt, kDt);
+        EXPECT_EQ(dc->Gold(), 0) << "paid before it could have landed";
+        eng->RunFor(4 * kDt, kDt);
+        EXPECT_EQ(dc->Gold(), 500) << "not landed after its rise and flight";
+        EXPECT_EQ(called, 0) << "reported before the count";
+        eng->RunFor(reports - flies + 2 * kDt, kDt);
+        EXPECT_EQ(ui->txtGoldGameplay->text, "500");
+        EXPECT_EQ(called, 1) << "the count outlasted its time";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(Rewards, GoldCounterCountsInHalfASecond) {
     Boot("[]", 3);
     engine::Text* label = ui->txtGold.Get();
