@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "backends/sdl/CanvasKernels.h"
 
@@ -105,6 +106,10 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
     const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
 #endif
 
+    // The rows, in one loop for pieces of few ramps and another for the rest: each without the
+    // other's tests on every row.
+    auto drawRows = [&](auto fewRamps) {
+    constexpr bool kFixed = decltype(fewRamps)::value;
     for (int y = ry0; y < ry1; ++y) {
         const float sy = static_cast<float>(y) + 0.5f;
         advance(A, sy);
@@ -112,7 +117,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         const float xa = P[A.i].x + A.slope * (sy - P[A.i].y);
         const float xb = P[B.i].x + B.slope * (sy - P[B.i].y);
         const float xl = std::min(xa, xb), xr = std::max(xa, xb);
-        if (nr > kAllActive) {
+        if constexpr (!kFixed) {
             while (cursor < nr && R[cursor].y0 <= sy) {
                 if (R[cursor].y1 >= sy) active_.push_back(cursor);
                 ++cursor;
@@ -142,7 +147,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         float fixB[kAllActive], fixLb[kAllActive], fixRb[kAllActive];
         int na = nFix, nl = fixNl, nrr = fixNr;
         float *ka = fixA, *kb = fixB, *la = fixL, *lb = fixLb, *ra = fixR, *rb = fixRb;
-        if (fixed) {
+        if constexpr (kFixed) {
             for (int k = 0; k < nFix; ++k) {
                 const RampRec& q = R[k];
                 fixB[k] = q.b * sy + q.c;
@@ -159,16 +164,16 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
             kb = ka + na;
             la = kb + na, lb = la + na, ra = lb + na, rb = ra + na;
             nl = nrr = 0;
-        }
-        for (int k = 0; k < (fixed ? 0 : na); ++k) {
-            const RampRec& q = R[active_[static_cast<size_t>(k)]];
-            ka[k] = q.a;
-            kb[k] = q.b * sy + q.c;
-            if (q.a >= 0) la[nl] = ka[k], lb[nl++] = kb[k];
-            if (q.a <= 0) ra[nrr] = ka[k], rb[nrr++] = kb[k];
-            if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
-            else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
-            else if (q.a * xm + kb[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
+            for (int k = 0; k < na; ++k) {
+                const RampRec& q = R[active_[static_cast<size_t>(k)]];
+                ka[k] = q.a;
+                kb[k] = q.b * sy + q.c;
+                if (q.a >= 0) la[nl] = ka[k], lb[nl++] = kb[k];
+                if (q.a <= 0) ra[nrr] = ka[k], rb[nrr++] = kb[k];
+                if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
+                else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
+                else if (q.a * xm + kb[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
+            }
         }
         if (std::isnan(sl) || std::isnan(sr)) sl = INFINITY;  // ramps too steep to say: pixel by pixel
         const float lo = static_cast<float>(px0) - 1.0f, hi = static_cast<float>(px1) + 1.0f;
@@ -228,6 +233,9 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
         PaintSpan(row + static_cast<ptrdiff_t>(sp0) * 4, sp1 - sp0, r, g, b, a);
         fringe(sp1, px1, ra, rb, nrr);
     }
+    };
+    if (fixed) drawRows(std::true_type{});
+    else drawRows(std::false_type{});
 }
 
 void SoftwareCanvas::FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float bottom) {
