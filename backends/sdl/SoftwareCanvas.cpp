@@ -365,7 +365,19 @@ void SoftwareCanvas::FillPiece(std::span<const SDL_FPoint> region, std::span<con
         }
         ramps_.push_back(q);
     }
-    std::sort(ramps_.begin() + rec.firstRamp, ramps_.end(), [](const RampRec& x, const RampRec& y) { return x.y0 < y.y0; });
+    auto earlier = [](const RampRec& x, const RampRec& y) { return x.y0 < y.y0; };
+    if (ramps.size() <= 16) {
+        // So few (most pieces have two): sorted in place, stably, as std::sort sorts so few, but
+        // without its call.
+        for (size_t i = rec.firstRamp + 1; i < ramps_.size(); ++i) {
+            const RampRec q = ramps_[i];
+            size_t j = i;
+            for (; j > rec.firstRamp && earlier(q, ramps_[j - 1]); --j) ramps_[j] = ramps_[j - 1];
+            ramps_[j] = q;
+        }
+    } else {
+        std::sort(ramps_.begin() + rec.firstRamp, ramps_.end(), earlier);
+    }
     pieces_.push_back(rec);
     const Reach rows = ReachOf(lo, hi, surface_->h), cols = ReachOf(left, right, surface_->w);
     Record(Op::Piece, static_cast<uint32_t>(pieces_.size() - 1), rows.from, rows.to, cols.from, cols.to);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "backends/sdl/CanvasKernels.h"
 
@@ -88,6 +89,12 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
             if (R[k].a <= 0) fixR[fixNr] = R[k].a, rightOf[fixNr++] = k;
         }
     }
+    // Most often (a stroke's segment): two ramps, one rising to the right and one falling.
+    int pairL = -1, pairR = -1;
+    if (nr == 2 && fixNl == 1 && fixNr == 1 && R[leftOf[0]].a > 1e-6f && R[rightOf[0]].a < -1e-6f) {
+        pairL = leftOf[0];
+        pairR = rightOf[0];
+    }
 
     int r = pc.rgba[0], g = pc.rgba[1], b = pc.rgba[2], a = pc.rgba[3];
     float fa = static_cast<float>(a);
@@ -105,129 +112,145 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
     const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
 #endif
 
-    for (int y = ry0; y < ry1; ++y) {
-        const float sy = static_cast<float>(y) + 0.5f;
-        advance(A, sy);
-        advance(B, sy);
-        const float xa = P[A.i].x + A.slope * (sy - P[A.i].y);
-        const float xb = P[B.i].x + B.slope * (sy - P[B.i].y);
-        const float xl = std::min(xa, xb), xr = std::max(xa, xb);
-        if (nr > kAllActive) {
-            while (cursor < nr && R[cursor].y0 <= sy) {
-                if (R[cursor].y1 >= sy) active_.push_back(cursor);
-                ++cursor;
+    // The rows, in one loop for pieces of few ramps and another for the rest: each without the
+    // other's tests on every row.
+    auto drawRows = [&](auto fewRamps) {
+        constexpr bool kFixed = decltype(fewRamps)::value;
+        for (int y = ry0; y < ry1; ++y) {
+            const float sy = static_cast<float>(y) + 0.5f;
+            advance(A, sy);
+            advance(B, sy);
+            const float xa = P[A.i].x + A.slope * (sy - P[A.i].y);
+            const float xb = P[B.i].x + B.slope * (sy - P[B.i].y);
+            const float xl = std::min(xa, xb), xr = std::max(xa, xb);
+            if constexpr (!kFixed) {
+                while (cursor < nr && R[cursor].y0 <= sy) {
+                    if (R[cursor].y1 >= sy) active_.push_back(cursor);
+                    ++cursor;
+                }
+                active_.erase(std::remove_if(active_.begin(), active_.end(), [&](uint32_t k) { return R[k].y1 < sy; }),
+                              active_.end());
             }
-            active_.erase(std::remove_if(active_.begin(), active_.end(), [&](uint32_t k) { return R[k].y1 < sy; }),
-                          active_.end());
-        }
-        if (xr < static_cast<float>(cx0_) - 1.0f || xl > static_cast<float>(cx1_) + 1.0f) continue;
-        const int px0 = std::max(cx0_, FastCeil(std::max(xl, -2.0f) - 0.5f));
-        const int px1 = std::min(cx1_, FastCeil(std::min(xr, static_cast<float>(cx1_) + 2.0f) - 0.5f));
-        if (px0 >= px1) continue;
-        uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
-        if (grad) {  // this row's colour
-            int c[4];
-            for (int k = 0; k < 4; ++k)
-                c[k] = Clamp255(static_cast<int>(grad->at[k] + grad->perRow[k] * (sy - grad->y) + 0.5f));
-            r = c[0], g = c[1], b = c[2], a = c[3];
-            if (a == 0) continue;
-            fa = static_cast<float>(a);
-        }
+            if (xr < static_cast<float>(cx0_) - 1.0f || xl > static_cast<float>(cx1_) + 1.0f) continue;
+            const int px0 = std::max(cx0_, FastCeil(std::max(xl, -2.0f) - 0.5f));
+            const int px1 = std::min(cx1_, FastCeil(std::min(xr, static_cast<float>(cx1_) + 2.0f) - 0.5f));
+            if (px0 >= px1) continue;
+            uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
+            if (grad) {  // this row's colour
+                int c[4];
+                for (int k = 0; k < 4; ++k)
+                    c[k] = Clamp255(static_cast<int>(grad->at[k] + grad->perRow[k] * (sy - grad->y) + 0.5f));
+                r = c[0], g = c[1], b = c[2], a = c[3];
+                if (a == 0) continue;
+                fa = static_cast<float>(a);
+            }
 
-        // The pixels every ramp covers fully: a plain fill, no coverage per pixel.
-        // Per active ramp on this row: coverage = ka * x + kb; all of them, then those rising to
-        // the right, then those falling.
-        float sl = -INFINITY, sr = INFINITY;
-        const float xm = 0.5f * (xl + xr);
-        float fixB[kAllActive], fixLb[kAllActive], fixRb[kAllActive];
-        int na = nFix, nl = fixNl, nrr = fixNr;
-        float *ka = fixA, *kb = fixB, *la = fixL, *lb = fixLb, *ra = fixR, *rb = fixRb;
-        if (fixed) {
-            for (int k = 0; k < nFix; ++k) {
-                const RampRec& q = R[k];
-                fixB[k] = q.b * sy + q.c;
-                if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
-                else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
-                else if (q.a * xm + fixB[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
+            // The pixels every ramp covers fully: a plain fill, no coverage per pixel.
+            // Per active ramp on this row: coverage = ka * x + kb; all of them, then those rising to
+            // the right, then those falling.
+            float sl = -INFINITY, sr = INFINITY;
+            const float xm = 0.5f * (xl + xr);
+            float fixB[kAllActive], fixLb[kAllActive], fixRb[kAllActive];
+            int na = nFix, nl = fixNl, nrr = fixNr;
+            float *ka = fixA, *kb = fixB, *la = fixL, *lb = fixLb, *ra = fixR, *rb = fixRb;
+            if constexpr (kFixed) {
+                if (pairL >= 0) {  // the sums of the loop below, with nothing to choose on the row
+                    fixB[0] = R[0].b * sy + R[0].c;
+                    fixB[1] = R[1].b * sy + R[1].c;
+                    sl = std::max(sl, R[pairL].s0 + R[pairL].s1 * sy);
+                    sr = std::min(sr, R[pairR].s0 + R[pairR].s1 * sy);
+                    fixLb[0] = fixB[pairL];
+                    fixRb[0] = fixB[pairR];
+                } else {
+                    for (int k = 0; k < nFix; ++k) {
+                        const RampRec& q = R[k];
+                        fixB[k] = q.b * sy + q.c;
+                        if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
+                        else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
+                        else if (q.a * xm + fixB[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
+                    }
+                    for (int i = 0; i < fixNl; ++i) fixLb[i] = fixB[leftOf[i]];
+                    for (int i = 0; i < fixNr; ++i) fixRb[i] = fixB[rightOf[i]];
+                }
+            } else {
+                na = static_cast<int>(active_.size());
+                if (rowRamps_.size() < active_.size() * 6) rowRamps_.resize(active_.size() * 6);
+                ka = rowRamps_.data();
+                kb = ka + na;
+                la = kb + na, lb = la + na, ra = lb + na, rb = ra + na;
+                nl = nrr = 0;
+                for (int k = 0; k < na; ++k) {
+                    const RampRec& q = R[active_[static_cast<size_t>(k)]];
+                    ka[k] = q.a;
+                    kb[k] = q.b * sy + q.c;
+                    if (q.a >= 0) la[nl] = ka[k], lb[nl++] = kb[k];
+                    if (q.a <= 0) ra[nrr] = ka[k], rb[nrr++] = kb[k];
+                    if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
+                    else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
+                    else if (q.a * xm + kb[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
+                }
             }
-            for (int i = 0; i < fixNl; ++i) fixLb[i] = fixB[leftOf[i]];
-            for (int i = 0; i < fixNr; ++i) fixRb[i] = fixB[rightOf[i]];
-        } else {
-            na = static_cast<int>(active_.size());
-            if (rowRamps_.size() < active_.size() * 6) rowRamps_.resize(active_.size() * 6);
-            ka = rowRamps_.data();
-            kb = ka + na;
-            la = kb + na, lb = la + na, ra = lb + na, rb = ra + na;
-            nl = nrr = 0;
-        }
-        for (int k = 0; k < (fixed ? 0 : na); ++k) {
-            const RampRec& q = R[active_[static_cast<size_t>(k)]];
-            ka[k] = q.a;
-            kb[k] = q.b * sy + q.c;
-            if (q.a >= 0) la[nl] = ka[k], lb[nl++] = kb[k];
-            if (q.a <= 0) ra[nrr] = ka[k], rb[nrr++] = kb[k];
-            if (q.a > 1e-6f) sl = std::max(sl, q.s0 + q.s1 * sy);
-            else if (q.a < -1e-6f) sr = std::min(sr, q.s0 + q.s1 * sy);
-            else if (q.a * xm + kb[k] < 1.0f + 1e-3f) sl = INFINITY;  // level across the row, and not full
-        }
-        if (std::isnan(sl) || std::isnan(sr)) sl = INFINITY;  // ramps too steep to say: pixel by pixel
-        const float lo = static_cast<float>(px0) - 1.0f, hi = static_cast<float>(px1) + 1.0f;
-        int sp0 = FastCeil(std::clamp(sl, lo, hi) - 0.5f + 1e-3f);
-        int sp1 = FastCeil(std::clamp(sr, lo, hi) - 0.5f - 1e-3f);
-        sp0 = std::max(sp0, px0);
-        sp1 = std::min(sp1, px1);
-        const bool solid = sp0 < sp1;
+            if (std::isnan(sl) || std::isnan(sr)) sl = INFINITY;  // ramps too steep to say: pixel by pixel
+            const float lo = static_cast<float>(px0) - 1.0f, hi = static_cast<float>(px1) + 1.0f;
+            int sp0 = FastCeil(std::clamp(sl, lo, hi) - 0.5f + 1e-3f);
+            int sp1 = FastCeil(std::clamp(sr, lo, hi) - 0.5f - 1e-3f);
+            sp0 = std::max(sp0, px0);
+            sp1 = std::min(sp1, px1);
+            const bool solid = sp0 < sp1;
 
-        // Coverage pixel by pixel: the least ramp. Left of the full pixels only the ramps rising
-        // to the right can be the least (the others are already above 1), and the other way
-        // round on the right.
-#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
-        if (grad) {
-            src = ColourLanes(r, g, b);
-            word = Word(r, g, b);
-        }
-        auto blendAt = [&](uint8_t* p, int al) {
-            if (al >= 255) {
-                std::memcpy(p, &word, 4);
-                return;
+            // Coverage pixel by pixel: the least ramp. Left of the full pixels only the ramps rising
+            // to the right can be the least (the others are already above 1), and the other way
+            // round on the right.
+    #if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+            if (grad) {
+                src = ColourLanes(r, g, b);
+                word = Word(r, g, b);
             }
-            uint32_t d;
-            std::memcpy(&d, p, 4);
-            const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
-            __m128i x = _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(al))),
-                                      _mm_mullo_epi16(dst, _mm_set1_epi16(static_cast<short>(255 - al))));
-            x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-            x = _mm_add_epi16(x, _mm_setr_epi16(0, 0, 0, static_cast<short>(al), 0, 0, 0, 0));
-            const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(x, x)));
-            std::memcpy(p, &out, 4);
-        };
-#else
-        auto blendAt = [&](uint8_t* p, int al) { Blend(p, r, g, b, al); };
-#endif
-        auto fringe = [&](int x0, int x1, const float* fa0, const float* fb0, int m) {
-            auto put = [&](int x, float v) {
-                if (!(v > 0)) return;
-                blendAt(row + static_cast<ptrdiff_t>(x) * 4, v >= 1.0f ? a : static_cast<int>(v * fa + 0.5f));
+            auto blendAt = [&](uint8_t* p, int al) {
+                if (al >= 255) {
+                    std::memcpy(p, &word, 4);
+                    return;
+                }
+                uint32_t d;
+                std::memcpy(&d, p, 4);
+                const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+                __m128i x = _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(al))),
+                                          _mm_mullo_epi16(dst, _mm_set1_epi16(static_cast<short>(255 - al))));
+                x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+                x = _mm_add_epi16(x, _mm_setr_epi16(0, 0, 0, static_cast<short>(al), 0, 0, 0, 0));
+                const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(x, x)));
+                std::memcpy(p, &out, 4);
             };
-            if (m <= 1) {  // most often: one edge
-                for (int x = x0; x < x1; ++x) put(x, m == 1 ? fa0[0] * (static_cast<float>(x) + 0.5f) + fb0[0] : 1.0f);
-                return;
+    #else
+            auto blendAt = [&](uint8_t* p, int al) { Blend(p, r, g, b, al); };
+    #endif
+            auto fringe = [&](int x0, int x1, const float* fa0, const float* fb0, int m) {
+                auto put = [&](int x, float v) {
+                    if (!(v > 0)) return;
+                    blendAt(row + static_cast<ptrdiff_t>(x) * 4, v >= 1.0f ? a : static_cast<int>(v * fa + 0.5f));
+                };
+                if (m <= 1) {  // most often: one edge
+                    for (int x = x0; x < x1; ++x) put(x, m == 1 ? fa0[0] * (static_cast<float>(x) + 0.5f) + fb0[0] : 1.0f);
+                    return;
+                }
+                for (int x = x0; x < x1; ++x) {
+                    const float cx = static_cast<float>(x) + 0.5f;
+                    float v = fa0[0] * cx + fb0[0];
+                    for (int k = 1; k < m; ++k) v = std::min(v, fa0[k] * cx + fb0[k]);
+                    put(x, v);
+                }
+            };
+            if (!solid) {
+                fringe(px0, px1, ka, kb, na);
+                continue;
             }
-            for (int x = x0; x < x1; ++x) {
-                const float cx = static_cast<float>(x) + 0.5f;
-                float v = fa0[0] * cx + fb0[0];
-                for (int k = 1; k < m; ++k) v = std::min(v, fa0[k] * cx + fb0[k]);
-                put(x, v);
-            }
-        };
-        if (!solid) {
-            fringe(px0, px1, ka, kb, na);
-            continue;
+            fringe(px0, sp0, la, lb, nl);
+            PaintSpan(row + static_cast<ptrdiff_t>(sp0) * 4, sp1 - sp0, r, g, b, a);
+            fringe(sp1, px1, ra, rb, nrr);
         }
-        fringe(px0, sp0, la, lb, nl);
-        PaintSpan(row + static_cast<ptrdiff_t>(sp0) * 4, sp1 - sp0, r, g, b, a);
-        fringe(sp1, px1, ra, rb, nrr);
-    }
+    };
+    if (fixed) drawRows(std::true_type{});
+    else drawRows(std::false_type{});
 }
 
 void SoftwareCanvas::FillColumn(const SDL_Vertex& a, const SDL_Vertex& c, float bottom) {
