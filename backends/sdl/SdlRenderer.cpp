@@ -276,6 +276,13 @@ void SdlRenderer::Flush() {
     if (canvasMode_) {
         target_->FillBatch(batch_);
     } else {
+        if (makingPicture_) {
+            // A texture's rows run the other way up, so an edge through a row of pixel centres
+            // would fall to the other side of them than on screen; a hair lower, it falls as
+            // it does there.
+            constexpr float kHair = 1.0f / 128;
+            for (SDL_Vertex& v : batch_.vertices) v.position.y += kHair;
+        }
         SDL_RenderGeometry(renderer_, nullptr, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
                            batch_.indices.data(), static_cast<int>(batch_.indices.size()));
     }
