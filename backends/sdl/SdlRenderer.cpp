@@ -503,21 +503,38 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
             if (canvasMode_ && e->surface) {
                 target_->BlendImageRotated(e->surface, x, y, turn, SDL_FPoint{pos.x, pos.y}, alpha);
             } else if (e->texture) {
-                SDL_FRect dst{x, y, static_cast<float>(e->w), static_cast<float>(e->h)};
-                SDL_FPoint centre{pos.x - x, pos.y - y};
-                SDL_SetTextureAlphaMod(e->texture, alpha);
-                SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeLinear);
-                SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, static_cast<double>(turn), &centre, SDL_FLIP_NONE);
+                CopyText(*e, x, y, style.color, alpha, turn, SDL_FPoint{pos.x, pos.y});
             }
         } else if (canvasMode_ && e->surface) {
             target_->BlendImage(e->surface, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), alpha);
         } else if (e->texture) {
-            SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
-            SDL_SetTextureAlphaMod(e->texture, alpha);
-            SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+            CopyText(*e, std::round(x), std::round(y), style.color, alpha, 0, SDL_FPoint{0, 0});
         }
         ++current_.textDraws;
     }
+}
+
+// The outline, then the white fill tinted with the text's colour; turned (turn degrees about
+// anchor, in the viewport's pixels) both turn about the same point.
+void SdlRenderer::CopyText(const TextCache::Entry& e, float x, float y, Color color, Uint8 alpha, float turn,
+                           SDL_FPoint anchor) {
+    auto copy = [&](SDL_Texture* t, float dx, float dy, int w, int h) {
+        SDL_SetTextureAlphaMod(t, alpha);
+        const SDL_FRect dst{x + dx, y + dy, static_cast<float>(w), static_cast<float>(h)};
+        if (turn == 0) {
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            return;
+        }
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        const SDL_FPoint centre{anchor.x - dst.x, anchor.y - dst.y};
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, static_cast<double>(turn), &centre, SDL_FLIP_NONE);
+    };
+    if (e.outline) copy(e.outline, 0, 0, e.w, e.h);
+    const SDL_Color fill = ToSdlColor(color);
+    SDL_SetTextureColorMod(e.texture, fill.r, fill.g, fill.b);
+    int fw = e.w, fh = e.h;
+    if (e.outline) SDL_QueryTexture(e.texture, nullptr, nullptr, &fw, &fh);
+    copy(e.texture, static_cast<float>(e.fillX), static_cast<float>(e.fillY), fw, fh);
 }
 
 void SdlRenderer::PushClip(const Rect& r) {

@@ -129,6 +129,8 @@ private:
     bool MakePictureTexture(const PictureToMake& p);
     // Where a picture's own pixels lie for its box (false: not to be kept: unbounded, too big).
     bool PictureArea(const engine::Affine& box, const Painter& paint, int& left, int& top, int& w, int& h);
+    void CopyText(const TextCache::Entry& e, float x, float y, engine::Color color, Uint8 alpha, float turn,
+                  SDL_FPoint anchor);
     void ShowPictureTexture(const PictureCache::Found& found, engine::Color tint);
     bool makingPicture_ = false;
     bool textures_ = true;  // GPU: pictures can be kept in textures (targets, premultiplied blending)
