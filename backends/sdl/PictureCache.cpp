@@ -41,11 +41,11 @@ PictureCache::Found PictureCache::Find(uint64_t id, const engine::Affine& box, l
         e.seen = frame;
         return Shifted(key, box, frame);
     }
-    if (e.picture) {
+    if (e.held()) {
         e.seen = frame;
         // Within the same 32nd of a pixel: the same picture, a whole number of pixels away.
         const int dx = static_cast<int>(std::lround(box.tx - e.tx)), dy = static_cast<int>(std::lround(box.ty - e.ty));
-        return {Step::Show, e.picture, e.left + dx, e.top + dy};
+        return {Step::Show, e.picture, e.texture, e.left + dx, e.top + dy};
     }
     const bool steady = !e.refused && e.seen == frame - 1;
     e.seen = frame;
@@ -58,7 +58,7 @@ PictureCache::Found PictureCache::Shifted(const Key& key, const engine::Affine& 
     auto it = latest_.find(Unplaced(key));
     if (it == latest_.end()) return {};
     auto at = entries_.find(it->second);
-    if (at == entries_.end() || !at->second.picture) return {};
+    if (at == entries_.end() || !at->second.held()) return {};
     Entry& e = at->second;
     e.seen = frame;
     // The picture moved by the box's move: whole pixels and 256ths of one beyond them.
@@ -68,7 +68,7 @@ PictureCache::Found PictureCache::Shifted(const Key& key, const engine::Affine& 
         whole = static_cast<int>(q >> 8);  // floor, for negative moves too
         part = static_cast<int>(q & 255);
     };
-    Found f{Step::Show, e.picture, 0, 0};
+    Found f{Step::Show, e.picture, e.texture, 0, 0};
     int wx = 0, wy = 0;
     split(dx, wx, f.shiftX);
     split(dy, wy, f.shiftY);
@@ -78,22 +78,43 @@ PictureCache::Found PictureCache::Shifted(const Key& key, const engine::Affine& 
 }
 
 bool PictureCache::Store(uint64_t id, const engine::Affine& box, SDL_Surface* picture, int left, int top) {
-    Key key;
     if (!picture) return false;
+    Entry e;
+    e.picture = picture;
+    e.bytes = PictureBytes(picture);
+    e.left = left;
+    e.top = top;
+    return Keep(id, box, e);
+}
+
+bool PictureCache::Store(uint64_t id, const engine::Affine& box, SDL_Texture* texture, int width, int height, int left,
+                         int top) {
+    if (!texture) return false;
+    Entry e;
+    e.texture = texture;
+    e.bytes = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4;
+    e.left = left;
+    e.top = top;
+    return Keep(id, box, e);
+}
+
+bool PictureCache::Keep(uint64_t id, const engine::Affine& box, const Entry& picture) {
+    Key key;
     if (!MakeKey(id, box, key)) {
-        SDL_FreeSurface(picture);
+        Entry lost = picture;
+        Free(lost);
         return false;
     }
     Entry& e = entries_[key];
     Drop(key, e);
-    e.picture = picture;
-    e.left = left;
-    e.top = top;
+    const long long seen = e.seen;
+    e = picture;
+    e.seen = seen;
     e.tx = box.tx;
     e.ty = box.ty;
     e.refused = false;
     latest_[Unplaced(key)] = key;
-    bytes_ += PictureBytes(picture);
+    bytes_ += e.bytes;
     ++pictures_;
     return true;
 }
@@ -107,13 +128,20 @@ void PictureCache::Refuse(uint64_t id, const engine::Affine& box) {
 }
 
 void PictureCache::Drop(const Key& key, Entry& e) {
-    if (!e.picture) return;
+    if (!e.held()) return;
     // A moved box is no longer shown from this picture.
     if (auto it = latest_.find(Unplaced(key)); it != latest_.end() && it->second == key) latest_.erase(it);
-    bytes_ -= PictureBytes(e.picture);
+    bytes_ -= e.bytes;
     --pictures_;
-    SDL_FreeSurface(e.picture);  // a canvas still to draw it holds a reference of its own
+    Free(e);
+}
+
+void PictureCache::Free(Entry& e) {
+    if (e.picture) SDL_FreeSurface(e.picture);  // a canvas still to draw it holds a reference of its own
+    if (e.texture) SDL_DestroyTexture(e.texture);
     e.picture = nullptr;
+    e.texture = nullptr;
+    e.bytes = 0;
 }
 
 void PictureCache::EndFrame(long long frame) {
@@ -121,7 +149,7 @@ void PictureCache::EndFrame(long long frame) {
     // a while for what comes back (a panel opened again, the camera's return).
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& e = it->second;
-        const bool held = e.picture || e.refused;
+        const bool held = e.held() || e.refused;
         if (held ? e.seen < frame - keepFrames : e.seen < frame) {
             Drop(it->first, e);
             it = entries_.erase(it);
@@ -132,7 +160,7 @@ void PictureCache::EndFrame(long long frame) {
     if (bytes_ <= budgetBytes) return;
     std::vector<std::pair<long long, Key>> byAge;
     for (auto& [k, e] : entries_)
-        if (e.picture) byAge.emplace_back(e.seen, k);
+        if (e.held()) byAge.emplace_back(e.seen, k);
     std::sort(byAge.begin(), byAge.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
     for (auto& [seen, k] : byAge) {
         if (bytes_ <= budgetBytes) break;

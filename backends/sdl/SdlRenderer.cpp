@@ -58,6 +58,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath, Mo
 }
 
 SdlRenderer::~SdlRenderer() {
+    pictures_.Clear();  // textures among them, while their renderer is still there
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     canvas_.Detach();
     if (canvasLocked_) SDL_UnlockTexture(canvasTexture_);
@@ -246,6 +247,7 @@ void SdlRenderer::EndFrame() {
         intoFrameTexture_ = false;
         frameKept_ = true;
     }
+    if (!canvasMode_) MakePictureTextures();
     text_.EndFrame();
     pictures_.EndFrame(framesRendered_);
     // Pictures not drawn in the last frames (moved on, or gone) are measured afresh when next seen.
@@ -274,6 +276,13 @@ void SdlRenderer::Flush() {
     if (canvasMode_) {
         target_->FillBatch(batch_);
     } else {
+        if (makingPicture_) {
+            // A texture's rows run the other way up, so an edge through a row of pixel centres
+            // would fall to the other side of them than on screen; a hair lower, it falls as
+            // it does there.
+            constexpr float kHair = 1.0f / 128;
+            for (SDL_Vertex& v : batch_.vertices) v.position.y += kHair;
+        }
         SDL_RenderGeometry(renderer_, nullptr, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
                            batch_.indices.data(), static_cast<int>(batch_.indices.size()));
     }
@@ -494,21 +503,38 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
             if (canvasMode_ && e->surface) {
                 target_->BlendImageRotated(e->surface, x, y, turn, SDL_FPoint{pos.x, pos.y}, alpha);
             } else if (e->texture) {
-                SDL_FRect dst{x, y, static_cast<float>(e->w), static_cast<float>(e->h)};
-                SDL_FPoint centre{pos.x - x, pos.y - y};
-                SDL_SetTextureAlphaMod(e->texture, alpha);
-                SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeLinear);
-                SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, static_cast<double>(turn), &centre, SDL_FLIP_NONE);
+                CopyText(*e, x, y, style.color, alpha, turn, SDL_FPoint{pos.x, pos.y});
             }
         } else if (canvasMode_ && e->surface) {
             target_->BlendImage(e->surface, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), alpha);
         } else if (e->texture) {
-            SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e->w), static_cast<float>(e->h)};
-            SDL_SetTextureAlphaMod(e->texture, alpha);
-            SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+            CopyText(*e, std::round(x), std::round(y), style.color, alpha, 0, SDL_FPoint{0, 0});
         }
         ++current_.textDraws;
     }
+}
+
+// The outline, then the white fill tinted with the text's colour; turned (turn degrees about
+// anchor, in the viewport's pixels) both turn about the same point.
+void SdlRenderer::CopyText(const TextCache::Entry& e, float x, float y, Color color, Uint8 alpha, float turn,
+                           SDL_FPoint anchor) {
+    auto copy = [&](SDL_Texture* t, float dx, float dy, int w, int h) {
+        SDL_SetTextureAlphaMod(t, alpha);
+        const SDL_FRect dst{x + dx, y + dy, static_cast<float>(w), static_cast<float>(h)};
+        if (turn == 0) {
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            return;
+        }
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        const SDL_FPoint centre{anchor.x - dst.x, anchor.y - dst.y};
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, static_cast<double>(turn), &centre, SDL_FLIP_NONE);
+    };
+    if (e.outline) copy(e.outline, 0, 0, e.w, e.h);
+    const SDL_Color fill = ToSdlColor(color);
+    SDL_SetTextureColorMod(e.texture, fill.r, fill.g, fill.b);
+    int fw = e.w, fh = e.h;
+    if (e.outline) SDL_QueryTexture(e.texture, nullptr, nullptr, &fw, &fh);
+    copy(e.texture, static_cast<float>(e.fillX), static_cast<float>(e.fillY), fw, fh);
 }
 
 void SdlRenderer::PushClip(const Rect& r) {
@@ -561,7 +587,22 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
     if (!canvasMode_ && inFrame_ && !clips_.empty()) {
         if (Clipped() || PictureOutOfView(key, box, paint)) return;
     }
-    if (!canvasMode_ || !keepPictures || target_ != &canvas_ || !inFrame_ || !scalable) {
+    if (!canvasMode_) {
+        if (!keepPictures || !textures_ || !inFrame_ || makingPicture_ || !scalable) {
+            paint(*this, box, tint);
+            return;
+        }
+        if (Clipped()) return;
+        const PictureCache::Found found = pictures_.Find(key, box, framesRendered_);
+        if (found.step == PictureCache::Step::Show && found.texture) {
+            ShowPictureTexture(found, tint);
+            return;
+        }
+        if (found.step == PictureCache::Step::Keep) toMake_.push_back({key, box, paint});
+        paint(*this, box, tint);
+        return;
+    }
+    if (!keepPictures || target_ != &canvas_ || !inFrame_ || !scalable) {
         paint(*this, box, tint);
         return;
     }
@@ -583,6 +624,100 @@ void SdlRenderer::DrawPicture(uint64_t key, const engine::Affine& box, Color tin
     ++current_.pictures;
 }
 
+void SdlRenderer::ShowPictureTexture(const PictureCache::Found& found, Color tint) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(found.texture, nullptr, nullptr, &w, &h) != 0) return;
+    // A moved box's picture lands between pixels, where linear filtering shifts it as the
+    // canvas's bilinear shift does; where it was drawn, texel centres meet pixel centres and
+    // the copy is exact.
+    const float x = static_cast<float>(found.x) + static_cast<float>(found.shiftX) / 256.0f;
+    const float y = static_cast<float>(found.y) + static_cast<float>(found.shiftY) / 256.0f;
+    if (OutOfView(x, y, x + static_cast<float>(w) + 1, y + static_cast<float>(h) + 1)) return;
+    Flush();  // what was drawn before lies under the picture
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    SDL_SetTextureColorMod(found.texture, byte(tint.r), byte(tint.g), byte(tint.b));
+    const SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(renderer_, found.texture, nullptr, &dst);
+    ++current_.pictures;
+}
+
+bool SdlRenderer::PictureArea(const engine::Affine& box, const Painter& paint, int& left, int& top, int& w, int& h) {
+    engine::PictureBounds bounds(*this);
+    paint(bounds, box, Color(1, 1, 1, 1));
+    // Pictures as big as a few screens are not kept: one would crowd out all the others.
+    constexpr float kMaxSide = 4096;
+    constexpr size_t kMaxPixels = size_t{4} << 20;
+    if (!bounds.finite() || bounds.x1 - bounds.x0 >= kMaxSide || bounds.y1 - bounds.y0 >= kMaxSide) return false;
+    left = static_cast<int>(std::floor(bounds.x0));
+    top = static_cast<int>(std::floor(bounds.y0));
+    w = static_cast<int>(std::ceil(bounds.x1)) - left;
+    h = static_cast<int>(std::ceil(bounds.y1)) - top;
+    return w > 0 && h > 0 && static_cast<size_t>(w) * static_cast<size_t>(h) <= kMaxPixels;
+}
+
+void SdlRenderer::MakePictureTextures() {
+    if (toMake_.empty()) return;
+    if (!SDL_RenderTargetSupported(renderer_)) textures_ = false;
+    const SDL_Rect viewport = viewport_;
+    int made = 0;
+    for (const PictureToMake& p : toMake_) {
+        // Those over the frame's share are asked for again while they stay (Find says Keep).
+        if (!textures_ || made >= picturesMadePerFrame) break;
+        if (MakePictureTexture(p)) ++made;
+    }
+    toMake_.clear();
+    if (made == 0) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    viewport_ = viewport;
+    SDL_RenderSetViewport(renderer_, &viewport_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Drawn as on screen, moved by whole pixels so that its top left is the texture's, unclipped
+// (the clip applies when it is shown). Shapes blended over a clear texture leave it holding
+// premultiplied colour, so it is shown with a premultiplied blend: the same as each shape
+// blended onto the screen in turn.
+bool SdlRenderer::MakePictureTexture(const PictureToMake& p) {
+    int left = 0, top = 0, w = 0, h = 0;
+    if (!PictureArea(p.box, p.paint, left, top, w, h)) {
+        pictures_.Refuse(p.key, p.box);
+        return false;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    const SDL_BlendMode premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (texture && SDL_SetTextureBlendMode(texture, premultiplied) != 0) {
+        // A renderer without that blend (SDL's software one) would show the pictures wrong.
+        SDL_DestroyTexture(texture);
+        textures_ = false;
+        return false;
+    }
+    if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        pictures_.Refuse(p.key, p.box);
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const Stats stats = current_;
+    viewport_ = SDL_Rect{0, 0, w, h};
+    clips_.clear();
+    clipEmpty_ = false;
+    makingPicture_ = true;
+    engine::Affine moved = p.box;
+    moved.tx -= static_cast<float>(left);
+    moved.ty -= static_cast<float>(top);
+    p.paint(*this, moved, Color(1, 1, 1, 1));
+    Flush();
+    makingPicture_ = false;
+    current_ = stats;
+    return pictures_.Store(p.key, p.box, texture, w, h, left, top);
+}
+
 bool SdlRenderer::PictureOutOfView(uint64_t key, const engine::Affine& box, const Painter& paint) {
     std::vector<PictureReach>& seen = reaches_[key];
     for (PictureReach& r : seen) {
@@ -599,19 +734,12 @@ bool SdlRenderer::PictureOutOfView(uint64_t key, const engine::Affine& box, cons
 
 PictureCache::Found SdlRenderer::KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint) {
     const Color white(1, 1, 1, 1);
-    engine::PictureBounds bounds(*this);
-    paint(bounds, box, white);
     auto refuse = [&] {
         pictures_.Refuse(key, box);
         return PictureCache::Found{};
     };
-    // Pictures as big as a few screens are not kept: one would crowd out all the others.
-    constexpr float kMaxSide = 4096;
-    constexpr size_t kMaxPixels = size_t{4} << 20;
-    if (!bounds.finite() || bounds.x1 - bounds.x0 >= kMaxSide || bounds.y1 - bounds.y0 >= kMaxSide) return refuse();
-    const int left = static_cast<int>(std::floor(bounds.x0)), top = static_cast<int>(std::floor(bounds.y0));
-    const int w = static_cast<int>(std::ceil(bounds.x1)) - left, h = static_cast<int>(std::ceil(bounds.y1)) - top;
-    if (w <= 0 || h <= 0 || static_cast<size_t>(w) * static_cast<size_t>(h) > kMaxPixels) return refuse();
+    int left = 0, top = 0, w = 0, h = 0;
+    if (!PictureArea(box, paint, left, top, w, h)) return refuse();
     const Uint32 format = canvas_.PictureFormat();
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     if (!picture) return refuse();
@@ -646,7 +774,7 @@ PictureCache::Found SdlRenderer::KeepPicture(uint64_t key, const engine::Affine&
     current_ = stats;  // the frame's own figures
     ApplyClip();
     if (!pictures_.Store(key, box, picture, left, top)) return {};
-    return {PictureCache::Step::Show, picture, left, top};
+    return {PictureCache::Step::Show, picture, nullptr, left, top};
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -72,11 +72,16 @@ public:
     engine::Vec2 MeasureText(const std::string& utf8, const engine::TextStyle& style) override;
     void PushClip(const engine::Rect& r) override;
     void PopClip() override;
-    // On the software canvas a picture seen in two frames running is drawn once into a picture
-    // of its own and shown from there (see PictureCache); elsewhere it is drawn every time.
+    // A picture seen in two frames running is drawn once into a picture of its own and shown
+    // from there (see PictureCache): on the software canvas at once, on a GPU into a texture at
+    // the end of the frame (drawing into a texture switches the render target, which a browser
+    // pays for with a wait for its GPU process, so it is done once per picture, never per frame).
     void DrawPicture(uint64_t key, const engine::Affine& box, engine::Color tint, const Painter& paint) override;
     // False: every picture is drawn afresh (to compare the two, or to measure).
     bool keepPictures = true;
+    // GPU: textures made for pictures at the end of one frame, at most; the rest wait for the
+    // next frames, so that a screen full of new pictures does not stall one frame.
+    int picturesMadePerFrame = 24;
     const PictureCache& pictureCache() const { return pictures_; }
 
     // Sends what is batched to SDL.
@@ -113,6 +118,22 @@ private:
     // Draws paint into a picture of its own for the cache and says where to show it; Draw when
     // it is not to be kept.
     PictureCache::Found KeepPicture(uint64_t key, const engine::Affine& box, const Painter& paint);
+    // GPU: the pictures asked to be kept this frame, drawn into textures of their own.
+    struct PictureToMake {
+        uint64_t key;
+        engine::Affine box;
+        Painter paint;
+    };
+    std::vector<PictureToMake> toMake_;
+    void MakePictureTextures();
+    bool MakePictureTexture(const PictureToMake& p);
+    // Where a picture's own pixels lie for its box (false: not to be kept: unbounded, too big).
+    bool PictureArea(const engine::Affine& box, const Painter& paint, int& left, int& top, int& w, int& h);
+    void CopyText(const TextCache::Entry& e, float x, float y, engine::Color color, Uint8 alpha, float turn,
+                  SDL_FPoint anchor);
+    void ShowPictureTexture(const PictureCache::Found& found, engine::Color tint);
+    bool makingPicture_ = false;
+    bool textures_ = true;  // GPU: pictures can be kept in textures (targets, premultiplied blending)
     // The points' bounds, grown by margin, miss the clip (or the viewport): nothing of the
     // shape would show, so it is not even tessellated (the towers beyond the camera's edge).
     bool OutOfView(std::span<const engine::Vec2> points, float margin) const;

@@ -31,11 +31,15 @@ std::string FindDefaultFont() {
 
 TextCache::~TextCache() { Clear(); }
 
+void TextCache::Free(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+    if (e.surface) SDL_FreeSurface(e.surface);
+    e = Entry{};
+}
+
 void TextCache::Clear() {
-    for (auto& [k, e] : entries_) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        if (e.surface) SDL_FreeSurface(e.surface);
-    }
+    for (auto& [k, e] : entries_) Free(e);
     entries_.clear();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
@@ -110,7 +114,10 @@ const TextCache::Entry* TextCache::Get(const std::string& line, const engine::Te
     key += '|';
     key += std::to_string(o);
     key += '|';
-    for (Uint8 v : {fill.r, fill.g, fill.b}) key += static_cast<char>(v);
+    // A texture is drawn in white and tinted with the fill's colour when shown (a label whose
+    // colour shimmers would otherwise be rendered again every frame); a surface has it drawn in.
+    if (keepSurfaces_)
+        for (Uint8 v : {fill.r, fill.g, fill.b}) key += static_cast<char>(v);
     if (o > 0)
         for (Uint8 v : {edge.r, edge.g, edge.b}) key += static_cast<char>(v);
     key += '|';
@@ -123,6 +130,15 @@ const TextCache::Entry* TextCache::Get(const std::string& line, const engine::Te
 
     Entry e;
     e.lastUsed = frame_;
+    if (keepSurfaces_) RenderSurface(line, px, o, fill, edge, e);
+    else RenderTextures(line, px, o, edge, e);
+    if (entries_.size() >= maxEntries) Evict(frame_);  // over the cap: keep what this frame drew
+    auto [pos, inserted] = entries_.emplace(std::move(key), e);
+    (void)inserted;
+    return (pos->second.texture || pos->second.surface) ? &pos->second : nullptr;
+}
+
+void TextCache::RenderSurface(const std::string& line, int px, int o, SDL_Color fill, SDL_Color edge, Entry& e) {
     TTF_Font* font = Font(px, 0);
     SDL_Surface* surf = font ? TTF_RenderUTF8_Blended(font, line.c_str(), fill) : nullptr;
     if (surf && o > 0) {
@@ -137,24 +153,43 @@ const TextCache::Entry* TextCache::Get(const std::string& line, const engine::Te
             surf = back;
         }
     }
-    if (surf) {
-        e.w = surf->w;
-        e.h = surf->h;
-        if (keepSurfaces_) {
-            e.surface = SDL_ConvertSurfaceFormat(surf, surfaceFormat_, 0);
-            if (e.surface) SDL_SetSurfaceBlendMode(e.surface, SDL_BLENDMODE_BLEND);
-        } else {
-            e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        }
-        SDL_FreeSurface(surf);
-    } else if (font) {
-        engine::Log::Errorf("text: cannot render '{}': {}", line, TTF_GetError());
+    if (!surf) {
+        if (font) engine::Log::Errorf("text: cannot render '{}': {}", line, TTF_GetError());
+        return;
     }
-    if (entries_.size() >= maxEntries) Evict(frame_);  // over the cap: keep what this frame drew
-    auto [pos, inserted] = entries_.emplace(std::move(key), e);
-    (void)inserted;
-    return (pos->second.texture || pos->second.surface) ? &pos->second : nullptr;
+    e.w = surf->w;
+    e.h = surf->h;
+    e.surface = SDL_ConvertSurfaceFormat(surf, surfaceFormat_, 0);
+    if (e.surface) SDL_SetSurfaceBlendMode(e.surface, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(surf);
+}
+
+// The fill in white and the outline, each a texture: the fill lies wholly inside the outline's
+// solid part, so the two blended in turn show what the fill blitted onto the outline shows.
+void TextCache::RenderTextures(const std::string& line, int px, int o, SDL_Color edge, Entry& e) {
+    TTF_Font* font = Font(px, 0);
+    SDL_Surface* surf = font ? TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (!surf) {
+        if (font) engine::Log::Errorf("text: cannot render '{}': {}", line, TTF_GetError());
+        return;
+    }
+    e.w = surf->w;
+    e.h = surf->h;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(surf);
+    if (!e.texture || o <= 0) return;
+    TTF_Font* outlined = Font(px, o);
+    SDL_Surface* back = outlined ? TTF_RenderUTF8_Blended(outlined, line.c_str(), edge) : nullptr;
+    if (!back) return;
+    e.outline = SDL_CreateTextureFromSurface(renderer_, back);
+    if (e.outline) {
+        SDL_SetTextureBlendMode(e.outline, SDL_BLENDMODE_BLEND);
+        e.fillX = e.fillY = o;
+        e.w = back->w;
+        e.h = back->h;
+    }
+    SDL_FreeSurface(back);
 }
 
 void TextCache::EndFrame() {
@@ -165,8 +200,7 @@ void TextCache::EndFrame() {
 void TextCache::Evict(long long usedBefore) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastUsed < usedBefore) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            if (it->second.surface) SDL_FreeSurface(it->second.surface);
+            Free(it->second);
             it = entries_.erase(it);
         } else {
             ++it;

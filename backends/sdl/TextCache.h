@@ -16,9 +16,13 @@ namespace sdl {
 class TextCache {
 public:
     struct Entry {
+        // The fill in white (tint it with the fill's colour), at (fillX, fillY) of the whole,
+        // over the outline, when there is one, in its own colour.
         SDL_Texture* texture = nullptr;
-        SDL_Surface* surface = nullptr;  // instead of the texture, when drawing into a canvas
-        int w = 0, h = 0;
+        SDL_Texture* outline = nullptr;
+        int fillX = 0, fillY = 0;
+        SDL_Surface* surface = nullptr;  // instead of the textures, when drawing into a canvas: all in one, coloured
+        int w = 0, h = 0;  // of the whole
         long long lastUsed = 0;
     };
 
@@ -52,6 +56,9 @@ public:
 private:
     TTF_Font* Font(int px, int outline);
     void Evict(long long usedBefore);
+    void RenderSurface(const std::string& line, int px, int o, SDL_Color fill, SDL_Color edge, Entry& e);
+    void RenderTextures(const std::string& line, int px, int o, SDL_Color edge, Entry& e);
+    static void Free(Entry& e);
     static int PixelSize(float size);
     static int OutlinePx(float outline);
 

@@ -17,16 +17,26 @@ namespace web {
 
 namespace {
 // The insets the page reports (CSS env(safe-area-inset-*) in device pixels), into out[4]:
-// top, right, bottom, left.
+// top, right, bottom, left. They change only with the viewport (a turn of the phone, a resize),
+// so they are read then, not every frame: reading the computed style makes the browser bring
+// its styles up to date, at a cost to each frame.
 EM_JS(void, ReadSafeInsets, (float* out), {
-    var el = document.getElementById('safe-area');
-    var r = window.devicePixelRatio || 1;
-    var v = [0, 0, 0, 0];
-    if (el) {
-        var s = getComputedStyle(el);
-        v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(function(x) { return (parseFloat(x) || 0) * r; });
+    if (!Module.qmSafeInsets) {
+        var read = function() {
+            var el = document.getElementById('safe-area');
+            var r = window.devicePixelRatio || 1;
+            var v = [0, 0, 0, 0];
+            if (el) {
+                var s = getComputedStyle(el);
+                v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(function(x) { return (parseFloat(x) || 0) * r; });
+            }
+            Module.qmSafeInsets = v;
+        };
+        read();
+        window.addEventListener('resize', read);
+        window.addEventListener('orientationchange', read);
     }
-    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = v[i];
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = Module.qmSafeInsets[i];
 });
 
 // Writes the data folder to IndexedDB; a write already under way is followed by one more, so

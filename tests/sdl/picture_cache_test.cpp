@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -35,18 +36,53 @@ void DrawScene(sdl::SdlRenderer& r, const std::vector<Placed>& scene) {
     }
 }
 
+// Where the scenes are drawn: the software canvas in memory, or a GPU renderer of a hidden
+// window (under a display only), whose pictures are kept as textures.
+enum class Output { Canvas, Gpu };
+
+bool DisplayTests() {
+    const char* on = std::getenv("QM_SDL_DISPLAY_TESTS");
+    return on && std::string(on) == "1";
+}
+
 // Renders frames of the scene (the scene given the frame's number) and keeps the last.
 struct Frames {
-    Offscreen o{320, 240};
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
     int shown = 0;  // pictures shown from the cache in the last frame
-    Frames(bool keep, int frames, const std::function<std::vector<Placed>(int)>& scene) {
+    Frames(Output out, bool keep, int frames, const std::function<std::vector<Placed>(int)>& scene) {
         RegisterGameArt();
-        o.r->keepPictures = keep;
-        for (int f = 0; f < frames; ++f) {
-            DrawScene(*o.r, scene(f));
-            o.Finish();
+        auto draw = [&](sdl::SdlRenderer& r, const std::function<void()>& finish) {
+            r.keepPictures = keep;
+            for (int f = 0; f < frames; ++f) {
+                DrawScene(r, scene(f));
+                finish();
+            }
+            shown = r.lastFrame().pictures;
+        };
+        if (out == Output::Canvas) {
+            Offscreen o{320, 240};
+            draw(*o.r, [&] { o.Finish(); });
+            px = o.px;
+            w = o.w;
+            h = o.h;
+            return;
         }
-        shown = o.r->lastFrame().pictures;
+        SDL_Window* window = SDL_CreateWindow("pictures", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+        SDL_Renderer* gpu = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (gpu) {
+            sdl::SdlRenderer r(gpu);
+            r.SetViewport(SDL_Rect{0, 0, 320, 240});
+            draw(r, [&] {
+                r.EndFrame();
+                r.ReadPixels(px, w, h);
+                SDL_RenderPresent(gpu);
+            });
+        } else {
+            ADD_FAILURE() << "no accelerated renderer: " << SDL_GetError();
+        }
+        if (gpu) SDL_DestroyRenderer(gpu);
+        if (window) SDL_DestroyWindow(window);
     }
 };
 
@@ -55,8 +91,8 @@ struct Frames {
 struct Difference {
     int most = 0, pixels = 0;
 };
-Difference Compare(const Offscreen& a, const Offscreen& b) {
-    if (a.px.size() != b.px.size()) return {255, a.w * a.h};
+Difference Compare(const Frames& a, const Frames& b) {
+    if (a.px.size() != b.px.size() || a.px.empty()) return {255, std::max(a.w * a.h, 1)};
     Difference d;
     for (size_t i = 0; i < a.px.size(); i += 4) {
         int worst = 0;
@@ -69,7 +105,7 @@ Difference Compare(const Offscreen& a, const Offscreen& b) {
 
 // Alike but for rounding, and for the few pixels whose centres lie on a shape's very edge,
 // where moving the drawing by whole pixels can tip the float sum to the other side.
-void ExpectAlike(const Offscreen& a, const Offscreen& b) {
+void ExpectAlike(const Frames& a, const Frames& b) {
     const Difference d = Compare(a, b);
     EXPECT_LE(d.most, 24);
     EXPECT_LE(d.pixels, 24);
@@ -80,7 +116,7 @@ Affine Box(float x, float y, float w, float h) { return Affine{w, 0, 0, h, x, y}
 // A still scene shown from kept pictures looks as it does drawn shape by shape: sprites at
 // places between pixels, mirrored, turned, tinted, under a clip, with text in them. Translucent
 // ones are drawn afresh, their layers fading one by one as on every renderer.
-TEST(PictureCache, KeptPicturesLookLikeTheDrawing) {
+void KeptPicturesLookLikeTheDrawing(Output out) {
     struct Case {
         const char* what;
         std::vector<Placed> scene;
@@ -97,14 +133,14 @@ TEST(PictureCache, KeptPicturesLookLikeTheDrawing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Frames fresh(false, 1, [&](int) { return c.scene; });
-        Frames kept(true, 3, [&](int) { return c.scene; });
+        Frames fresh(out, false, 1, [&](int) { return c.scene; });
+        Frames kept(out, true, 3, [&](int) { return c.scene; });
         EXPECT_EQ(kept.shown, c.shown < 0 ? static_cast<int>(c.scene.size()) : c.shown);
-        ExpectAlike(fresh.o, kept.o);
+        ExpectAlike(fresh, kept);
     }
 }
 
-long SumOfDifferences(const Offscreen& a, const Offscreen& b) {
+long SumOfDifferences(const Frames& a, const Frames& b) {
     long sum = 0;
     for (size_t i = 0; i < a.px.size() && i < b.px.size(); ++i) sum += std::abs(a.px[i] - b.px[i]);
     return sum;
@@ -114,7 +150,7 @@ long SumOfDifferences(const Offscreen& a, const Offscreen& b) {
 // at each new place as it is, and once a sprite rests again it is kept where it is: both look as
 // drawn there. By parts of a pixel it is shifted there, softer than drawn but in its place:
 // nearer the drawing at its place than the drawing a pixel to either side.
-TEST(PictureCache, MovingSpritesLookRightWhereverTheyAre) {
+void MovingSpritesLookRightWhereverTheyAre(Output out) {
     struct Case {
         const char* what;
         float step;  // pixels a frame, from the third frame on
@@ -132,18 +168,31 @@ TEST(PictureCache, MovingSpritesLookRightWhereverTheyAre) {
             const float x = 10.25f + dx + c.step * static_cast<float>(std::clamp(f - 2, 0, c.movingFrames));
             return std::vector<Placed>{{N::kFloor, Box(x, 20.5f, 120, 100)}, {N::kCoin, Box(200, 2 * x, 60, 60)}};
         };
-        Frames moving(true, 6, [&](int f) { return scene(f, 0); });
+        Frames moving(out, true, 6, [&](int f) { return scene(f, 0); });
         EXPECT_EQ(moving.shown, 2);
-        Frames there(false, 1, [&](int) { return scene(5, 0); });
+        Frames there(out, false, 1, [&](int) { return scene(5, 0); });
         if (c.exact) {
-            ExpectAlike(there.o, moving.o);
+            ExpectAlike(there, moving);
             continue;
         }
-        Frames left(false, 1, [&](int) { return scene(5, -1); }), right(false, 1, [&](int) { return scene(5, 1); });
-        const long near = SumOfDifferences(there.o, moving.o);
-        EXPECT_LT(2 * near, SumOfDifferences(left.o, moving.o));
-        EXPECT_LT(2 * near, SumOfDifferences(right.o, moving.o));
+        Frames left(out, false, 1, [&](int) { return scene(5, -1); });
+        Frames right(out, false, 1, [&](int) { return scene(5, 1); });
+        const long near = SumOfDifferences(there, moving);
+        EXPECT_LT(2 * near, SumOfDifferences(left, moving));
+        EXPECT_LT(2 * near, SumOfDifferences(right, moving));
     }
+}
+
+TEST(PictureCache, KeptPicturesLookLikeTheDrawing) { KeptPicturesLookLikeTheDrawing(Output::Canvas); }
+TEST(PictureCache, MovingSpritesLookRightWhereverTheyAre) { MovingSpritesLookRightWhereverTheyAre(Output::Canvas); }
+
+// On a GPU the pictures are textures, blended premultiplied and moved by linear filtering.
+TEST(WindowedDisplay, KeptPicturesLookLikeTheDrawingOnTheGpu) {
+    if (!DisplayTests()) GTEST_SKIP() << "set QM_SDL_DISPLAY_TESTS=1 under a display (tests/scripts/sdl_window.sh)";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    KeptPicturesLookLikeTheDrawing(Output::Gpu);
+    MovingSpritesLookRightWhereverTheyAre(Output::Gpu);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 SDL_Surface* Picture(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); }
