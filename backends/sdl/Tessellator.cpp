@@ -56,16 +56,27 @@ bool KeepNeeded(std::span<const Vec2> p, bool closed, float tolerance, Same same
     // Points a+1 .. b-1 (indices taken round the outline) lie near the segment from a to b.
     // Point b-1 first, and its distance from the line before the segment's: most points of a
     // curve are not dropped, and that says so without a division.
+    auto round = [n](size_t i) { return i < n ? i : i - n; };  // i < 2n
     auto fits = [&](size_t a, size_t b) {
-        const Vec2 pa = p[a % n], pb = p[b % n], d = pb - pa;
-        const float across = Cross(d, p[(b - 1) % n] - pa);
+        const size_t ia = round(a), ib = round(b);
+        const Vec2 pa = p[ia], pb = p[ib], d = pb - pa;
+        const float across = Cross(d, p[round(b - 1)] - pa);
         if (across * across > tol2 * d.SqrLength()) return false;
         for (size_t i = b - 1; i > a; --i) {
-            const size_t k = i % n;
-            if (SqrDistanceToSegment(p[k], pa, pb) > tol2 || !same(k, a % n) || !same(k, b % n)) return false;
+            const size_t k = round(i);
+            if (SqrDistanceToSegment(p[k], pa, pb) > tol2 || !same(k, ia) || !same(k, ib)) return false;
         }
         return true;
     };
+    // The first point dropped from a run lies near the segment joining its own neighbours;
+    // most outlines have none, and this says so at a few instructions a point.
+    bool any = false;
+    for (size_t i = closed ? 0 : 1, end = closed ? n : n - 1; i < end && !any; ++i) {
+        const Vec2 a = p[i == 0 ? n - 1 : i - 1], d = p[i + 1 == n ? 0 : i + 1] - a;
+        const float across = Cross(d, p[i] - a);
+        any = across * across <= tol2 * d.SqrLength();
+    }
+    if (!any) return false;
     keep.assign(n, 0);
     keep[0] = 1;
     const size_t last = closed ? n : n - 1;  // the run ends at the last point, or back at the first
