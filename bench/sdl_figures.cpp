@@ -1,5 +1,6 @@
 // The drawing a level waiting for a drag does in most frames: the hero and a monster playing their
-// idle animations, drawn on the software canvas at the size a 1080 x 1920 window shows them. Only
+// idle animations, drawn on the software canvas at the size a 1080 x 1920 window shows them (the
+// argument 60, pixels a world unit) or a 540 x 960 one (30). Only
 // the figures' own shapes are drawn (into a surface just larger than the two), so the figure is
 // the canvas's cost and not the clear or the backdrop. Reported per frame: CPU time of drawing
 // (the animation's step excluded) as median and worst, in microseconds, and the pieces drawn.
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backends/headless/HeadlessDevice.h"
@@ -47,17 +49,17 @@ void BM_SoftwareFigures_Idle(benchmark::State& state) {
         state.SkipWithError("the figures were not found");
         return;
     }
-    const int W = 320, H = 200;
+    // World units to pixels as the level's camera shows them (at 1080 x 1920 a figure about 140
+    // pixels tall), the two side by side with their feet on one floor.
+    const float scale = static_cast<float>(state.range(0)), k = scale / 60;
+    const int W = static_cast<int>(320 * k), H = static_cast<int>(200 * k);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
     {
         sdl::SdlRenderer r(sw);
         r.SetOutputSurface(surface);
         auto* system = engine.GetSystem<FigureSystem>();
-        // World units to pixels as the level's camera shows them at 1080 x 1920 (a figure about
-        // 140 pixels tall), the two side by side with their feet on one floor.
-        const float scale = 60;
-        const Affine views[2] = {Affine{scale, 0, 0, -scale, 90, 185}, Affine{-scale, 0, 0, -scale, 230, 185}};
+        const Affine views[2] = {Affine{scale, 0, 0, -scale, 90 * k, 185 * k}, Affine{-scale, 0, 0, -scale, 230 * k, 185 * k}};
         auto frame = [&] {
             r.BeginFrame(Color(0.3f, 0.28f, 0.36f, 1));
             for (size_t i = 0; i < figures.size(); ++i) {
@@ -78,7 +80,13 @@ void BM_SoftwareFigures_Idle(benchmark::State& state) {
             us.push_back(ThreadCpuUs() - t0);
         }
         std::sort(us.begin(), us.end());
-        if (const char* shot = std::getenv("QM_BENCH_SHOT")) sdl::PngWriter::Write(shot, static_cast<uint8_t*>(surface->pixels), W, H);
+        // The last frame, to compare builds: QM_BENCH_SHOT's name with the scale before ".png".
+        if (const char* shot = std::getenv("QM_BENCH_SHOT")) {
+            std::string name = shot;
+            const size_t dot = name.rfind(".png");
+            name.insert(dot == std::string::npos ? name.size() : dot, "_" + std::to_string(state.range(0)));
+            sdl::PngWriter::Write(name.c_str(), static_cast<uint8_t*>(surface->pixels), W, H);
+        }
         if (!us.empty()) {
             state.counters["median_us"] = us[us.size() / 2];
             state.counters["worst_us"] = us.back();
@@ -92,4 +100,4 @@ void BM_SoftwareFigures_Idle(benchmark::State& state) {
 }  // namespace
 
 // 96 frames: a whole breath of the hero's idle loop (1.6 s).
-BENCHMARK(BM_SoftwareFigures_Idle)->Unit(benchmark::kMicrosecond)->Iterations(96)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SoftwareFigures_Idle)->Arg(60)->Arg(30)->Unit(benchmark::kMicrosecond)->Iterations(96)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -30,6 +30,89 @@ void CleanPoints(std::span<const Vec2> in, std::vector<Vec2>& out, bool closed) 
         while (out.size() > 1 && (out.back() - out.front()).SqrLength() < 1e-8f) out.pop_back();
 }
 
+float SqrDistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 d = b - a;
+    const float len2 = d.SqrLength();
+    const float t = len2 > 0 ? std::clamp(Vec2::Dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+    return (p - (a + d * t)).SqrLength();
+}
+
+// Which points of a cleaned outline (or polyline) its shape needs: a run of points that each lie
+// within tolerance of the segment joining the points either side of the run is drawn as that one
+// segment. A curve flattened for a larger size than it is drawn at, or a straight side given in
+// many points, has points that change nothing a pixel shows, and each would cost a stroke's
+// segment or an edge's strip of fringe. Distances are to the segment, not its line, so an outline that turns back on
+// itself keeps its tip. same(i, j): points i and j may stand in for each other (their colours).
+// An outline that would keep fewer than three points (a shape much thinner than the tolerance)
+// keeps them all, so it is drawn as before. True when a point is to be dropped.
+template <typename Same>
+bool KeepNeeded(std::span<const Vec2> p, bool closed, float tolerance, Same same, std::vector<uint8_t>& keep) {
+    const size_t n = p.size();
+    if (!(tolerance > 0) || n < 3) return false;
+    const float tol2 = tolerance * tolerance;
+    // A run never reaches further than this, which bounds the work on a long straight line of
+    // many points (each test goes over the whole run).
+    constexpr size_t kLongestRun = 32;
+    // Points a+1 .. b-1 (indices taken round the outline) lie near the segment from a to b.
+    // Point b-1 first, and its distance from the line before the segment's: most points of a
+    // curve are not dropped, and that says so without a division.
+    auto round = [n](size_t i) { return i < n ? i : i - n; };  // i < 2n
+    auto fits = [&](size_t a, size_t b) {
+        const size_t ia = round(a), ib = round(b);
+        const Vec2 pa = p[ia], pb = p[ib], d = pb - pa;
+        const float across = Cross(d, p[round(b - 1)] - pa);
+        if (across * across > tol2 * d.SqrLength()) return false;
+        for (size_t i = b - 1; i > a; --i) {
+            const size_t k = round(i);
+            if (SqrDistanceToSegment(p[k], pa, pb) > tol2 || !same(k, ia) || !same(k, ib)) return false;
+        }
+        return true;
+    };
+    // The first point dropped from a run lies near the segment joining its own neighbours;
+    // most outlines have none, and this says so at a few instructions a point.
+    bool any = false;
+    for (size_t i = closed ? 0 : 1, end = closed ? n : n - 1; i < end && !any; ++i) {
+        const Vec2 a = p[i == 0 ? n - 1 : i - 1], d = p[i + 1 == n ? 0 : i + 1] - a;
+        const float across = Cross(d, p[i] - a);
+        any = across * across <= tol2 * d.SqrLength();
+    }
+    if (!any) return false;
+    keep.assign(n, 0);
+    keep[0] = 1;
+    const size_t last = closed ? n : n - 1;  // the run ends at the last point, or back at the first
+    size_t anchor = 0, count = 1;
+    for (size_t j = 1; j < last; ++j) {
+        if (j + 1 - anchor <= kLongestRun && fits(anchor, j + 1)) continue;  // j lies on the way
+        keep[j] = 1;
+        anchor = j;
+        ++count;
+    }
+    if (!closed) {
+        keep[n - 1] = 1;
+        return count + 1 < n;
+    }
+    // The first point was kept only because the pass started there: drop it too when it lies
+    // between the last kept point and the next.
+    size_t lastKept = n - 1, firstKept = 1;
+    while (!keep[lastKept]) --lastKept;
+    while (firstKept < n && !keep[firstKept]) ++firstKept;
+    if (count > 3 && firstKept < n && lastKept > 0 && n - lastKept + firstKept <= kLongestRun &&
+        fits(lastKept, n + firstKept)) {
+        keep[0] = 0;
+        --count;
+    }
+    return count >= 3 && count < n;
+}
+
+// Removes the points keep does not mark from each of the vectors, in place.
+template <typename T>
+void KeepMarked(std::vector<T>& v, const std::vector<uint8_t>& keep) {
+    size_t out = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (keep[i]) v[out++] = v[i];
+    v.resize(out);
+}
+
 Vec2 EdgeNormal(Vec2 a, Vec2 b, bool ccw) {
     Vec2 d = (b - a).Normalized();
     return ccw ? Vec2{d.y, -d.x} : Vec2{-d.y, d.x};
@@ -212,6 +295,12 @@ void Tessellator::FillPolygon(std::span<const Vec2> points, std::span<const Colo
         scratch_.pop_back();
         colours_.pop_back();
         exactColours_.pop_back();
+    }
+    if (KeepNeeded(scratch_, true, straighten,
+                   [&](size_t i, size_t j) { return std::memcmp(&colours_[i], &colours_[j], sizeof(SDL_Color)) == 0; }, keep_)) {
+        KeepMarked(scratch_, keep_);
+        KeepMarked(colours_, keep_);
+        KeepMarked(exactColours_, keep_);
     }
     const size_t n = scratch_.size();
     if (n < 3) return;
@@ -406,6 +495,7 @@ bool Tessellator::AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> r
 void Tessellator::StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
     if (!(width > 0) || color.a <= 0) return;
     CleanPoints(points, scratch_, closed);
+    if (KeepNeeded(scratch_, closed, straighten, [](size_t, size_t) { return true; }, keep_)) KeepMarked(scratch_, keep_);
     if (maxPiece > 0 && scratch_.size() >= 2) {
         // Straight points along long segments; the miters there are flat.
         scratch2_.clear();

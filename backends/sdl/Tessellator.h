@@ -52,6 +52,11 @@ public:
     bool usePieces = false;
 
     float feather = 1.0f;  // width of the fringe in pixels; 0 for hard edges
+    // A point of an outline or a stroke that lies closer than this (pixels) to the segment
+    // joining its neighbours is dropped before tessellating (0: every point kept). A tenth of the
+    // coverage of a pixel's row at most, where a kept point would have cost a stroke's segment or
+    // an edge's strip of fringe.
+    float straighten = 1.0f / 16;
     // Fringes and strokes are cut into pieces no longer than this (pixels; 0: never). SDL's
     // software renderer blends each triangle through a scratch surface the size of its bounding
     // box, so a long diagonal sliver would cost as much as a filled square.
@@ -95,6 +100,7 @@ private:
     bool AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> ramps, SDL_Color color, const Gradient* gradient = nullptr);
     // The kept points' colours as one that changes only with y, when they are that.
     bool VerticalGradient(Gradient& out) const;
+    std::vector<uint8_t> keep_;  // the points KeepNeeded leaves
     std::vector<bool> exact_;  // the miter at each point of scratch_ is not limited
     std::vector<engine::Vec2> scratch_;
     std::vector<engine::Vec2> scratch2_;

@@ -70,6 +70,55 @@ TEST(Tessellator, BadPointsAddNothing) {
     EXPECT_TRUE(t.Empty());
 }
 
+// Points that lie within a small fraction of a pixel of the way between their neighbours are
+// dropped before tessellating; what the shape needs stays. Counted by the outline's vertices
+// (two rings for a fill, four rows for a stroke), so a point dropped wrongly or kept needlessly
+// shows.
+TEST(Tessellator, PointsOnTheWayBetweenTheirNeighboursAreDropped) {
+    const engine::Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    struct Case {
+        const char* name;
+        std::vector<Vec2> pts;
+        bool fill, closed;
+        size_t kept;  // points of the outline left
+        std::vector<engine::Color> colours = {};
+    };
+    const std::vector<Case> cases = {
+        {"a straight line of many points", {{0, 0}, {1, 0}, {2.5f, 0}, {3, 0}, {7, 0}}, false, false, 2},
+        {"a line's points a hundredth of a pixel off", {{0, 0}, {1, 0.01f}, {2, -0.02f}, {3, 0.01f}, {9, 0}}, false, false, 2},
+        {"a point a quarter of a pixel off", {{0, 0}, {5, 0.25f}, {10, 0}}, false, false, 3},
+        {"a corner", {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}}, false, false, 3},
+        {"a line turning back on itself", {{0, 0}, {10, 0}, {5, 0}}, false, false, 3},
+        {"a gentle arc: each point within tolerance of its neighbours' chord, not of the whole",
+         {{0, 0}, {1, 0.04f}, {2, 0.16f}, {3, 0.36f}, {4, 0.64f}}, false, false, 3},
+        {"a square's outline with points along its sides", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}, true, true, 4},
+        {"a square starting halfway along a side", {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, true, true, 4},
+        {"a square starting at a corner", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, true, 4},
+        {"a closed stroke starting halfway along a side", {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, false, true, 4},
+        {"a midpoint of another colour", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, true, true, 5, {red, blue, red, red, red}},
+        {"a shape thinner than the tolerance", {{0, 0}, {5, 0.02f}, {10, 0}, {5, 0.05f}}, true, true, 4},
+        {"a circle of a tenth of a pixel: still a shape, of three points", {}, true, true, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<Vec2> pts = k.pts;
+        if (pts.empty())
+            for (int i = 0; i < 12; ++i) {
+                const float a = 2 * engine::kPi * static_cast<float>(i) / 12;
+                pts.push_back({5 + 0.1f * std::cos(a), 5 + 0.1f * std::sin(a)});
+            }
+        for (const bool straighten : {true, false}) {
+            sdl::Tessellator t;
+            if (!straighten) t.straighten = 0;
+            if (!k.fill) t.StrokePolyline(pts, 2, red, k.closed);
+            else if (k.colours.empty()) t.FillPolygon(pts, red);
+            else t.FillPolygon(pts, k.colours);
+            EXPECT_EQ(t.vertices.size(), (k.fill ? 2 : 4) * (straighten ? k.kept : pts.size())) << (straighten ? "" : "every point kept");
+            EXPECT_FALSE(t.Empty());
+        }
+    }
+}
+
 TEST(Tessellator, CirclesGetSmootherWithSize) {
     EXPECT_LT(sdl::Tessellator::CircleSegments(2), sdl::Tessellator::CircleSegments(50));
     EXPECT_LE(sdl::Tessellator::CircleSegments(50), sdl::Tessellator::CircleSegments(500));
