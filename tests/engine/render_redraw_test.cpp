@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -212,6 +213,10 @@ TEST(DrawListSameAs, OnlyPlacesAndLengthsMayDifferByTheTolerance) {
         EXPECT_FALSE(a.SameAs(b)) << "calls that differ are exactly the same";
         EXPECT_EQ(a.SameAs(b, RenderSystem::kInvisibleMotion), c.sameWithin);
         EXPECT_EQ(b.SameAs(a, RenderSystem::kInvisibleMotion), c.sameWithin) << "the other way round";
+        // As the render system asks: exactly first, then within the tolerance from where they parted.
+        const size_t exact = a.SharedPrefix(b);
+        EXPECT_LT(exact, std::max(a.size(), b.size()));
+        EXPECT_EQ(a.SameShape(b) && a.SharedPrefix(b, RenderSystem::kInvisibleMotion, exact) == a.size(), c.sameWithin);
     }
 }
 
@@ -295,6 +300,9 @@ TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
         c.after(b);
         const std::vector<Rect> areas = DrawList::Changes(a, b);
         EXPECT_EQ(a.SameAs(b), areas.empty());
+        const size_t shared = a.SharedPrefix(b);
+        EXPECT_GE(shared, 2u) << "the background both draw first";
+        EXPECT_EQ(DrawList::Changes(a, b, shared), areas) << "lined up from after the calls both share";
         auto covered = [&](Vec2 p) {
             for (const Rect& r : areas)
                 if (r.Contains(p)) return true;
