@@ -352,12 +352,30 @@ std::vector<Rect> DrawList::Changes(const DrawList& before, const DrawList& afte
             skipA = ac.size() - j;
         } else if (nextMeets) {
             skipB = skipA = 1;
+        } else if (i + 1 < bc.size() && same(i + 1, j)) {
+            skipB = 1;
+        } else if (j + 1 < ac.size() && same(i, j + 1)) {
+            skipA = 1;
         } else {
-            for (size_t k = 1; k <= kLookAhead && !skipB && !skipA; ++k) {
+            // A figure whose parts all moved differs pair by pair, in step. Calls of the same kinds
+            // (no clip among them) are followed in step to where the two lists meet again, one
+            // comparison a call, before the search ahead on either side for calls added or gone,
+            // two comparisons a call ahead, which for every moved part would cost most of all.
+            auto inStep = [&](size_t k) {
+                return i + k < bc.size() && j + k < ac.size() && bc[i + k].op == ac[j + k].op && !isClip(bc[i + k]);
+            };
+            size_t run = 0;  // pairs from i, j in step that differ
+            if (inStep(0) && inStep(1)) {
+                run = 2;
+                while (run <= kLookAhead && inStep(run) && !same(i + run, j + run)) ++run;
+                if (run <= kLookAhead && inStep(run)) skipB = skipA = run;  // they meet again there
+            }
+            for (size_t k = 2; k <= kLookAhead && !skipB && !skipA; ++k) {
                 if (i + k < bc.size() && same(i + k, j)) skipB = k;
                 else if (j + k < ac.size() && same(i, j + k)) skipA = k;
             }
-            if (!skipB && !skipA) skipB = skipA = 1;
+            // Nothing added or gone nearby: the calls in step are changed where they are.
+            if (!skipB && !skipA) skipB = skipA = std::max<size_t>(run, 1);
         }
         // A clip begun or ended in one frame and not the other changes what every later call
         // may reach; two clips of other rectangles change what shows inside either.

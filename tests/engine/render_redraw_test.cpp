@@ -283,6 +283,15 @@ TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
              o.FillRect({10, 10, 20, 20}, Color(1, 0, 0));
          },
          {{710, 710}}, {{20, 20}, {540, 1000}}},
+        {"a part of three shapes appears before a row of thirty",
+         [](Renderer& o) {
+             for (int k = 0; k < 30; ++k) o.FillRect({20 + 30.0f * k, 1000, 20, 20}, Color(1, 0, 0));
+         },
+         [](Renderer& o) {
+             for (int k = 0; k < 3; ++k) o.FillRect({500 + 30.0f * k, 300, 20, 20}, Color(0, 1, 0));
+             for (int k = 0; k < 30; ++k) o.FillRect({20 + 30.0f * k, 1000, 20, 20}, Color(1, 0, 0));
+         },
+         {{510, 310}, {570, 310}}, {{30, 1010}, {480, 1010}, {890, 1010}}},
         {"two figures of many parts each move", [twoCrowds](Renderer& o) { twoCrowds(o, 0); }, [twoCrowds](Renderer& o) { twoCrowds(o, 1); },
          {{105, 105}, {905, 1705}}, {{540, 960}, {900, 100}, {100, 1700}}},
         {"a clip moved", clipped({0, 0, 100, 100}), clipped({200, 0, 100, 100}), {{50, 50}, {250, 50}}, {{540, 1000}}},
