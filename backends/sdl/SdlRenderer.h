@@ -80,8 +80,10 @@ public:
     // False: every picture is drawn afresh (to compare the two, or to measure).
     bool keepPictures = true;
     // GPU: textures made for pictures at the end of one frame, at most; the rest wait for the
-    // next frames, so that a screen full of new pictures does not stall one frame.
-    int picturesMadePerFrame = 24;
+    // next frames, so that a screen full of new pictures does not stall one frame. In the
+    // browser, at the start of a level under load, 24 in one frame made it 54 ms long, 4 a
+    // frame 25 ms each (most of it the frame itself, its pictures still drawn shape by shape).
+    int picturesMadePerFrame = 8;
     const PictureCache& pictureCache() const { return pictures_; }
 
     // Sends what is batched to SDL.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/PictureBounds.h"
 
@@ -260,8 +261,14 @@ bool DrawList::SameCall(const Call& a, const DrawList& other, const Call& b, flo
         return near(p.x, q.x) && near(p.y, q.y) && near(p.x + p.w, q.x + q.w) && near(p.y + p.h, q.y + q.h);
     };
     auto samePoints = [&] {
-        return a.count == b.count && std::equal(points_.begin() + a.first, points_.begin() + a.first + a.count,
-                                                other.points_.begin() + b.first, nearPoint);
+        if (a.count != b.count) return false;
+        // Exactly: the same bits are the same place (a zero of the other sign then counts as a
+        // change, which only redraws a few pixels more).
+        if (tolerance == 0)
+            return a.count == 0 ||
+                   std::memcmp(points_.data() + a.first, other.points_.data() + b.first, a.count * sizeof(Vec2)) == 0;
+        return std::equal(points_.begin() + a.first, points_.begin() + a.first + a.count,
+                          other.points_.begin() + b.first, nearPoint);
     };
     switch (a.op) {
         case Op::Polygon: return a.color == b.color && samePoints();
@@ -287,11 +294,16 @@ bool DrawList::SameCall(const Call& a, const DrawList& other, const Call& b, flo
     return false;
 }
 
+size_t DrawList::SharedPrefix(const DrawList& other, float tolerance, size_t from) const {
+    if (!(size_ == other.size_) || !(clear_ == other.clear_)) return 0;
+    const size_t n = std::min(calls_.size(), other.calls_.size());
+    size_t i = std::min(from, n);
+    while (i < n && SameCall(calls_[i], other, other.calls_[i], tolerance)) ++i;
+    return i;
+}
+
 bool DrawList::SameAs(const DrawList& other, float tolerance) const {
-    if (!(size_ == other.size_) || !(clear_ == other.clear_) || calls_.size() != other.calls_.size()) return false;
-    for (size_t i = 0; i < calls_.size(); ++i)
-        if (!SameCall(calls_[i], other, other.calls_[i], tolerance)) return false;
-    return true;
+    return SameShape(other) && SharedPrefix(other, tolerance) == calls_.size();
 }
 
 bool DrawList::Reach(const Call& c, Rect& out) const {
@@ -308,7 +320,7 @@ bool DrawList::Reach(const Call& c, Rect& out) const {
     return true;
 }
 
-std::vector<Rect> DrawList::Changes(const DrawList& before, const DrawList& after) {
+std::vector<Rect> DrawList::Changes(const DrawList& before, const DrawList& after, size_t shared) {
     const Vec2 screen = after.size_;
     const std::vector<Rect> whole{Rect{0, 0, std::ceil(screen.x), std::ceil(screen.y)}};
     if (!(before.size_ == after.size_) || !(before.clear_ == after.clear_)) return whole;
@@ -326,7 +338,7 @@ std::vector<Rect> DrawList::Changes(const DrawList& before, const DrawList& afte
     const std::vector<Call>& bc = before.calls_;
     const std::vector<Call>& ac = after.calls_;
     auto same = [&](size_t i, size_t j) { return before.SameCall(bc[i], after, ac[j]); };
-    size_t i = 0, j = 0;
+    size_t i = std::min({shared, bc.size(), ac.size()}), j = i;
     while (i < bc.size() || j < ac.size()) {
         if (i < bc.size() && j < ac.size() && same(i, j)) {
             ++i, ++j;
@@ -340,12 +352,30 @@ std::vector<Rect> DrawList::Changes(const DrawList& before, const DrawList& afte
             skipA = ac.size() - j;
         } else if (nextMeets) {
             skipB = skipA = 1;
+        } else if (i + 1 < bc.size() && same(i + 1, j)) {
+            skipB = 1;
+        } else if (j + 1 < ac.size() && same(i, j + 1)) {
+            skipA = 1;
         } else {
-            for (size_t k = 1; k <= kLookAhead && !skipB && !skipA; ++k) {
+            // A figure whose parts all moved differs pair by pair, in step. Calls of the same kinds
+            // (no clip among them) are followed in step to where the two lists meet again, one
+            // comparison a call, before the search ahead on either side for calls added or gone,
+            // two comparisons a call ahead, which for every moved part would cost most of all.
+            auto inStep = [&](size_t k) {
+                return i + k < bc.size() && j + k < ac.size() && bc[i + k].op == ac[j + k].op && !isClip(bc[i + k]);
+            };
+            size_t run = 0;  // pairs from i, j in step that differ
+            if (inStep(0) && inStep(1)) {
+                run = 2;
+                while (run <= kLookAhead && inStep(run) && !same(i + run, j + run)) ++run;
+                if (run <= kLookAhead && inStep(run)) skipB = skipA = run;  // they meet again there
+            }
+            for (size_t k = 2; k <= kLookAhead && !skipB && !skipA; ++k) {
                 if (i + k < bc.size() && same(i + k, j)) skipB = k;
                 else if (j + k < ac.size() && same(i, j + k)) skipA = k;
             }
-            if (!skipB && !skipA) skipB = skipA = 1;
+            // Nothing added or gone nearby: the calls in step are changed where they are.
+            if (!skipB && !skipA) skipB = skipA = std::max<size_t>(run, 1);
         }
         // A clip begun or ended in one frame and not the other changes what every later call
         // may reach; two clips of other rectangles change what shows inside either.

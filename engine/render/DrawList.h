@@ -32,11 +32,21 @@ public:
     // with a tolerance, every place and length may differ by up to that many pixels (colours,
     // texts, clips and a picture's scale and turn stay exact).
     bool SameAs(const DrawList& other, float tolerance = 0) const;
+    // How many calls from the first the two lists have the same, compared as SameAs does; 0 for
+    // another screen size or clear colour. The first `from` calls are taken as the same
+    // (a count this returned before, with the same or a smaller tolerance), so a frame can be
+    // compared exactly and then within a tolerance without walking its common start twice.
+    size_t SharedPrefix(const DrawList& other, float tolerance = 0, size_t from = 0) const;
+    // The same screen size, clear colour and number of calls.
+    bool SameShape(const DrawList& other) const {
+        return size_ == other.size_ && clear_ == other.clear_ && calls_.size() == other.calls_.size();
+    }
     // Where the pictures of before and after can differ, as whole-pixel rectangles within the
     // screen that do not overlap; everything else of after's picture is before's. When they
     // differ too widely (more than about half of the screen, a clip pushed in another place,
-    // another size or clear colour), the whole screen. Empty when SameAs.
-    static std::vector<Rect> Changes(const DrawList& before, const DrawList& after);
+    // another size or clear colour), the whole screen. Empty when SameAs. shared is how many
+    // first calls the two have exactly the same (SharedPrefix), so they are not compared again.
+    static std::vector<Rect> Changes(const DrawList& before, const DrawList& after, size_t shared = 0);
 
     Vec2 ScreenSize() const override;
     void BeginFrame(Color clear) override;

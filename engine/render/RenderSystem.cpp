@@ -68,14 +68,24 @@ void RenderSystem::Render() {
     // they have added up to a quarter of a pixel. What is drawn is always drawn exactly, so the
     // picture on screen is never further than that from the game's, and once everything has
     // come to rest (this frame's calls are the last one's) the rest is drawn as it is.
-    const DrawList& last = recordedIsDrawn_ ? drawn_ : recorded_;
-    if (drawnValid_ && (next_.SameAs(drawn_) || (next_.SameAs(drawn_, kInvisibleMotion) && !next_.SameAs(last)))) {
-        unchanged_ = true;
-        std::swap(recorded_, next_);
-        recordedIsDrawn_ = false;
-        return;
+    // Each comparison goes on from where the one before found the lists part, so the calls the
+    // frames share (most of them) are compared once.
+    size_t shared = 0;
+    if (drawnValid_) {
+        shared = next_.SharedPrefix(drawn_);
+        const bool shape = next_.SameShape(drawn_);
+        const bool same = shape && shared == next_.size();
+        // When the last frame was drawn it is drawn_, which this one is not exactly.
+        const bool unseen = !same && shape && next_.SharedPrefix(drawn_, kInvisibleMotion, shared) == next_.size() &&
+                            (recordedIsDrawn_ || !next_.SameAs(recorded_));
+        if (same || unseen) {
+            unchanged_ = true;
+            std::swap(recorded_, next_);
+            recordedIsDrawn_ = false;
+            return;
+        }
     }
-    if (drawnValid_) areas_ = DrawList::Changes(drawn_, next_);
+    if (drawnValid_) areas_ = DrawList::Changes(drawn_, next_, shared);
     if (areas_.size() > 1) renderer_->JoinAreas(areas_);
     const Vec2 size = next_.screenSize();
     const bool whole = areas_.empty() || (areas_.size() == 1 && areas_[0].w >= size.x && areas_[0].h >= size.y);

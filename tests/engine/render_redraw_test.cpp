@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -212,6 +213,10 @@ TEST(DrawListSameAs, OnlyPlacesAndLengthsMayDifferByTheTolerance) {
         EXPECT_FALSE(a.SameAs(b)) << "calls that differ are exactly the same";
         EXPECT_EQ(a.SameAs(b, RenderSystem::kInvisibleMotion), c.sameWithin);
         EXPECT_EQ(b.SameAs(a, RenderSystem::kInvisibleMotion), c.sameWithin) << "the other way round";
+        // As the render system asks: exactly first, then within the tolerance from where they parted.
+        const size_t exact = a.SharedPrefix(b);
+        EXPECT_LT(exact, std::max(a.size(), b.size()));
+        EXPECT_EQ(a.SameShape(b) && a.SharedPrefix(b, RenderSystem::kInvisibleMotion, exact) == a.size(), c.sameWithin);
     }
 }
 
@@ -278,6 +283,15 @@ TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
              o.FillRect({10, 10, 20, 20}, Color(1, 0, 0));
          },
          {{710, 710}}, {{20, 20}, {540, 1000}}},
+        {"a part of three shapes appears before a row of thirty",
+         [](Renderer& o) {
+             for (int k = 0; k < 30; ++k) o.FillRect({20 + 30.0f * k, 1000, 20, 20}, Color(1, 0, 0));
+         },
+         [](Renderer& o) {
+             for (int k = 0; k < 3; ++k) o.FillRect({500 + 30.0f * k, 300, 20, 20}, Color(0, 1, 0));
+             for (int k = 0; k < 30; ++k) o.FillRect({20 + 30.0f * k, 1000, 20, 20}, Color(1, 0, 0));
+         },
+         {{510, 310}, {570, 310}}, {{30, 1010}, {480, 1010}, {890, 1010}}},
         {"two figures of many parts each move", [twoCrowds](Renderer& o) { twoCrowds(o, 0); }, [twoCrowds](Renderer& o) { twoCrowds(o, 1); },
          {{105, 105}, {905, 1705}}, {{540, 960}, {900, 100}, {100, 1700}}},
         {"a clip moved", clipped({0, 0, 100, 100}), clipped({200, 0, 100, 100}), {{50, 50}, {250, 50}}, {{540, 1000}}},
@@ -295,6 +309,9 @@ TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
         c.after(b);
         const std::vector<Rect> areas = DrawList::Changes(a, b);
         EXPECT_EQ(a.SameAs(b), areas.empty());
+        const size_t shared = a.SharedPrefix(b);
+        EXPECT_GE(shared, 2u) << "the background both draw first";
+        EXPECT_EQ(DrawList::Changes(a, b, shared), areas) << "lined up from after the calls both share";
         auto covered = [&](Vec2 p) {
             for (const Rect& r : areas)
                 if (r.Contains(p)) return true;

@@ -48,6 +48,10 @@ async function levelFrames(throttle) {
       Module.UTF8ToString(Module._qm_frame_drawn())]).then(v => v.map(JSON.parse));
     const from = Math.max(0, before - 1);
     const level = times.slice(from), shares = drawn.slice(from);
+    // The frames up to the first drag: the start, the level's building and its first frames,
+    // when its pictures become textures (a few a frame). The worst of them is the hitch a
+    // player could see.
+    const start = times.slice(0, from).sort((a, b) => b - a);
     const drawnMs = level.filter((_, i) => shares[i] > 0);
     return { throttle, readyMs: Math.round(ready), playableMs: Math.round(playableAt), wallToPlayableMs: Date.now() - t0,
       frames: level.length, medianMs: +median(level).toFixed(2), p95Ms: +pct(level, 0.95).toFixed(2),
@@ -55,7 +59,8 @@ async function levelFrames(throttle) {
       unchanged: shares.filter(v => v === 0).length, whole: shares.filter(v => v >= 1).length,
       partial: shares.filter(v => v > 0 && v < 1).length,
       meanDrawnShare: +(shares.reduce((a, v) => a + v, 0) / Math.max(1, shares.length)).toFixed(3),
-      drawnMedianMs: drawnMs.length ? +median(drawnMs).toFixed(2) : null };
+      drawnMedianMs: drawnMs.length ? +median(drawnMs).toFixed(2) : null,
+      startFrames: start.length, startWorstMs: start.slice(0, 3).map(v => +v.toFixed(1)) };
   } finally {
     server.stop();
     await b.close();
