@@ -201,7 +201,7 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
             // Coverage pixel by pixel: the least ramp. Left of the full pixels only the ramps rising
             // to the right can be the least (the others are already above 1), and the other way
             // round on the right.
-    #if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
             if (grad) {
                 src = ColourLanes(r, g, b);
                 word = Word(r, g, b);
@@ -221,9 +221,9 @@ void SoftwareCanvas::DrawPiece(const PieceRec& pc) {
                 const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(x, x)));
                 std::memcpy(p, &out, 4);
             };
-    #else
+#else
             auto blendAt = [&](uint8_t* p, int al) { Blend(p, r, g, b, al); };
-    #endif
+#endif
             auto fringe = [&](int x0, int x1, const float* fa0, const float* fb0, int m) {
                 auto put = [&](int x, float v) {
                     if (!(v > 0)) return;

@@ -41,8 +41,9 @@ float SqrDistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 // within tolerance of the segment joining the points either side of the run is drawn as that one
 // segment. A curve flattened for a larger size than it is drawn at, or a straight side given in
 // many points, has points that change nothing a pixel shows, and each would cost a stroke's
-// segment or an edge's strip of fringe. Distances are to the segment, not its line, so an outline that turns back on
-// itself keeps its tip. same(i, j): points i and j may stand in for each other (their colours).
+// segment or an edge's strip of fringe. Distances are to the segment, not its line, so an outline
+// that turns back on itself keeps its tip. same(i, j): points i and j may stand in for each other
+// (their colours).
 // An outline that would keep fewer than three points (a shape much thinner than the tolerance)
 // keeps them all, so it is drawn as before. True when a point is to be dropped.
 template <typename Same>

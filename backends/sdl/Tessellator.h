@@ -53,9 +53,9 @@ public:
 
     float feather = 1.0f;  // width of the fringe in pixels; 0 for hard edges
     // A point of an outline or a stroke that lies closer than this (pixels) to the segment
-    // joining its neighbours is dropped before tessellating (0: every point kept). A tenth of the
-    // coverage of a pixel's row at most, where a kept point would have cost a stroke's segment or
-    // an edge's strip of fringe.
+    // joining its neighbours is dropped before tessellating (0: every point kept). It moves an
+    // edge's coverage by a sixteenth at most, where a kept point would have cost a stroke's
+    // segment or an edge's strip of fringe.
     float straighten = 1.0f / 16;
     // Fringes and strokes are cut into pieces no longer than this (pixels; 0: never). SDL's
     // software renderer blends each triangle through a scratch surface the size of its bounding
