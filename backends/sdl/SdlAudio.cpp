@@ -35,6 +35,8 @@ bool SdlAudio::Open() {
         std::lock_guard<std::mutex> g(lock_);
         mixer_ = std::make_unique<AudioMixer>(rate, channels);
     }
+    rate_ = rate;
+    channels_ = channels;
     engine::Log::Infof("audio: {} Hz, {} channels, 16-bit", rate, channels);
     // No channel of SDL_mixer's plays: the hook's sum is the whole output.
     Mix_HookMusic(&SdlAudio::MixInto, this);
@@ -77,8 +79,11 @@ Mix_Chunk* SdlAudio::ChunkFor(const engine::AudioClip& clip) {
     if (!clip.samples || clip.samples->empty() || clip.sampleRate <= 0) return nullptr;
     auto it = bank_.find(clip.name);
     if (it != bank_.end()) return it->second;
-    auto wav = ToWav(*clip.samples, clip.sampleRate);
-    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* c = clip.sampleRate == rate_ ? DeviceChunk(*clip.samples, channels_) : nullptr;
+    if (!c) {
+        auto wav = ToWav(*clip.samples, clip.sampleRate);
+        c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    }
     if (!c) {
         engine::Log::Errorf("audio: the clip '{}' cannot be made: {}", clip.name, Mix_GetError());
         return nullptr;
@@ -106,6 +111,26 @@ std::vector<uint8_t> SdlAudio::ToWav(const std::vector<int16_t>& samples, int sa
     put32(dataBytes);
     for (int16_t v : samples) put16(static_cast<uint16_t>(v));
     return out;
+}
+
+Mix_Chunk* SdlAudio::DeviceChunk(const std::vector<int16_t>& samples, int channels) {
+    if (samples.empty() || channels < 1) return nullptr;
+    const size_t count = samples.size() * static_cast<size_t>(channels);
+    auto* pcm = static_cast<int16_t*>(SDL_malloc(count * sizeof(int16_t)));
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!pcm || !chunk) {
+        SDL_free(pcm);
+        SDL_free(chunk);
+        return nullptr;
+    }
+    int16_t* out = pcm;
+    for (int16_t v : samples)
+        for (int c = 0; c < channels; ++c) *out++ = v;
+    chunk->allocated = 1;  // Mix_FreeChunk frees both with SDL_free
+    chunk->abuf = reinterpret_cast<Uint8*>(pcm);
+    chunk->alen = static_cast<Uint32>(count * sizeof(int16_t));
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
 }
 
 int SdlAudio::Play(const engine::AudioClip& clip, engine::AudioKind, float volume, bool loop) {

@@ -47,12 +47,18 @@ public:
     static constexpr int kDeviceRate = 44100;
     // A WAV file (RIFF, PCM 16-bit mono) holding the samples, as SDL_mixer reads from memory.
     static std::vector<uint8_t> ToWav(const std::vector<int16_t>& samples, int sampleRate);
+    // The samples as the device plays them (16-bit, the same on every channel), made directly
+    // for a clip at the device's rate: going through a WAV and SDL's converters (to floating
+    // point and back) cost a music loop tens of milliseconds in the browser on its first play.
+    // Null for no samples or no memory; Mix_FreeChunk frees it.
+    static Mix_Chunk* DeviceChunk(const std::vector<int16_t>& samples, int channels);
 
 private:
     Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
     static void MixInto(void* self, Uint8* stream, int len);
 
     bool open_ = false;
+    int rate_ = 0, channels_ = 0;  // the device's, once open
     std::map<std::string, Mix_Chunk*> bank_;   // made from samples, by clip name
     std::map<std::string, Mix_Chunk*> files_;  // loaded, by path (null: failed, not retried)
     // Reached from the game's thread and the device's: every use holds the lock.

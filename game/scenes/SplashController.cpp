@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/GameplayPreload.h"
 #include "game/services/AdsController.h"
 #include "game/services/ServicesController.h"
 
@@ -27,12 +28,19 @@ void SplashController::Release() {
 engine::Routine SplashController::StartUp() {
     if (auto* t = txtVersion.Get()) t->SetText(fmt::format("Ver {0}", engine::Engine::Current().device().AppVersion()));
     SetBarWidth(0);
+    // The waits below leave most frames idle: the gameplay scene's reading is spread over them,
+    // a piece after each wait (so not in the program's first frame, which runs this far).
+    GameplayPreload preload;
 
-    while (!ServicesController::Instance()->keysGenerated) co_await engine::NextFrame();
+    while (!ServicesController::Instance()->keysGenerated) {
+        co_await engine::NextFrame();
+        preload.Step();
+    }
 
     while (!AdsController::Instance()->firstLoadInterstitial && attemptTime < 3) {
         attemptTime += engine::Time::deltaTime();
         co_await engine::NextFrame();
+        preload.Step();
     }
 
     auto& scenes = engine::Engine::Current().scenes();
@@ -45,6 +53,7 @@ engine::Routine SplashController::StartUp() {
         percent_ += engine::Time::deltaTime() / 1.5f;
         SetBarWidth(std::min(barLength - 10, barLength * percent_));
         co_await engine::NextFrame();
+        preload.Step();
     } while (percent_ < 1);
 
     AdsController* ads = AdsController::Instance();
@@ -61,6 +70,7 @@ engine::Routine SplashController::StartUp() {
         while (waitTime_ < 3) {
             waitTime_ += engine::Time::deltaTime();
             co_await engine::NextFrame();
+            preload.Step();
         }
         AdsController::Instance()->OnInterstitialClosed = nullptr;
         Release();

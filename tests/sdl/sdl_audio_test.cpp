@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -54,6 +55,37 @@ TEST_F(SdlAudioTest, PlaysAndStopsClipsMadeFromSamples) {
     audio.Stop(v);  // twice is harmless
     EXPECT_EQ(audio.Play(engine::AudioClip{"no_such_clip", "", 0, nullptr, 0}, engine::AudioKind::Effect, 1, false), 0);
     EXPECT_EQ(audio.Play(engine::AudioClip{"x", "/no/such/file.wav", 0, nullptr, 0}, engine::AudioKind::Effect, 1, false), 0);
+}
+
+// A clip at the device's rate is made into the device's layout directly; it must hold what
+// SDL_mixer makes of the same samples from a WAV (its float round trip may move a sample by one).
+TEST_F(SdlAudioTest, AChunkMadeDirectlyMatchesTheOneConvertedFromAWav) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    const std::vector<std::vector<int16_t>> cases = {
+        {0},
+        {32767, -32768, 1, -1, 0},
+        Clip("sfx_tap").samples ? *Clip("sfx_tap").samples : std::vector<int16_t>{},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const auto& s = cases[k];
+        ASSERT_FALSE(s.empty()) << "case " << k;
+        auto wav = sdl::SdlAudio::ToWav(s, rate);
+        Mix_Chunk* converted = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        Mix_Chunk* direct = sdl::SdlAudio::DeviceChunk(s, channels);
+        ASSERT_NE(converted, nullptr) << Mix_GetError();
+        ASSERT_NE(direct, nullptr);
+        ASSERT_EQ(direct->alen, converted->alen) << "case " << k;
+        const auto* a = reinterpret_cast<const int16_t*>(direct->abuf);
+        const auto* b = reinterpret_cast<const int16_t*>(converted->abuf);
+        int worst = 0;
+        for (size_t i = 0; i < direct->alen / sizeof(int16_t); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+        EXPECT_LE(worst, 1) << "case " << k;
+        Mix_FreeChunk(direct);
+        Mix_FreeChunk(converted);
+    }
+    EXPECT_EQ(sdl::SdlAudio::DeviceChunk({}, channels), nullptr);
 }
 
 TEST_F(SdlAudioTest, AnOldVoiceDoesNotControlItsChannelsNextVoice) {
