@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -54,14 +56,27 @@ bool TextCache::Open(SDL_Renderer* renderer, const std::string& fontPath, bool k
         engine::Log::Errorf("text: the font engine did not start: {}", TTF_GetError());
         return false;
     }
-    TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
+    // Every size is a face of its own over these bytes: opening a face from the file read it
+    // through stdio seeks, which in the browser made a new size's first text cost milliseconds.
+    std::ifstream in(fontPath, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TTF_Font* probe = data.empty() ? nullptr : OpenFace(data, 16);
     if (!probe) {
-        engine::Log::Errorf("text: cannot open the font '{}': {}", fontPath, TTF_GetError());
+        engine::Log::Errorf("text: cannot open the font '{}': {}", fontPath,
+                            data.empty() ? "no bytes could be read" : TTF_GetError());
         return false;
     }
     TTF_CloseFont(probe);
+    // Faces opened before read the old bytes.
+    Clear();
+    fontData_ = std::move(data);
     fontPath_ = fontPath;
     return true;
+}
+
+TTF_Font* TextCache::OpenFace(const std::vector<unsigned char>& data, int px) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
 }
 
 int TextCache::PixelSize(float size) {
@@ -79,7 +94,7 @@ TTF_Font* TextCache::Font(int px, int outline) {
     auto key = std::make_pair(px, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    TTF_Font* f = OpenFace(fontData_, px);
     if (!f) {
         engine::Log::Errorf("text: cannot open the font at size {}: {}", px, TTF_GetError());
     } else {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -55,6 +56,7 @@ public:
 
 private:
     TTF_Font* Font(int px, int outline);
+    static TTF_Font* OpenFace(const std::vector<unsigned char>& data, int px);
     void Evict(long long usedBefore);
     void RenderSurface(const std::string& line, int px, int o, SDL_Color fill, SDL_Color edge, Entry& e);
     void RenderTextures(const std::string& line, int px, int o, SDL_Color edge, Entry& e);
@@ -66,6 +68,7 @@ private:
     bool keepSurfaces_ = false;
     Uint32 surfaceFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::string fontPath_;
+    std::vector<unsigned char> fontData_;  // the file's bytes, read by every face
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
     long long frame_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numeric>
 
 #include "Offscreen.h"
@@ -313,6 +314,35 @@ TEST(SdlRenderer, TextCacheReleasesWhatIsNoLongerDrawn) {
         o.r->EndFrame();
     }
     EXPECT_EQ(o.r->textCache().size(), 1u);
+}
+
+// The font's bytes are read once and every size opens its own face over them: a file that is
+// missing or no font is refused with the cache left without a font, and a good one opened
+// afterwards measures each size as its own face.
+TEST(SdlRenderer, TextCacheOpensTheFontFromItsBytes) {
+    const std::string font = sdl::FindDefaultFont();
+    if (font.empty()) GTEST_SKIP() << "no font on this machine";
+    const std::string garbage = testing::TempDir() + "/not-a-font.ttf";
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        out << std::string(4096, 'x');
+    }
+    sdl::TextCache cache;
+    for (const std::string& bad : {testing::TempDir() + "/missing.ttf", garbage}) {
+        EXPECT_FALSE(cache.Open(nullptr, bad, true)) << bad;
+        EXPECT_FALSE(cache.ready()) << bad;
+        EXPECT_EQ(cache.Measure("12", engine::TextStyle{}).x, 0) << bad;
+    }
+    ASSERT_TRUE(cache.Open(nullptr, font, true));
+    float last = 0;
+    for (float size : {12.0f, 24.0f, 48.0f}) {
+        engine::TextStyle st;
+        st.size = size;
+        const float w = cache.Measure("1234", st).x;
+        EXPECT_GT(w, last * 1.6f) << size;
+        last = w;
+        EXPECT_NE(cache.Get("1234", st), nullptr) << size;
+    }
 }
 
 // The game draws into its letterboxed viewport: coordinates start at the viewport's corner and
