@@ -48,32 +48,47 @@ void Shape::Transform(const Affine& m) {
     }
 }
 
-void Shape::Outline(const Affine& m, float tolerance, std::vector<Vec2>& out) const {
+void Shape::Outline(const Affine& m, float tolerance, float lineHalfWidth, std::vector<Vec2>& out) const {
     out.clear();
     if (arcs.empty()) {
         out.resize(points.size());
         for (size_t i = 0; i < points.size(); ++i) out[i] = m.Apply(points[i]);
         return;
     }
+    const double tol = tolerance, hw = std::max(0.0f, lineHalfWidth);
     for (const Arc& local : arcs) {
         const Arc a{m.Apply(local.centre), m.ApplyVector(local.u), m.ApplyVector(local.v), local.start, local.sweep};
-        const double radius = LargestRadius(a.u, a.v);
-        // How far the curve may stray, as a share of the radius (a tiny or broken one: any).
-        const double t = radius > 0 && std::isfinite(radius) ? std::min(1.0, tolerance / radius) : 1.0;
+        double radius = LargestRadius(a.u, a.v);
+        if (!std::isfinite(radius)) radius = 0;
+        // A mitred line's outer edge strays from the curve by hw (1 - cos h) / cos h more than
+        // its middle, for a half step h between points.
         if (WholeTurn(a)) {
-            // Points at radius rho, chords' middles at rho cos(h) for a half step h: both within
-            // t of the curve when cos(h) >= (1 - t) / (1 + t); rho = 2 / (1 + cos(h)).
-            const double half = std::acos((1 - t) / (1 + t));
-            int n = static_cast<int>(std::ceil(kTurn / 2 / half - 1e-9));
+            // Points at rho = 2 / (1 + cos h) and chords' middles at rho cos h both lie
+            // r (1 - cos h) / (1 + cos h) from the curve. The count to start from is the one
+            // for the outer edge's radius alone, which never strays more.
+            auto strays = [&](int n) {
+                const double c = std::cos(kTurn / 2 / n);
+                return radius * (1 - c) / (1 + c) + hw * (1 - c) / c;
+            };
+            const double t = std::min(1.0, tol / std::max(radius + hw, 1e-9));
+            int n = static_cast<int>(std::ceil(kTurn / 2 / std::acos((1 - t) / (1 + t)) - 1e-9));
             n = std::clamp((n + 3) / 4 * 4, 8, kMaxTurnSegments);  // a quarter's symmetry kept
+            while (n < kMaxTurnSegments && strays(n) > tol) n += 4;
             AppendArc(a, n, 2 / (1 + std::cos(kTurn / 2 / n)), out);
-        } else if (!(radius > 0) || !std::isfinite(radius)) {
+        } else if (!(radius > 0)) {
             out.push_back(a.centre);  // a sharp corner
         } else {
-            // The ends stay on the curve, where the straight edges meet it: chords inside it.
-            const double half = std::acos(1 - t);
-            const double n = std::ceil(std::fabs(static_cast<double>(a.sweep)) / (2 * half) - 1e-9);
-            AppendArc(a, std::clamp(static_cast<int>(n), 1, kMaxTurnSegments), 1, out);
+            // The ends stay on the curve, where the straight edges meet it: chords inside it,
+            // r (1 - cos h) from it, the outer edge's corners hw (1 - cos h) / cos h outside.
+            const double sweep = std::fabs(static_cast<double>(a.sweep));
+            auto strays = [&](int n) {
+                const double c = std::cos(sweep / 2 / n);
+                return std::max(radius * (1 - c), hw * (1 - c) / c);
+            };
+            const double t = std::min(1.0, tol / radius);
+            int n = std::clamp(static_cast<int>(std::ceil(sweep / (2 * std::acos(1 - t)) - 1e-9)), 1, kMaxTurnSegments);
+            while (n < kMaxTurnSegments && strays(n) > tol) ++n;
+            AppendArc(a, n, 1, out);
         }
     }
 }

@@ -37,10 +37,12 @@ struct Shape {
     // Moves the points and the arcs alike.
     void Transform(const Affine& m);
     // The outline in the space m maps to (pixels): each arc in as few points as keep the true
-    // curve within tolerance of the edges between them, so a small ellipse costs few edges and a
-    // large one stays smooth. A whole turn's points lie a little outside the curve, its chords'
-    // middles a little inside, halving the count a polygon inside the curve would need.
-    void Outline(const Affine& m, float tolerance, std::vector<Vec2>& out) const;
+    // curve within tolerance of the edges between them, and the outer edge of a line drawn
+    // along them lineHalfWidth wide each side within it of that line's true edge, so a small
+    // ellipse costs few edges and a large one stays smooth. A whole turn's points lie a little
+    // outside the curve, its chords' middles a little inside, halving the count a polygon
+    // inside the curve would need.
+    void Outline(const Affine& m, float tolerance, float lineHalfWidth, std::vector<Vec2>& out) const;
     // Points for arcs at a fixed count whatever their size: a whole turn in turnSegments, any
     // other stretch in partSegments, the polygon inside the curve.
     static std::vector<Vec2> FixedOutline(const std::vector<Arc>& arcs, int turnSegments, int partSegments);

@@ -79,7 +79,7 @@ TEST(FigureOutline, AnEllipseHasAsFewPointsAsKeepItWithinTheToleranceAtEverySize
         sh.arcs = {{{0.4f, -0.2f}, {c.rx, 0}, {0, c.ry}, 0, 2 * kPi}};
         const Affine view = Affine::TRS({500, 400}, c.turnDeg, {c.pixelsPerUnit, -c.pixelsPerUnit * 1.5f});
         std::vector<Vec2> drawn;
-        sh.Outline(view, tol, drawn);
+        sh.Outline(view, tol, 0, drawn);
         const float radius = std::max(c.rx * c.pixelsPerUnit, c.ry * c.pixelsPerUnit * 1.5f);
         ASSERT_GE(drawn.size(), 8u);
         EXPECT_EQ(drawn.size() % 4, 0u) << "the quarters' symmetry";
@@ -110,7 +110,7 @@ TEST(FigureOutline, ALargerDrawingNeverHasFewerPointsAndTheFixedOnesDoNotDependO
     size_t last = 0;
     std::vector<Vec2> drawn;
     for (float scale = 0.05f; scale < 2000; scale *= 1.3f) {
-        sh.Outline(Affine{scale, 0, 0, scale, 0, 0}, Shape::kTolerance, drawn);
+        sh.Outline(Affine{scale, 0, 0, scale, 0, 0}, Shape::kTolerance, 0, drawn);
         EXPECT_GE(drawn.size(), last) << "at " << scale << " px a unit";
         last = drawn.size();
     }
@@ -118,10 +118,50 @@ TEST(FigureOutline, ALargerDrawingNeverHasFewerPointsAndTheFixedOnesDoNotDependO
     // A shape without arcs is its points, mapped.
     Shape poly;
     poly.points = {{0, 0}, {1, 0}, {0, 1}};
-    poly.Outline(Affine{2, 0, 0, 3, 5, 7}, Shape::kTolerance, drawn);
+    poly.Outline(Affine{2, 0, 0, 3, 5, 7}, Shape::kTolerance, 0, drawn);
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_FLOAT_EQ(drawn[1].x, 7);
     EXPECT_FLOAT_EQ(drawn[2].y, 10);
+}
+
+// The outer edge of a line drawn round the outline, its corners mitred: the part of a figure
+// that shows, and one that strays further than the line's middle does.
+std::vector<Vec2> MitredOuterEdge(const std::vector<Vec2>& p, float halfWidth) {
+    const float turn = Area(p) > 0 ? 1.0f : -1.0f;  // the outward normal's side
+    auto normal = [&](Vec2 a, Vec2 b) {
+        const Vec2 d = b - a;
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        return Vec2{d.y / len * turn, -d.x / len * turn};
+    };
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vec2 n0 = normal(p[(i + p.size() - 1) % p.size()], p[i]), n1 = normal(p[i], p[(i + 1) % p.size()]);
+        out.push_back(p[i] + (n0 + n1) * (halfWidth / (1 + n0.x * n1.x + n0.y * n1.y)));
+    }
+    return out;
+}
+
+TEST(FigureOutline, AnOutlinedCirclesOuterEdgeStaysWithinTheTolerance) {
+    struct Case {
+        float radius, halfWidth;  // pixels
+    };
+    const Case cases[] = {{1, 1}, {4, 1.5f}, {4, 0}, {10, 1.8f}, {30, 3}, {90, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("radius {} px, line {} px each side", c.radius, c.halfWidth));
+        Shape sh;
+        sh.arcs = {{{0, 0}, {1, 0}, {0, 1}, 0, 2 * kPi}};
+        const Affine view{c.radius, 0, 0, -c.radius, 200, 200};
+        std::vector<Vec2> drawn;
+        sh.Outline(view, Shape::kTolerance, c.halfWidth, drawn);
+        const float outer = c.radius + c.halfWidth;
+        const auto truth = Dense(
+            [&](double t) { return Vec2{200 + outer * static_cast<float>(std::cos(t)), 200 + outer * static_cast<float>(std::sin(t))}; },
+            0, 2 * kPi);
+        EXPECT_LE(Straying(MitredOuterEdge(drawn, c.halfWidth), truth, true), Shape::kTolerance * 1.02f + 1e-3f);
+        std::vector<Vec2> bare;
+        sh.Outline(view, Shape::kTolerance, 0, bare);
+        EXPECT_GE(drawn.size(), bare.size()) << "a line's edge needs at least the points its middle does";
+    }
 }
 
 // A rounded rectangle's corners end where its straight sides begin (the corners' chords inside
@@ -145,7 +185,7 @@ TEST(FigureOutline, RoundedCornersMeetTheirSidesAndStayWithinTheTolerance) {
         const Shape& sh = data->defaultSkin().GetAttachment(0, "a")->shapes.at(0);
         const Affine view{c.pixelsPerUnit, 0, 0, c.pixelsPerUnit, 0, 0};
         std::vector<Vec2> drawn;
-        sh.Outline(view, Shape::kTolerance, drawn);
+        sh.Outline(view, Shape::kTolerance, 0, drawn);
         if (c.expectPoints) {
             EXPECT_EQ(drawn.size(), c.expectPoints);
         }
@@ -187,7 +227,7 @@ TEST(FigureOutline, AShapesTurnAndItsAttachmentsPlaceMoveTheCurveWithThePoints) 
         },
         0, 2 * kPi);
     std::vector<Vec2> drawn;
-    sh.Outline(view, Shape::kTolerance, drawn);
+    sh.Outline(view, Shape::kTolerance, 0, drawn);
     EXPECT_LE(Straying(drawn, truth, true), Shape::kTolerance * 1.02f + 1e-3f);
     ASSERT_EQ(sh.points.size(), 24u);
     for (Vec2 p : sh.points) EXPECT_LT(LineDistance(view.Apply(p), truth, false), 1e-2f);
