@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 constexpr double kTurn = 2 * 3.14159265358979323846;
-constexpr int kMaxTurnSegments = 256;
+constexpr int kMaxSegments = 256;
 
 bool WholeTurn(const Arc& a) { return std::fabs(a.sweep) >= static_cast<float>(kTurn) * 0.9999f; }
 
@@ -64,16 +64,16 @@ void Shape::Outline(const Affine& m, float tolerance, float lineHalfWidth, std::
         // its middle, for a half step h between points.
         if (WholeTurn(a)) {
             // Points at rho = 2 / (1 + cos h) and chords' middles at rho cos h both lie
-            // r (1 - cos h) / (1 + cos h) from the curve. The count to start from is the one
-            // for the outer edge's radius alone, which never strays more.
+            // r (1 - cos h) / (1 + cos h) from the curve. The count that the outer edge's radius
+            // alone would need is never too many: the search starts there.
             auto strays = [&](int n) {
                 const double c = std::cos(kTurn / 2 / n);
                 return radius * (1 - c) / (1 + c) + hw * (1 - c) / c;
             };
             const double t = std::min(1.0, tol / std::max(radius + hw, 1e-9));
             int n = static_cast<int>(std::ceil(kTurn / 2 / std::acos((1 - t) / (1 + t)) - 1e-9));
-            n = std::clamp((n + 3) / 4 * 4, 8, kMaxTurnSegments);  // a quarter's symmetry kept
-            while (n < kMaxTurnSegments && strays(n) > tol) n += 4;
+            n = std::clamp((n + 3) / 4 * 4, 8, kMaxSegments);  // a quarter's symmetry kept
+            while (n < kMaxSegments && strays(n) > tol) n += 4;
             AppendArc(a, n, 2 / (1 + std::cos(kTurn / 2 / n)), out);
         } else if (!(radius > 0)) {
             out.push_back(a.centre);  // a sharp corner
@@ -86,8 +86,8 @@ void Shape::Outline(const Affine& m, float tolerance, float lineHalfWidth, std::
                 return std::max(radius * (1 - c), hw * (1 - c) / c);
             };
             const double t = std::min(1.0, tol / radius);
-            int n = std::clamp(static_cast<int>(std::ceil(sweep / (2 * std::acos(1 - t)) - 1e-9)), 1, kMaxTurnSegments);
-            while (n < kMaxTurnSegments && strays(n) > tol) ++n;
+            int n = std::clamp(static_cast<int>(std::ceil(sweep / (2 * std::acos(1 - t)) - 1e-9)), 1, kMaxSegments);
+            while (n < kMaxSegments && strays(n) > tol) ++n;
             AppendArc(a, n, 1, out);
         }
     }
