@@ -43,6 +43,7 @@ void TextCache::Free(Entry& e) {
 void TextCache::Clear() {
     for (auto& [k, e] : entries_) Free(e);
     entries_.clear();
+    measures_.clear();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
     fonts_.clear();
@@ -111,12 +112,22 @@ int TextCache::LineSkip(const engine::TextStyle& style) {
 }
 
 engine::Vec2 TextCache::Measure(const std::string& line, const engine::TextStyle& style) {
-    TTF_Font* f = Font(PixelSize(style.size), 0);
-    if (!f) return {};
-    int w = 0, h = TTF_FontHeight(f);
-    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return {};
-    int o = OutlinePx(style.outline);
-    return {static_cast<float>(w + 2 * o), static_cast<float>(h + 2 * o)};
+    const int px = PixelSize(style.size), o = OutlinePx(style.outline);
+    // Labels measure their text every frame they are drawn; the font walks every glyph for it.
+    std::string key = std::to_string(px);
+    key += '|';
+    key += line;
+    auto it = measures_.find(key);
+    if (it == measures_.end()) {
+        TTF_Font* f = Font(px, 0);
+        if (!f) return {};
+        int w = 0, h = TTF_FontHeight(f);
+        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return {};
+        if (measures_.size() >= maxEntries) EvictMeasures(frame_);
+        it = measures_.emplace(std::move(key), Measured{w, h, 0}).first;
+    }
+    it->second.lastUsed = frame_;
+    return {static_cast<float>(it->second.w + 2 * o), static_cast<float>(it->second.h + 2 * o)};
 }
 
 const TextCache::Entry* TextCache::Get(const std::string& line, const engine::TextStyle& style) {
@@ -212,7 +223,12 @@ void TextCache::EndFrame() {
     if (frame_ % 30 == 0 || entries_.size() >= maxEntries) Evict(frame_ - maxIdleFrames);
 }
 
+void TextCache::EvictMeasures(long long usedBefore) {
+    std::erase_if(measures_, [usedBefore](const auto& m) { return m.second.lastUsed < usedBefore; });
+}
+
 void TextCache::Evict(long long usedBefore) {
+    EvictMeasures(usedBefore);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastUsed < usedBefore) {
             Free(it->second);

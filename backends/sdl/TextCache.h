@@ -58,6 +58,7 @@ private:
     TTF_Font* Font(int px, int outline);
     static TTF_Font* OpenFace(const std::vector<unsigned char>& data, int px);
     void Evict(long long usedBefore);
+    void EvictMeasures(long long usedBefore);
     void RenderSurface(const std::string& line, int px, int o, SDL_Color fill, SDL_Color edge, Entry& e);
     void RenderTextures(const std::string& line, int px, int o, SDL_Color edge, Entry& e);
     static void Free(Entry& e);
@@ -71,6 +72,11 @@ private:
     std::vector<unsigned char> fontData_;  // the file's bytes, read by every face
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
+    struct Measured {
+        int w = 0, h = 0;  // without the outline
+        long long lastUsed = 0;
+    };
+    std::unordered_map<std::string, Measured> measures_;  // by size and text
     long long frame_ = 0;
 };
 

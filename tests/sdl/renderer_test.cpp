@@ -318,7 +318,7 @@ TEST(SdlRenderer, TextCacheReleasesWhatIsNoLongerDrawn) {
 
 // The font's bytes are read once and every size opens its own face over them: a file that is
 // missing or no font is refused with the cache left without a font, and a good one opened
-// afterwards measures each size as its own face.
+// afterwards measures each size as its own face (the measures are kept by size and text).
 TEST(SdlRenderer, TextCacheOpensTheFontFromItsBytes) {
     const std::string font = sdl::FindDefaultFont();
     if (font.empty()) GTEST_SKIP() << "no font on this machine";
@@ -342,6 +342,9 @@ TEST(SdlRenderer, TextCacheOpensTheFontFromItsBytes) {
         EXPECT_GT(w, last * 1.6f) << size;
         last = w;
         EXPECT_NE(cache.Get("1234", st), nullptr) << size;
+        // A size measured before, now with an outline: the outline still counts.
+        st.outline = 3;
+        EXPECT_EQ(cache.Measure("1234", st).x, w + 6) << size;
     }
 }
 
