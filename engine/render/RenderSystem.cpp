@@ -21,16 +21,18 @@ struct Item {
 void Collect(GameObject* go, float parentDepth, std::vector<Item>& world, std::vector<OverlayLayer*>& overlays) {
     if (!go->activeInHierarchy()) return;
     float depth = parentDepth + go->localZ;
+    // Every object of every scene is walked every frame, and most components are neither: a
+    // failed dynamic_cast walks the class tree, the memo of GameObject::IsA answers at once.
     for (auto& c : go->components()) {
-        if (auto* layer = dynamic_cast<OverlayLayer*>(c.get())) {
+        if (GameObject::IsA<OverlayLayer>(c.get())) {
             // The layer draws its own subtree, even while it is switched off.
-            if (layer->isActiveAndEnabled()) overlays.push_back(layer);
+            if (auto* layer = static_cast<OverlayLayer*>(c.get()); layer->isActiveAndEnabled()) overlays.push_back(layer);
             return;
         }
     }
     for (auto& c : go->components())
-        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->isActiveAndEnabled())
-            world.push_back({d, depth, world.size()});
+        if (GameObject::IsA<Drawable>(c.get()))
+            if (auto* d = static_cast<Drawable*>(c.get()); d->isActiveAndEnabled()) world.push_back({d, depth, world.size()});
     for (auto& ch : go->children()) Collect(ch.get(), depth, world, overlays);
 }
 

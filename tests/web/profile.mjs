@@ -47,7 +47,9 @@ try {
     }
   }
   const total = [...self.values()].reduce((a, b) => a + b, 0);
-  const short = k => k.replace(/\(.*$/, '').slice(0, 110);
+  // Drops a C++ name's parameter list, but keeps the profiler's own entries ("(idle)",
+  // "(program)", "(garbage collector)") and anonymous namespaces, which start with a parenthesis.
+  const short = k => k.replace(/\(anonymous namespace\)/g, '{anon}').replace(/(.)\(.*$/, '$1').slice(0, 110);
   const print = (title, m, n) => {
     console.log(title);
     for (const [k, us] of [...m.entries()].sort((a, b) => b[1] - a[1]).slice(0, n))
@@ -55,6 +57,23 @@ try {
   };
   print('self time', self, 40);
   print('inclusive time', inclusive, 60);
+  // FOCUS=name[,name...]: where the time under a function went, by the functions it called directly.
+  for (const focus of (process.env.FOCUS || '').split(',').filter(Boolean)) {
+    const under = new Map();
+    for (let i = 0; i < profile.samples.length; i++) {
+      let child = null;
+      for (let id = profile.samples[i]; id !== undefined; id = parent.get(id)) {
+        const name = byId.get(id).callFrame.functionName || '(anonymous)';
+        if (short(name) === focus) {
+          const key = child === null ? '(self)' : child;
+          under.set(key, (under.get(key) || 0) + (dt[i] || 0));
+          break;
+        }
+        child = name;
+      }
+    }
+    print(`under ${focus}`, under, 16);
+  }
   console.log(`total ${(total / 1000).toFixed(0)} ms over ${seconds} s at ${throttle}x`);
 } finally {
   server.stop();
