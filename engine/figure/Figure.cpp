@@ -139,8 +139,7 @@ void Figure::Draw(RenderContext& ctx) {
         const Affine m = toScreen * skeleton_.bones()[static_cast<size_t>(slot.data->bone)].world;
         const float lineScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
         for (const Shape& sh : att->shapes) {
-            pts.resize(sh.points.size());
-            for (size_t i = 0; i < pts.size(); ++i) pts[i] = m.Apply(sh.points[i]);
+            sh.Outline(m, Shape::kTolerance, sh.outlineWidth * lineScale / 2, pts);
             if (sh.filled && sh.closed) ctx.renderer.FillPolygon(pts, Tint(sh.fill, tint, ctx.alpha));
             if (sh.outlineWidth > 0) {
                 Color line = sh.outline;

@@ -156,33 +156,20 @@ private:
         }
     }
 
-    static std::vector<Vec2> Ellipse(Vec2 c, float rx, float ry, int segments) {
-        std::vector<Vec2> pts;
-        pts.reserve(static_cast<size_t>(segments));
-        for (int i = 0; i < segments; ++i) {
-            float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-            pts.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
-        }
-        return pts;
-    }
+    // A whole turn, drawn at the size it is shown; its fixed points start on the x axis.
+    static std::vector<Arc> Ellipse(Vec2 c, float rx, float ry) { return {{c, {rx, 0}, {0, ry}, 0, 2 * kPi}}; }
 
-    static std::vector<Vec2> RoundedRect(Vec2 c, float w, float h, float r) {
+    // Four quarter turns round the corners, counter-clockwise from the top right; a corner of
+    // no radius is a sharp one.
+    static std::vector<Arc> RoundedRect(Vec2 c, float w, float h, float r) {
         r = std::clamp(r, 0.0f, std::min(w, h) / 2);
-        std::vector<Vec2> pts;
-        const int perCorner = r > 0 ? 5 : 1;
         const Vec2 corners[4] = {{c.x + w / 2 - r, c.y + h / 2 - r},
                                  {c.x - w / 2 + r, c.y + h / 2 - r},
                                  {c.x - w / 2 + r, c.y - h / 2 + r},
                                  {c.x + w / 2 - r, c.y - h / 2 + r}};
-        for (int k = 0; k < 4; ++k) {
-            for (int i = 0; i < perCorner; ++i) {
-                float a = (static_cast<float>(k) * 90.0f +
-                           (perCorner > 1 ? 90.0f * static_cast<float>(i) / static_cast<float>(perCorner - 1) : 45.0f)) *
-                          kDeg2Rad;
-                pts.push_back({corners[k].x + r * std::cos(a), corners[k].y + r * std::sin(a)});
-            }
-        }
-        return pts;
+        std::vector<Arc> arcs;
+        for (int k = 0; k < 4; ++k) arcs.push_back({corners[k], {r, 0}, {0, r}, static_cast<float>(k) * kPi / 2, kPi / 2});
+        return arcs;
     }
 
     static std::vector<Vec2> Points(const json& v, const std::string& where) {
@@ -214,24 +201,24 @@ private:
             sh.filled = false;
         } else if (s.contains("circle")) {
             auto n = Numbers(s.at("circle"), 3, where + " circle");
-            sh.points = Ellipse({n[0], n[1]}, n[2], n[2], 24);
+            sh.arcs = Ellipse({n[0], n[1]}, n[2], n[2]);
         } else if (s.contains("ellipse")) {
             auto n = Numbers(s.at("ellipse"), 4, where + " ellipse");
-            sh.points = Ellipse({n[0], n[1]}, n[2], n[3], 24);
+            sh.arcs = Ellipse({n[0], n[1]}, n[2], n[3]);
         } else if (s.contains("rrect")) {
             auto n = Numbers(s.at("rrect"), 5, where + " rrect");
-            sh.points = RoundedRect({n[0], n[1]}, n[2], n[3], n[4]);
+            sh.arcs = RoundedRect({n[0], n[1]}, n[2], n[3], n[4]);
         } else {
             Fail(where + " is none of poly, path, circle, ellipse, rrect");
         }
+        if (!sh.arcs.empty()) sh.points = Shape::FixedOutline(sh.arcs, 24, 4);
         if (s.contains("rot")) {
             // Rotation of the shape about its first point's centroid: handy for tilted ovals.
             float deg = Num(s, "rot", 0, where);
             Vec2 c{};
             for (auto& p : sh.points) c += p;
             c = c / static_cast<float>(sh.points.size());
-            Affine r = Affine::TRS(c, deg, {1, 1}) * Affine::TRS(-c, 0, {1, 1});
-            for (auto& p : sh.points) p = r.Apply(p);
+            sh.Transform(Affine::TRS(c, deg, {1, 1}) * Affine::TRS(-c, 0, {1, 1}));
         }
         if (s.contains("fill")) {
             if (s.at("fill").is_null()) sh.filled = false;
@@ -272,7 +259,7 @@ private:
                 const json& shapes = Array(Member(a, "shapes", aw), aw + " shapes");
                 for (size_t k = 0; k < shapes.size(); ++k) {
                     Shape sh = ReadShape(shapes[k], aw + " shape " + std::to_string(k));
-                    for (auto& p : sh.points) p = place.Apply(p);
+                    sh.Transform(place);
                     att->shapes.push_back(std::move(sh));
                 }
                 std::string attName = att->name;

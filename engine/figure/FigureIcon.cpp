@@ -69,6 +69,8 @@ bool FigureIcon::Draw(Renderer& renderer, const Affine& box, const FigureData& d
     for (const Piece& p : pieces) {
         const Affine m = toScreen * p.toPart;
         for (const Shape& sh : p.attachment->shapes) {
+            // The fixed points: an icon is painted once and kept as a picture, so fewer points
+            // would save nothing, and a part has the same corners at every card's size.
             pts.resize(sh.points.size());
             for (size_t i = 0; i < pts.size(); ++i) pts[i] = m.Apply(sh.points[i]);
             if (sh.filled && sh.closed)

@@ -9,14 +9,43 @@
 
 namespace engine {
 
+// A stretch of an ellipse: centre + u cos t + v sin t for t from start through start + sweep
+// (radians). Kept as a curve so that it is cut into points for the size it is drawn at.
+struct Arc {
+    Vec2 centre, u, v;
+    float start = 0, sweep = 0;
+};
+
 // One vector shape of an attachment, in the space of the bone it is drawn on.
 struct Shape {
-    std::vector<Vec2> points;  // a closed outline (filled) or an open line (closed = false)
+    // Drawn edges about this far (pixels) at most from the true curve: the quarter pixel a
+    // moving part may stray before it is drawn again, less a margin.
+    static constexpr float kTolerance = 0.2f;
+
+    // A closed outline (filled) or an open line (closed = false). For a shape of arcs, the
+    // arcs at a fixed count of points whatever the size: its bounds.
+    std::vector<Vec2> points;
+    // When not empty the outline is these, one after the other, joined by straight edges; a
+    // whole turn is an ellipse on its own.
+    std::vector<Arc> arcs;
     bool closed = true;
     bool filled = true;
     Color fill{1, 1, 1, 1};
     Color outline{0.12f, 0.1f, 0.16f, 1};
     float outlineWidth = 0;  // in figure units; 0 draws no outline
+
+    // Moves the points and the arcs alike.
+    void Transform(const Affine& m);
+    // The outline in the space m maps to (pixels): each arc in as few points as keep the true
+    // curve within tolerance of the edges between them, and the outer edge of a line drawn
+    // along them lineHalfWidth wide each side within it of that line's true edge, so a small
+    // ellipse costs few edges and a large one stays smooth. A whole turn's points lie a little
+    // outside the curve, its chords' middles a little inside, halving the count a polygon
+    // inside the curve would need.
+    void Outline(const Affine& m, float tolerance, float lineHalfWidth, std::vector<Vec2>& out) const;
+    // Points for arcs at a fixed count whatever their size: a whole turn in turnSegments, any
+    // other stretch in partSegments, the polygon inside the curve.
+    static std::vector<Vec2> FixedOutline(const std::vector<Arc>& arcs, int turnSegments, int partSegments);
 };
 
 // What a slot shows: one or more shapes drawn in order.
