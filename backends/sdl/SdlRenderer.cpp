@@ -114,6 +114,7 @@ void SdlRenderer::BeginFrame(Color clear) {
     }
     frameKept_ = false;
     intoFrameTexture_ = keepFrame && !outputKeepsFrame && TargetFrameTexture();
+    batch_.feather = OutputFeather();
     if (!intoFrameTexture_) {
         SDL_RenderClear(renderer_);
         SDL_RenderSetViewport(renderer_, &viewport_);
@@ -147,6 +148,10 @@ bool SdlRenderer::TargetFrameTexture() {
     return true;
 }
 
+float SdlRenderer::OutputFeather() const {
+    return !canvasMode_ && outputKeepsFrame && outputMultisampled && !intoFrameTexture_ ? 0.0f : 1.0f;
+}
+
 bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
     if (inFrame_) return false;
     if (!canvasMode_) {
@@ -165,6 +170,7 @@ bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
         }
         inFrame_ = true;
         intoFrameTexture_ = !outputKeepsFrame;
+        batch_.feather = OutputFeather();
         beginTicks_ = SDL_GetPerformanceCounter();
         current_ = {};
         clips_.clear();
@@ -708,11 +714,14 @@ bool SdlRenderer::MakePictureTexture(const PictureToMake& p) {
     clips_.clear();
     clipEmpty_ = false;
     makingPicture_ = true;
+    const float outputFeather = batch_.feather;
+    batch_.feather = 1.0f;  // a texture of its own has no multisampling
     engine::Affine moved = p.box;
     moved.tx -= static_cast<float>(left);
     moved.ty -= static_cast<float>(top);
     p.paint(*this, moved, Color(1, 1, 1, 1));
     Flush();
+    batch_.feather = outputFeather;
     makingPicture_ = false;
     current_ = stats;
     return pictures_.Store(p.key, p.box, texture, w, h, left, top);

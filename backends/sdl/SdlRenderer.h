@@ -54,6 +54,11 @@ public:
     // the last one there and keepFrame's texture is not used. Switching the target to that
     // texture and back costs a browser a round trip to its GPU process every frame.
     bool outputKeepsFrame = false;
+    // GPU, with outputKeepsFrame: the output is multisampled (a browser canvas given
+    // antialiasing), so shapes drawn straight into it get hard edges instead of the feathered
+    // fringe, which is most of a curved shape's vertices. Pictures drawn into textures of their
+    // own (not multisampled) keep the fringe.
+    bool outputMultisampled = false;
     // With outputKeepsFrame, one area around all the changed ones: the replays of the frame's
     // calls, one per area, are what a browser's main thread pays for; the pixels are the GPU's.
     void JoinAreas(std::vector<engine::Rect>& areas) const override;
@@ -111,6 +116,8 @@ public:
 
 private:
     void ApplyClip();
+    // The fringe for shapes drawn into the output this frame.
+    float OutputFeather() const;
     void ClearOutsideViewport();
     bool LockCanvas(int width, int height);
     SDL_Surface* OutputSurface() const;

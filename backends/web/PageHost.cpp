@@ -53,6 +53,24 @@ EM_JS(int, CanvasKeepsFrame, (), {
     return a && a.preserveDrawingBuffer ? 1 : 0;
 });
 
+// The page's WebGL context is multisampled (the shell asks for antialiasing too).
+EM_JS(int, CanvasMultisampled, (), {
+    var ctx = typeof GLctx != 'undefined' ? GLctx : null;
+    var a = ctx && ctx.getContextAttributes ? ctx.getContextAttributes() : null;
+    if (!a || !a.antialias) return 0;
+    // The canvas's own framebuffer is bound while the window opens; it says how many samples.
+    return ctx.getParameter(ctx.FRAMEBUFFER_BINDING) !== null || ctx.getParameter(ctx.SAMPLES) > 0 ? 1 : 0;
+});
+
+// The page asked (Module.qmRedrawWhole) for the picture on screen to be drawn again whole, with
+// no step between: a partial frame must leave the canvas as a whole one would (the browser
+// tests compare the two). The request is taken once.
+EM_JS(int, TakeWholeRedrawRequest, (), {
+    if (!Module.qmRedrawWhole) return 0;
+    Module.qmRedrawWhole = false;
+    return 1;
+});
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
     static_cast<PageHost*>(self)->SetHidden(e->hidden != 0);
     return EM_FALSE;
@@ -67,6 +85,9 @@ int PageHost::Open(engine::Engine& engine, sdl::WindowOptions options) {
             if (!r->outputKeepsFrame)
                 engine::Log::Warning(
                     "page: the canvas does not keep its picture; frames are drawn into a kept texture");
+            r->outputMultisampled = r->outputKeepsFrame && CanvasMultisampled() != 0;
+            if (r->outputKeepsFrame && !r->outputMultisampled)
+                engine::Log::Warning("page: the canvas is not multisampled; shapes keep their feathered edges");
         }
         if (setup) setup(eng, renderer);
     };
@@ -82,6 +103,10 @@ void PageHost::FrameThunk(void* self) { static_cast<PageHost*>(self)->Frame(); }
 
 void PageHost::Frame() {
     if (hidden_) return;
+    if (TakeWholeRedrawRequest()) {
+        RedrawWhole();
+        return;
+    }
     RefreshSafeArea();
     const double start = emscripten_get_now();
     const bool running = window_.Frame();
@@ -124,6 +149,15 @@ float PageHost::DrawnShare() const {
     float area = 0;
     for (const engine::Rect& r : rs->lastChangedAreas()) area += r.w * r.h;
     return std::min(1.0f, area / screen);
+}
+
+void PageHost::RedrawWhole() {
+    auto* rs = engine_->GetSystem<engine::RenderSystem>();
+    auto* r = rs ? dynamic_cast<sdl::SdlRenderer*>(rs->renderer()) : nullptr;
+    if (!r) return;
+    rs->Invalidate();
+    rs->Render();
+    SDL_RenderPresent(r->sdlRenderer());
 }
 
 void PageHost::RefreshSafeArea() {

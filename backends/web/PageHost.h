@@ -44,6 +44,8 @@ private:
     static void FrameThunk(void* self);
     void Frame();
     void RefreshSafeArea();
+    // The current picture drawn again whole, without a step (asked for by the page).
+    void RedrawWhole();
     void SaveData();
     float DrawnShare() const;
     std::vector<float> InOrder(const std::vector<float>& ring) const;

@@ -447,3 +447,57 @@ TEST(SdlRenderer, TranslucentShapesHaveNoSeams) {
     }
 }
 }  // namespace
+
+namespace {
+// Shapes get hard edges only where they are drawn straight into an output that keeps its
+// frame and is multisampled (a browser's canvas with antialiasing); anywhere else the edge
+// keeps its feathered fringe, or it would show stairs.
+TEST(SdlRenderer, HardEdgesOnlyOnAMultisampledOutput) {
+    struct Case {
+        const char* name;
+        bool keepsFrame, multisampled, keepFrame;
+        bool hard;
+    };
+    const Case cases[] = {
+        {"multisampled output keeping its frame", true, true, false, true},
+        {"multisampled output, frame kept in a texture", false, true, true, false},
+        {"multisampled output keeping nothing", false, true, false, false},
+        {"output keeping its frame, not multisampled", true, false, false, false},
+        {"neither", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0, triangles = 0;
+        {
+            sdl::SdlRenderer r(sw, {}, sdl::SdlRenderer::Mode::Geometry);
+            r.outputKeepsFrame = c.keepsFrame;
+            r.outputMultisampled = c.multisampled;
+            r.keepFrame = c.keepFrame;
+            r.SetViewport(SDL_Rect{0, 0, 100, 100});
+            r.BeginFrame(kBlack);
+            r.FillCircle({50, 50}, 30.3f, kWhite);
+            r.EndFrame();
+            triangles = r.lastFrame().triangles;
+            ASSERT_TRUE(r.ReadPixels(px, w, h));
+        }
+        // Pixels between black and white along the circle's rim: the fringe's coverage.
+        int between = 0;
+        for (size_t i = 0; i < px.size(); i += 4)
+            if (px[i + 1] > 8 && px[i + 1] < 247) ++between;
+        // Hard edges: the circle's fan alone; a fringe adds two thin triangles an edge.
+        const int points = sdl::Tessellator::CircleSegments(30.3f);
+        if (c.hard) {
+            EXPECT_EQ(between, 0);
+            EXPECT_LE(triangles, points);
+        } else {
+            EXPECT_GT(between, 100);
+            EXPECT_GE(triangles, 2 * points);
+        }
+        SDL_DestroyRenderer(sw);
+        SDL_FreeSurface(surface);
+    }
+}
+}  // namespace

@@ -4,6 +4,8 @@
 // A measurement, not a test: it prints figures and fails only when it cannot measure.
 //
 // usage: node perf.mjs SITE_DIR   (prints one JSON object)
+// With COUNT_GL=1 the page's WebGL calls are also counted over the level's frames (draws,
+// vertices, bytes uploaded, texture binds a frame); the counting slows the frames it measures.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -24,6 +26,32 @@ for (const f of files(site)) {
   gzTotal += gz; rawTotal += raw.length;
 }
 
+const countGl = process.env.COUNT_GL === '1';
+// Runs in the page before its scripts: counts the WebGL calls of each animation frame.
+function wrapWebGl() {
+  const n = { frames: 0, draws: 0, vertices: 0, bytes: 0, binds: 0 };
+  const tick = () => { n.frames++; requestAnimationFrame(tick); };
+  requestAnimationFrame(tick);
+  for (const C of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!C) continue;
+    const p = C.prototype;
+    const wrap = (name, f) => { const orig = p[name]; p[name] = function (...a) { f(a); return orig.apply(this, a); }; };
+    wrap('drawArrays', a => { n.draws++; n.vertices += a[2]; });
+    wrap('drawElements', a => { n.draws++; n.vertices += a[1]; });
+    wrap('bufferData', a => { n.bytes += a[1] && a[1].byteLength !== undefined ? a[1].byteLength : 0; });
+    wrap('bufferSubData', a => { n.bytes += a[2] && a[2].byteLength !== undefined ? a[2].byteLength : 0; });
+    wrap('bindTexture', () => { n.binds++; });
+  }
+  window.qmGlCount = {
+    reset() { for (const k in n) n[k] = 0; },
+    perFrame() {
+      const f = Math.max(1, n.frames);
+      return { frames: n.frames, draws: +(n.draws / f).toFixed(1), vertices: Math.round(n.vertices / f),
+        bytes: Math.round(n.bytes / f), binds: +(n.binds / f).toFixed(1) };
+    },
+  };
+}
+
 function median(v) { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; }
 function pct(v, p) { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : null; }
 
@@ -34,6 +62,7 @@ async function levelFrames(throttle) {
   const server = await serve(site, 300);
   try {
     const { page } = await phonePage(b.browser, throttle);
+    if (countGl) await page.evaluateOnNewDocument(wrapWebGl);
     const t0 = Date.now();
     await page.goto(server.url, { waitUntil: 'load' });
     const ready = await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 60000, polling: 20 })
@@ -43,7 +72,14 @@ async function levelFrames(throttle) {
     await page.evaluate(() => Module._qm_frame_times());  // warm
     const before = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._qm_frame_times()))).length;
     if (playable && playable.hero && playable.next && playable.next.at) await drag(page, playable.hero, playable.next.at);
+    if (countGl) await page.evaluate(() => window.qmGlCount.reset());
     await sleep(8000);
+    const gl = countGl ? await page.evaluate(() => window.qmGlCount.perFrame()) : undefined;
+    // What the page's context got: a kept drawing buffer, and multisampling.
+    const canvas = await page.evaluate(() => {
+      const a = typeof GLctx !== 'undefined' && GLctx.getContextAttributes ? GLctx.getContextAttributes() : null;
+      return a ? { preserveDrawingBuffer: a.preserveDrawingBuffer, antialias: a.antialias } : null;
+    });
     const [times, drawn] = await page.evaluate(() => [Module.UTF8ToString(Module._qm_frame_times()),
       Module.UTF8ToString(Module._qm_frame_drawn())]).then(v => v.map(JSON.parse));
     const from = Math.max(0, before - 1);
@@ -60,7 +96,7 @@ async function levelFrames(throttle) {
       partial: shares.filter(v => v > 0 && v < 1).length,
       meanDrawnShare: +(shares.reduce((a, v) => a + v, 0) / Math.max(1, shares.length)).toFixed(3),
       drawnMedianMs: drawnMs.length ? +median(drawnMs).toFixed(2) : null,
-      startFrames: start.length, startWorstMs: start.slice(0, 3).map(v => +v.toFixed(1)) };
+      startFrames: start.length, startWorstMs: start.slice(0, 3).map(v => +v.toFixed(1)), canvas, gl };
   } finally {
     server.stop();
     await b.close();

@@ -20,9 +20,12 @@ try {
   if (playable && playable.hero && playable.next && playable.next.at) await drag(page, playable.hero, playable.next.at);
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  // The game's frames under the profile, to turn its times into times a frame.
+  const framesBefore = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._qm_frame_times())).length);
   await cdp.send('Profiler.start');
   await sleep(seconds * 1000);
   const { profile } = await cdp.send('Profiler.stop');
+  const framesAfter = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._qm_frame_times())).length);
   const byId = new Map(profile.nodes.map(n => [n.id, n]));
   const self = new Map();
   const dt = profile.timeDeltas;
@@ -74,7 +77,8 @@ try {
     }
     print(`under ${focus}`, under, 16);
   }
-  console.log(`total ${(total / 1000).toFixed(0)} ms over ${seconds} s at ${throttle}x`);
+  console.log(`total ${(total / 1000).toFixed(0)} ms over ${seconds} s at ${throttle}x, ${framesAfter - framesBefore} frames` +
+    (framesAfter >= 1200 ? ' (or more: the page keeps the last 1200)' : ''));
 } finally {
   server.stop();
   await b.close();

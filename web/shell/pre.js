@@ -5,7 +5,11 @@ Module.preRun.push(function () {
   ENV.QUILLMARCH_ASSETS = '/assets';
   // The canvas keeps its picture between frames, so a frame redraws only what changed on it
   // (SDL asks for its WebGL context through EGL, which has no word for this).
-  if (typeof EGL !== 'undefined') EGL.contextAttributes.preserveDrawingBuffer = true;
+  // Multisampled, the shapes need no feathered edges to look smooth (fewer vertices a frame).
+  if (typeof EGL !== 'undefined') {
+    EGL.contextAttributes.preserveDrawingBuffer = true;
+    EGL.contextAttributes.antialias = true;
+  }
   // The profile, settings and analytics live under /data, kept in IndexedDB. The program
   // starts only once the last saved copy is back.
   FS.mkdir('/data');
