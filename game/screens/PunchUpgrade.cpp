@@ -46,7 +46,7 @@ void Build(engine::GameObject* parent, UIController* ui) {
     engine::ui::Node btn = b.Button("PunchUpgrade", parent, "", [self] {
                                 if (auto* u = self.Get()) u->OnUpgradePunch();
                             })
-                               .Anchor({0, 0}).Pivot({0, 0}).Size(300, 296).Pos(60, 420)
+                               .Anchor({0, kPlayAnchor}).Pivot({0, 0}).Size(300, 296).Pos(60, 188)
                                .Color(Color::Hex(0xf77f00)).Radius(40).Sprite("button_orange");
     b.Image("Icon", btn, "icon_punch").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(120, 120).Pos(0, -18).Raycast(false);
     engine::ui::Node level = b.Label("Level", btn, "LV.1", 60).Anchor({0.5f, 0.5f}).Size(280, 80).Pos(0, -20);
@@ -55,9 +55,10 @@ void Build(engine::GameObject* parent, UIController* ui) {
     costBg.Raycast(false);
     engine::ui::Node cost = b.Label("Cost", costBg, "FREE", 46).Stretch(8, 4, 8, 4).BestFit();
 
-    // What the punch is for, in one line under the button, above PLAY.
-    b.Label("TxtPunchWhat", parent, Language::TextOr("PUNCH_WHAT", "Punch: fewer taps break a tower in the boss duel"), 44)
-        .Anchor({0, 0}).Pivot({0, 0}).Size(1000, 64).Pos(40, 348).Align(engine::TextAlign::Left).BestFit();
+    // What the punch is for, in one line under the button, just above PLAY.
+    engine::ui::Node what =
+        b.Label("TxtPunchWhat", parent, Language::TextOr("PUNCH_WHAT", "Punch: fewer taps break a tower in the boss duel"), 44)
+            .Anchor({0, kPlayAnchor}).Pivot({0, 0}).Size(1000, 64).Pos(40, 112).Align(engine::TextAlign::Left).BestFit();
 
     // The burst each upgrade plays over the fist; at rest the figure shows nothing. It runs on real
     // time so that it plays whatever the game clock is doing behind the menu.
@@ -73,7 +74,7 @@ void Build(engine::GameObject* parent, UIController* ui) {
 
     // The hint: a bouncing arrow and a word beside the button, in the open space between it and
     // the hero (above it stands the challenge button, whose label it would cover).
-    engine::ui::Node hint = b.Group("PunchTutorial", parent).Anchor({0, 0}).Pivot({0, 0}).Size(400, 200).Pos(370, 480);
+    engine::ui::Node hint = b.Group("PunchTutorial", parent).Anchor({0, kPlayAnchor}).Pivot({0, 0}).Size(400, 200).Pos(370, 248);
     engine::ui::Node arrow = b.Label("Arrow", hint, "\u25C0", 90).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(110, 120)
                                  .TextColor(Color::Hex(0xffd166));
     b.Label("Text", hint, "UPGRADE!", 58).Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(300, 80).Pos(100, 0)
@@ -88,6 +89,7 @@ void Build(engine::GameObject* parent, UIController* ui) {
         ui->txtPunchLevel = level.text();
         ui->txtPunchCost = cost.text();
         ui->punchTutorial = hint.go();
+        ui->txtPunchWhat = what.go();
         ui->skePunchUpgradeEffect = fxFigure;
     }
 }

@@ -12,6 +12,10 @@ class UIController;
 namespace PunchUpgrade {
 
 inline constexpr int32_t kMaxLevel = 9;
+// The menu's PLAY button (200 units tall) is centred at this share of the menu's height; the
+// upgrade, its line and its hint stand on it, so a menu taller than 16:9, which lifts PLAY,
+// lifts them too (placed from the bottom, the line sat over PLAY's top).
+inline constexpr float kPlayAnchor = 0.12f;
 
 // A stored level outside 0..9 (a damaged profile) counts as the nearest one, as in the duel.
 int32_t Effective(int32_t punchLevel);

@@ -123,7 +123,7 @@ void BuildMainMenu(Builder& b, GameObject* root, UIController* ui, engine::Handl
     ui->skeCharacter = fig;
 
     b.Button("BtnPlay", menu, "PLAY", [h] { if (auto* u = h.Get()) u->OnPlay(); })
-        .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, 0.12f}).Size(640, 200).Font(100);
+        .Sprite(ArtNames::kButtonGreen).Anchor({0.5f, PunchUpgrade::kPlayAnchor}).Size(640, 200).Font(100);
 
     IconButton(b, "BtnShop", menu, ArtNames::kIconShop, "SHOP", [h] { if (auto* u = h.Get()) u->OnOpenShopPanel(); })
         .Anchor({0.13f, 0.64f});

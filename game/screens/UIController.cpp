@@ -64,6 +64,7 @@ void UIController::RemapReferences(const engine::CloneMap& map) {
     map.Remap(txtTowerCount); map.Remap(tapToAttackText); map.Remap(txtPunchCount); map.Remap(towerIcons);
     map.Remap(txtGold); map.Remap(txtLevel); map.Remap(skeCharacter);
     map.Remap(txtPunchLevel); map.Remap(txtPunchCost); map.Remap(btnPunchUpgrade); map.Remap(punchTutorial);
+    map.Remap(txtPunchWhat);
     map.Remap(skePunchUpgradeEffect);
     map.Remap(videoNotice);
 }
@@ -109,7 +110,9 @@ void UIController::OnShowGameplay(bool show) {
 }
 
 void UIController::UpdateMainMenu() {
-    SetActive(btnPunchUpgrade, Profile()->data.level > 3);
+    const bool punch = Profile()->data.level > 3;
+    SetActive(btnPunchUpgrade, punch);
+    SetActive(txtPunchWhat.Get(), punch);
     OnCheckPunchTutorial();
 }
 

@@ -67,6 +67,7 @@ public:
     engine::Handle<engine::Text> txtPunchCost;
     engine::Handle<engine::Button> btnPunchUpgrade;
     engine::Handle<engine::GameObject> punchTutorial;
+    engine::Handle<engine::GameObject> txtPunchWhat;  // shown with the button
     // The "No video right now" notice (VideoButton::ShowNotice), hidden until a press needs it.
     engine::Handle<engine::GameObject> videoNotice;
     engine::Handle<engine::UIFigure> skePunchUpgradeEffect;

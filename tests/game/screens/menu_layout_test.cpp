@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -68,6 +69,50 @@ TEST_F(MenuLayout, TheUpgradeHintCoversNothingOfTheMenu) {
     for (const GameObject* h : hintParts)
         for (const GameObject* o : others)
             EXPECT_FALSE(WorldBox(h).Overlaps(WorldBox(o))) << h->name << " covers " << o->name << " of " << o->parent()->name;
+}
+
+const GameObject* Named(const GameObject* root, const std::string& name) {
+    if (root->name == name) return root;
+    for (const auto& c : root->children())
+        if (const GameObject* g = Named(c.get(), name)) return g;
+    return nullptr;
+}
+
+// On every portrait shape the punch button and the line saying what it does stand clear of PLAY,
+// of the CHALLENGE button and its caption above them, and of each other; the line shows with its
+// button only (a line about a button that is not there yet tells a new player nothing).
+TEST_F(MenuLayout, ThePunchAndItsLineStandClearOfTheirNeighboursOnEveryShape) {
+    const std::string one = "{\"target\":0,\"startHP\":5,\"towers\":[[\"1_1\"]]}";
+    Build("[" + one + "]", 7);
+    UIController* ui = UIController::Instance();
+    ASSERT_NE(ui, nullptr);
+    struct Case {
+        float h;  // the width is 1080
+        int level;
+    };
+    for (const Case c : {Case{1920, 2}, Case{1920, 7}, Case{2337, 7}, Case{2400, 2}, Case{2400, 7}, Case{2520, 7}}) {
+        SCOPED_TRACE("1080x" + std::to_string(static_cast<int>(c.h)) + " level " + std::to_string(c.level));
+        engine::Screen::SetSize({1080, c.h});
+        dc->data.level = c.level;
+        ui->OnShowMainMenu(true);
+        Step(2);
+        const GameObject* menu = ui->mainMenu.Get();
+        const GameObject* punch = ui->btnPunchUpgrade.Get() ? ui->btnPunchUpgrade->gameObject() : nullptr;
+        const GameObject* what = ui->txtPunchWhat.Get();
+        const GameObject* challenge = Named(menu, "BtnChallenge");
+        ASSERT_TRUE(punch && what && challenge);
+        EXPECT_EQ(punch->activeInHierarchy(), c.level > 3);
+        EXPECT_EQ(what->activeInHierarchy(), punch->activeInHierarchy());
+        if (!punch->activeInHierarchy()) continue;
+        const GameObject* neighbours[] = {Named(menu, "BtnPlay"), challenge, Named(challenge, "Caption")};
+        for (const GameObject* mine : {punch, what}) {
+            for (const GameObject* other : neighbours) {
+                ASSERT_NE(other, nullptr);
+                EXPECT_FALSE(WorldBox(mine).Overlaps(WorldBox(other))) << mine->name << " covers " << other->name;
+            }
+        }
+        EXPECT_FALSE(WorldBox(punch).Overlaps(WorldBox(what)));
+    }
 }
 
 }  // namespace
