@@ -1,7 +1,7 @@
-// Checks that a level's partial frames leave the canvas as a whole redraw would: after some
-// seconds of partial frames, the canvas is read, the same picture is drawn again whole with no
-// step between (Module.qmRedrawWhole), read again and compared pixel by pixel. Also saves both
-// pictures as PNG, for comparing builds by eye.
+// Checks that a level's partial frames leave the canvas as a whole redraw would: after a whole
+// redraw and then some seconds of partial frames, the canvas is read, the same picture is drawn
+// again whole with no step between (Module.qmRedrawWhole), read again and compared pixel by
+// pixel. Also saves both pictures as PNG, for comparing builds by eye.
 //
 // usage: node frames.mjs SITE_DIR OUT_PREFIX [throttle]   (exit 1 when the two differ)
 import { writeFileSync } from 'node:fs';
@@ -24,6 +24,13 @@ try {
   check(!!s, 'the level became playable');
   if (s && s.hero && s.next && s.next.at) await drag(page, s.hero, s.next.at);
   await sleep(2500);
+  // A picture becomes a texture a frame or two after it first shows; where its area then rests,
+  // the screen keeps its first drawing (its shapes, hard-edged on a multisampled canvas) until
+  // that area is drawn again, which differs from the texture's only by the edges' antialiasing.
+  // So the canvas is drawn whole once, every picture settled, and then left to partial frames:
+  // what they leave is compared with a whole redraw.
+  await page.evaluate(() => { Module.qmRedrawWhole = true; });
+  await sleep(1500);
   const r = await page.evaluate(async afterFrameSrc => {
     const next = eval(afterFrameSrc);
     const pixels = async () => {
