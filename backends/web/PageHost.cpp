@@ -58,7 +58,8 @@ EM_JS(int, CanvasMultisampled, (), {
     var ctx = typeof GLctx != 'undefined' ? GLctx : null;
     var a = ctx && ctx.getContextAttributes ? ctx.getContextAttributes() : null;
     if (!a || !a.antialias) return 0;
-    // The canvas's own framebuffer is bound while the window opens; it says how many samples.
+    // SAMPLES describes the bound framebuffer: the canvas's own while the window opens, and then
+    // it is read; with one of SDL's textures bound instead, the attribute granted is the answer.
     return ctx.getParameter(ctx.FRAMEBUFFER_BINDING) !== null || ctx.getParameter(ctx.SAMPLES) > 0 ? 1 : 0;
 });
 
