@@ -8,31 +8,44 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeMemo.h"
 
 namespace engine {
 namespace {
 
-struct Item {
-    Drawable* drawable;
-    float depth;
-    size_t order;
-};
+enum : uint32_t { kOverlay = 1, kDrawable = 2 };
 
-void Collect(GameObject* go, float parentDepth, std::vector<Item>& world, std::vector<OverlayLayer*>& overlays) {
+// What a component is to the walk, worked out once per concrete class: every object of every
+// scene is walked every frame, most components are neither, and a failed dynamic_cast walks the
+// class tree.
+uint32_t KindOf(const Component* c) {
+    static TypeMemo known;  // main thread only, like the whole scene
+    const std::type_info* t = &typeid(*c);
+    if (const uint32_t* kind = known.Find(t)) return *kind;
+    uint32_t k = 0;
+    if (dynamic_cast<const OverlayLayer*>(c)) k |= kOverlay;
+    if (dynamic_cast<const Drawable*>(c)) k |= kDrawable;
+    known.Add(t, k);
+    return k;
+}
+
+void Collect(GameObject* go, float parentDepth, std::vector<RenderSystem::Item>& world,
+             std::vector<OverlayLayer*>& overlays) {
     if (!go->activeInHierarchy()) return;
-    float depth = parentDepth + go->localZ;
-    // Every object of every scene is walked every frame, and most components are neither: a
-    // failed dynamic_cast walks the class tree, the memo of GameObject::IsA answers at once.
+    const float depth = parentDepth + go->localZ;
+    const size_t before = world.size();
     for (auto& c : go->components()) {
-        if (GameObject::IsA<OverlayLayer>(c.get())) {
-            // The layer draws its own subtree, even while it is switched off.
+        const uint32_t kind = KindOf(c.get());
+        if (kind & kOverlay) {
+            // The layer draws its own subtree, even while it is switched off, and the object's
+            // drawables with it.
+            world.resize(before);
             if (auto* layer = static_cast<OverlayLayer*>(c.get()); layer->isActiveAndEnabled()) overlays.push_back(layer);
             return;
         }
-    }
-    for (auto& c : go->components())
-        if (GameObject::IsA<Drawable>(c.get()))
+        if (kind & kDrawable)
             if (auto* d = static_cast<Drawable*>(c.get()); d->isActiveAndEnabled()) world.push_back({d, depth, world.size()});
+    }
     for (auto& ch : go->children()) Collect(ch.get(), depth, world, overlays);
 }
 
@@ -114,8 +127,11 @@ void RenderSystem::DrawFrame(Renderer& out) {
     Screen::SetSize(screen);
     screen = Screen::size();
 
-    std::vector<Item> world;
-    std::vector<OverlayLayer*> overlays;
+    // Kept between frames for their room only.
+    std::vector<Item>& world = world_;
+    std::vector<OverlayLayer*>& overlays = overlays_;
+    world.clear();
+    overlays.clear();
     if (eng)
         for (Scene* s : eng->scenes().LoadedScenes())
             for (auto& root : s->roots()) Collect(root.get(), 0, world, overlays);
@@ -129,7 +145,9 @@ void RenderSystem::DrawFrame(Renderer& out) {
         out.BeginFrame(boxed ? letterboxColor : cam->backgroundColor);
         if (boxed) out.FillRect(view, cam->backgroundColor);
 
-        std::stable_sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
+        // The walk's order breaks every tie, so a plain sort gives the stable order without a
+        // buffer of its own each frame.
+        std::sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
             if (a.drawable->sortingOrder != b.drawable->sortingOrder)
                 return a.drawable->sortingOrder < b.drawable->sortingOrder;
             if (a.depth != b.depth) return a.depth > b.depth;

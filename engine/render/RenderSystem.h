@@ -8,6 +8,8 @@
 namespace engine {
 
 class Camera;
+class Drawable;
+class OverlayLayer;
 class Renderer;
 
 // Draws a frame in the render phase: the main camera's background, the world's drawables sorted
@@ -45,6 +47,13 @@ public:
     int overlaysDrawnLastFrame() const { return overlaysDrawn_; }
     static RenderSystem* Current();
 
+    // One drawable of the world as the frame found it: its depth and its place in the walk.
+    struct Item {
+        Drawable* drawable;
+        float depth;
+        size_t order;
+    };
+
 private:
     void DrawFrame(Renderer& out);
 
@@ -58,6 +67,8 @@ private:
     DrawList recorded_;  // the last frame's calls when that frame was not drawn
     bool recordedIsDrawn_ = false;  // the last frame was drawn: its calls are drawn_
     std::vector<Rect> areas_;
+    std::vector<Item> world_;
+    std::vector<OverlayLayer*> overlays_;
 };
 
 }  // namespace engine

@@ -16,10 +16,6 @@ const std::string& Component::name() const {
     return go_ ? go_->name : none;
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && go_ && go_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;

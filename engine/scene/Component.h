@@ -31,7 +31,9 @@ public:
     const std::string& name() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    // Asked of every component several times a frame, so its object's state is kept here too
+    // (GameObject sets it whenever the object's place in the active hierarchy changes).
+    bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && objectActive_; }
     bool IsDestroyed() const { return destroyed_; }
 
     template <class T>
@@ -72,6 +74,7 @@ private:
     bool enableCalled_ = false;
     bool destroyed_ = false;
     bool registered_ = false;
+    bool objectActive_ = false;  // go_ is active in the hierarchy
 };
 
 // Gives a component its Clone by copy construction:

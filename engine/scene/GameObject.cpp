@@ -125,6 +125,8 @@ void GameObject::RefreshActivation() {
 
 void GameObject::SetActivation(bool active) {
     activeInHierarchy_ = active;
+    for (auto& c : components_)
+        if (c->go_ == this) c->objectActive_ = active;
     auto comps = components_;
     // Awake and OnEnable may deactivate the object again; each step re-checks.
     if (active) {
@@ -159,6 +161,7 @@ void GameObject::SetActivation(bool active) {
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->go_ = this;
+    c->objectActive_ = activeInHierarchy_;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (!activeInHierarchy_) return;

@@ -68,18 +68,23 @@ public:
     bool IsChildOf(const GameObject* ancestor) const;
 
     // --- transform (local values, and world values derived through the parents)
+    // Writing the value an object already has keeps the world matrices below it: the interface's
+    // layout writes every element's position every frame, mostly unchanged.
     Vec2 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec2 p) {
+        if (p == localPosition_) return;
         localPosition_ = p;
         TransformChanged();
     }
     float localRotation() const { return localRotation_; }
     void SetLocalRotation(float deg) {
+        if (deg == localRotation_) return;
         localRotation_ = deg;
         TransformChanged();
     }
     Vec2 localScale() const { return localScale_; }
     void SetLocalScale(Vec2 s) {
+        if (s == localScale_) return;
         localScale_ = s;
         TransformChanged();
     }

@@ -21,18 +21,27 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* p) {  // NOLINT: implicit on purpose, handles are taken from raw pointers everywhere
-        if (p) ptr_ = std::static_pointer_cast<T>(std::const_pointer_cast<Object>(
-                      static_cast<const Object*>(p)->shared_from_this()));
+        if (p) {
+            ptr_ = std::static_pointer_cast<T>(std::const_pointer_cast<Object>(
+                static_cast<const Object*>(p)->shared_from_this()));
+            raw_ = p;
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Handle(const Handle<U>& o) : ptr_(o.Weak()) {}
+    Handle(const Handle<U>& o) : ptr_(o.Weak()), raw_(o.Alive() ? o.Get() : nullptr) {}
 
-    T* Get() const { return ptr_.lock().get(); }
+    // The target while it lives. Asking whether it still lives is one load; locking the weak
+    // reference for the pointer would be an atomic increment and decrement, and the game reads
+    // handles by the thousand every frame.
+    T* Get() const { return ptr_.expired() ? nullptr : raw_; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return !ptr_.expired(); }
     bool Alive() const { return !ptr_.expired(); }
-    void Reset() { ptr_.reset(); }
+    void Reset() {
+        ptr_.reset();
+        raw_ = nullptr;
+    }
     const std::weak_ptr<T>& Weak() const { return ptr_; }
     template <class U>
     bool operator==(const Handle<U>& o) const { return Get() == o.Get(); }
@@ -42,6 +51,7 @@ public:
 
 private:
     std::weak_ptr<T> ptr_;
+    T* raw_ = nullptr;  // meaningful only while ptr_ has not expired
 };
 
 }  // namespace engine

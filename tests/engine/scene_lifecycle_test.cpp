@@ -108,6 +108,90 @@ TEST_F(EngineTest, HandlesReadAsGoneOnlyAfterTheFrameEnds) {
     EXPECT_EQ(h.Get(), nullptr);
 }
 
+// A component whose Component part does not start the object, so a handle converted to the
+// base has to point somewhere else than the handle it came from.
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+};
+class Padded : public Padding, public ComponentOf<Padded> {};
+
+TEST_F(EngineTest, HandlesPointAtTheirTargetThroughConversionsUntilItGoes) {
+    auto* go = GameObject::Create("obj");
+    auto* padded = go->AddComponent<Padded>();
+    Handle<Padded> h(padded);
+    Handle<Component> asBase(h);
+    Handle<Object> asObject(asBase);
+    EXPECT_EQ(h.Get(), padded);
+    EXPECT_EQ(asBase.Get(), static_cast<Component*>(padded));
+    EXPECT_NE(static_cast<void*>(asBase.Get()), static_cast<void*>(padded));
+    EXPECT_EQ(asObject.Get(), static_cast<Object*>(padded));
+    EXPECT_TRUE(asBase == h);
+    Handle<Padded> reset(padded);
+    reset.Reset();
+    EXPECT_EQ(reset.Get(), nullptr);
+    EXPECT_FALSE(reset.Alive());
+    Handle<Padded> none(static_cast<Padded*>(nullptr));
+    EXPECT_EQ(Handle<Component>(none).Get(), nullptr);
+    GameObject::Destroy(padded);
+    engine.Step(0.016f);
+    EXPECT_EQ(h.Get(), nullptr);
+    EXPECT_EQ(asBase.Get(), nullptr);
+    EXPECT_EQ(asObject.Get(), nullptr);
+    EXPECT_EQ(go->GetComponent<Padded>(), nullptr);
+}
+
+// isActiveAndEnabled keeps its object's state beside the component: every way the object or one
+// above it enters or leaves the active hierarchy must reach it, as must the component's own state.
+TEST_F(EngineTest, ActiveAndEnabledFollowsEveryChangeOfTheObjectAndAbove) {
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid", root);
+    auto* leaf = GameObject::Create("leaf", mid);
+    auto* other = GameObject::Create("other");
+    auto tmpl = GameObject::CreateDetached("template");
+    tmpl->AddComponent<Probe>();
+    std::vector<Handle<Component>> probes{leaf->AddComponent<Probe>(), mid->AddComponent<Probe>(),
+                                          tmpl->GetComponent<Probe>()};
+    GameObject* copy = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"root off", [&] { root->SetActive(false); }},
+        {"a component added under the inactive root", [&] { probes.push_back(leaf->AddComponent<Probe>()); }},
+        {"root on", [&] { root->SetActive(true); }},
+        {"mid off", [&] { mid->SetActive(false); }},
+        {"leaf moved out from under the inactive mid", [&] { leaf->SetParent(other, true); }},
+        {"leaf moved back under it", [&] { leaf->SetParent(mid, false); }},
+        {"mid on", [&] { mid->SetActive(true); }},
+        {"the leaf's component off", [&] { probes[0]->SetEnabled(false); }},
+        {"leaf off and on again", [&] { leaf->SetActive(false); leaf->SetActive(true); }},
+        {"the leaf's component on", [&] { probes[0]->SetEnabled(true); }},
+        {"a copy of the template", [&] {
+             copy = GameObject::Instantiate(tmpl.get(), other);
+             probes.push_back(copy->GetComponent<Probe>());
+         }},
+        {"other off with the copy", [&] { other->SetActive(false); }},
+        {"the copy kept across scene loads", [&] { copy->SetParent(nullptr, true); GameObject::DontDestroyOnLoad(copy); }},
+        {"a new object with two components", [&] {
+             auto* late = GameObject::Create("late", root);
+             probes.push_back(late->AddComponent<Probe>());
+             probes.push_back(late->AddComponent<Probe>());
+         }},
+        {"mid destroyed, frame ended", [&] { GameObject::Destroy(mid); engine.Step(0.016f); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (size_t i = 0; i < probes.size(); ++i) {
+            Component* p = probes[i].Get();
+            if (!p) continue;  // gone with its object at the frame's end
+            const bool expected = p->enabled() && p->gameObject() && p->gameObject()->activeInHierarchy();
+            EXPECT_EQ(p->isActiveAndEnabled(), expected) << c.what << ", component " << i;
+        }
+    }
+}
+
 TEST_F(EngineTest, CopyRemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
     auto outside = GameObject::Create("outside");
     auto tmpl = GameObject::CreateDetached("tower");
@@ -182,6 +266,14 @@ TEST_F(EngineTest, KeptWorldMatrixFollowsEveryChangeAbove) {
         {"mid to another parent, local kept", [&] { mid->SetParent(root, false); }},
         {"mid to the scene root", [&] { mid->SetParent(nullptr, true); }},
         {"leaf itself", [&] { leaf->SetLocalRotation(10); }},
+        // Rewriting an object's own values keeps its matrices; the move after it must not.
+        {"root rewritten unchanged, then moved", [&] {
+             root->SetLocalPosition(root->localPosition());
+             root->SetLocalRotation(root->localRotation());
+             root->SetLocalScale(root->localScale());
+             (void)leaf->WorldMatrix();
+             root->Translate({1, -2});
+         }},
     };
     for (const Case& c : cases) {
         (void)leaf->WorldMatrix();  // keep a matrix from before the change

@@ -2,7 +2,7 @@
 // level (as perf.mjs plays it), summed by function, self time, heaviest first. For finding what
 // to make faster; build with QM_WEB_PROFILING=ON for the program's own function names.
 //
-// usage: node profile.mjs SITE_DIR [THROTTLE] [SECONDS]   (prints a table)
+// usage: [FOCUS=f,...] [CALLERS=f,...] node profile.mjs SITE_DIR [THROTTLE] [SECONDS]   (prints a table)
 import { join } from 'node:path';
 import { serve, launch, ROOT, phonePage } from './lib.mjs';
 import { waitFor, drag, sleep } from './steps.mjs';
@@ -76,6 +76,22 @@ try {
       }
     }
     print(`under ${focus}`, under, 16);
+  }
+  // CALLERS=name[,name...]: who a function's time came from, by the functions that called it.
+  for (const callee of (process.env.CALLERS || '').split(',').filter(Boolean)) {
+    const from = new Map();
+    for (let i = 0; i < profile.samples.length; i++) {
+      for (let id = profile.samples[i]; id !== undefined; id = parent.get(id)) {
+        if (short(byId.get(id).callFrame.functionName || '(anonymous)') !== callee) continue;
+        // The calls between the program and JavaScript go through thunks that name nobody.
+        let up = parent.get(id);
+        while (up !== undefined && /^(wasm-to-js|js-to-wasm)/.test(byId.get(up).callFrame.functionName)) up = parent.get(up);
+        const key = up === undefined ? '(root)' : byId.get(up).callFrame.functionName || '(anonymous)';
+        from.set(key, (from.get(key) || 0) + (dt[i] || 0));
+        break;
+      }
+    }
+    print(`callers of ${callee}`, from, 12);
   }
   console.log(`total ${(total / 1000).toFixed(0)} ms over ${seconds} s at ${throttle}x, ${framesAfter - framesBefore} frames` +
     (framesAfter >= 1200 ? ' (or more: the page keeps the last 1200)' : ''));
