@@ -144,6 +144,7 @@ void Engine::DestroyNow() {
                 if (c->awoken_) c->OnDestroy();
                 Unregister(c);
                 if (owner) {
+                    GameObject::Restructured();
                     auto& v = owner->components_;
                     v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
                 }

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -47,6 +48,24 @@ void Collect(GameObject* go, float parentDepth, std::vector<RenderSystem::Item>&
             if (auto* d = static_cast<Drawable*>(c.get()); d->isActiveAndEnabled()) world.push_back({d, depth, world.size()});
     }
     for (auto& ch : go->children()) Collect(ch.get(), depth, world, overlays);
+}
+
+// The sum of localZ from the root down to go, in the walk's order of additions.
+float DepthOf(const GameObject* go) {
+    const GameObject* chain[64];
+    size_t n = 0;
+    for (const GameObject* g = go; g; g = g->parent()) {
+        if (n == std::size(chain)) {
+            // Deeper than any scene here: the far part summed first, as the walk would.
+            float depth = DepthOf(g);
+            while (n > 0) depth += chain[--n]->localZ;
+            return depth;
+        }
+        chain[n++] = g;
+    }
+    float depth = 0;
+    while (n > 0) depth += chain[--n]->localZ;
+    return depth;
 }
 
 }  // namespace
@@ -127,14 +146,27 @@ void RenderSystem::DrawFrame(Renderer& out) {
     Screen::SetSize(screen);
     screen = Screen::size();
 
-    // Kept between frames for their room only.
+    // What the walk found is kept until the scenes' structure changes: then only the depths are
+    // summed again (game code sets localZ directly), root first as the walk sums them.
     std::vector<Item>& world = world_;
     std::vector<OverlayLayer*>& overlays = overlays_;
-    world.clear();
-    overlays.clear();
-    if (eng)
-        for (Scene* s : eng->scenes().LoadedScenes())
-            for (auto& root : s->roots()) Collect(root.get(), 0, world, overlays);
+    const uint64_t version = GameObject::StructureVersion();
+    if (!foundValid_ || foundVersion_ != version || foundEngine_ != eng) {
+        world.clear();
+        overlays.clear();
+        if (eng)
+            for (Scene* s : eng->scenes().LoadedScenes())
+                for (auto& root : s->roots()) Collect(root.get(), 0, world, overlays);
+        found_ = world;
+        foundOverlays_ = overlays;
+        foundVersion_ = version;
+        foundEngine_ = eng;
+        foundValid_ = true;
+    } else {
+        world = found_;
+        overlays = foundOverlays_;
+        for (Item& it : world) it.depth = DepthOf(it.drawable->gameObject());
+    }
 
     Camera* cam = Camera::main();
     if (!cam) {

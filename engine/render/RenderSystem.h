@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/System.h"
@@ -9,6 +10,7 @@ namespace engine {
 
 class Camera;
 class Drawable;
+class Engine;
 class OverlayLayer;
 class Renderer;
 
@@ -69,6 +71,12 @@ private:
     std::vector<Rect> areas_;
     std::vector<Item> world_;
     std::vector<OverlayLayer*> overlays_;
+    // The last walk's result and the scene structure it was made for.
+    std::vector<Item> found_;
+    std::vector<OverlayLayer*> foundOverlays_;
+    uint64_t foundVersion_ = 0;
+    const Engine* foundEngine_ = nullptr;
+    bool foundValid_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ const std::string& Component::name() const {
 
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
+    GameObject::Restructured();
     enabled_ = on;
     if (!go_ || !go_->activeInHierarchy() || !awoken_ || destroyed_) return;
     if (on && !enableCalled_) {

@@ -74,6 +74,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
 }
 
 void GameObject::MarkDestroyed() {
+    Restructured();
     destroyed_ = true;
     for (auto& c : components_) c->destroyed_ = true;
     for (auto& ch : children_) ch->MarkDestroyed();
@@ -87,6 +88,7 @@ void GameObject::Destroy(GameObject* obj) {
 
 void GameObject::Destroy(Component* comp) {
     if (!comp || comp->destroyed_) return;
+    Restructured();
     comp->destroyed_ = true;
     Engine::Current().QueueDestroy(comp->shared_from_this());
 }
@@ -125,6 +127,7 @@ void GameObject::RefreshActivation() {
 
 void GameObject::SetActivation(bool active) {
     activeInHierarchy_ = active;
+    Restructured();
     for (auto& c : components_)
         if (c->go_ == this) c->objectActive_ = active;
     auto comps = components_;
@@ -160,6 +163,7 @@ void GameObject::SetActivation(bool active) {
 }
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
+    Restructured();
     c->go_ = this;
     c->objectActive_ = activeInHierarchy_;
     Component* raw = c.get();
@@ -175,6 +179,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
 }
 
 std::shared_ptr<GameObject> GameObject::DetachFromOwner() {
+    Restructured();
     auto self = std::static_pointer_cast<GameObject>(shared_from_this());
     if (parent_) {
         auto& v = parent_->children_;
@@ -189,6 +194,7 @@ std::shared_ptr<GameObject> GameObject::DetachFromOwner() {
 }
 
 void GameObject::AddToOwner(std::shared_ptr<GameObject> self, GameObject* newParent, Scene* newScene, int index) {
+    Restructured();
     if (newParent) {
         parent_ = newParent;
         scene_ = nullptr;
@@ -254,6 +260,7 @@ void GameObject::SetSiblingIndex(int index) {
     if (!v) return;
     auto it = std::find_if(v->begin(), v->end(), [this](auto& p) { return p.get() == this; });
     if (it == v->end()) return;
+    Restructured();
     auto self = *it;
     v->erase(it);
     index = std::clamp(index, 0, static_cast<int>(v->size()));

@@ -170,12 +170,20 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
+    // Counts every change of what a walk over the loaded scenes' active objects would find: an
+    // object or component added, removed, moved, activated, enabled or destroyed, a scene loaded
+    // or unloaded. A walk whose count is unchanged finds the same objects in the same order (their
+    // transforms and other fields aside), so its result can be kept.
+    static uint64_t StructureVersion() { return structureVersion_; }
+
 private:
     friend class Scene;
     friend class SceneManager;
     friend class Engine;
     friend class Component;
 
+    static void Restructured() { ++structureVersion_; }
+    static inline uint64_t structureVersion_ = 0;
     void Attach(std::shared_ptr<Component> c);
     void RefreshActivation();
     void SetActivation(bool active);

@@ -25,6 +25,7 @@ std::vector<Scene*> SceneManager::LoadedScenes() const {
 }
 
 void SceneManager::DestroyScene(std::shared_ptr<Scene> s) {
+    GameObject::Restructured();
     // Objects are marked now and torn down in the frame's destruction phase, so raw pointers
     // held during this frame stay valid.
     auto roots = s->roots_;
@@ -39,6 +40,7 @@ Scene* SceneManager::LoadScene(const std::string& name) {
         Log::Errorf("scene \"{}\" does not exist", name);
         return nullptr;
     }
+    GameObject::Restructured();
     auto old = scenes_;
     scenes_.clear();
     for (auto& s : old) DestroyScene(s);
@@ -64,6 +66,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::UnloadScene(Scene* scene) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& s) { return s.get() == scene; });
     if (it == scenes_.end()) return;
+    GameObject::Restructured();
     auto s = *it;
     scenes_.erase(it);
     if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
@@ -85,12 +88,15 @@ void SceneManager::Tick() {
 }
 
 void SceneManager::ReleaseDeadScenes() {
+    const size_t before = dying_.size();
     dying_.erase(std::remove_if(dying_.begin(), dying_.end(), [](auto& s) { return s->roots_.empty(); }),
                  dying_.end());
+    if (dying_.size() != before) GameObject::Restructured();
 }
 
 void SceneManager::UnloadAll() {
     pending_.clear();
+    GameObject::Restructured();
     auto old = scenes_;
     scenes_.clear();
     active_ = nullptr;
@@ -104,6 +110,7 @@ Scene* SceneManager::ActiveScene() {
         auto untitled = std::make_shared<Scene>("Untitled");
         active_ = untitled.get();
         scenes_.push_back(std::move(untitled));
+        GameObject::Restructured();
     }
     return active_;
 }

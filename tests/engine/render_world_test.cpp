@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,52 @@ TEST_F(RenderTest, WorldDrawsBySortingOrderThenDepthThenHierarchyAndOverlaysLast
     (void)hero;
     EXPECT_EQ(rec.framesDrawn(), 1);
     EXPECT_EQ(sys.render->worldDrawnLastFrame(), 6);
+}
+
+// The render system keeps what its walk over the scenes found until their structure changes.
+// After every kind of change its order must be the one a render system walking afresh draws.
+TEST_F(RenderTest, KeptWalkDrawsWhatAFreshWalkDraws) {
+    auto* tower = Mark("tower");
+    auto* floor1 = Mark("floor1", tower);
+    auto* floor2 = Mark("floor2", tower);
+    auto* hero = Mark("hero", floor1);
+    auto* other = Mark("other");
+    auto* canvas = GameObject::Create("canvas");
+    canvas->AddComponent<Layer>();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}},
+        {"a drawable added", [&] { Mark("late", floor2); }},
+        {"a parent switched off", [&] { floor1->SetActive(false); }},
+        {"and on again", [&] { floor1->SetActive(true); }},
+        {"a drawable moved to another parent", [&] { hero->SetParent(other, false); }},
+        {"siblings reordered", [&] { floor2->SetAsFirstSibling(); }},
+        {"a drawable switched off", [&] { floor2->GetComponent<Marker>()->SetEnabled(false); }},
+        {"and on again", [&] { floor2->GetComponent<Marker>()->SetEnabled(true); }},
+        {"a depth changed", [&] { tower->localZ = -2; }},
+        {"a depth below it changed", [&] { floor1->localZ = 3; }},
+        {"a sorting order changed", [&] { other->GetComponent<Marker>()->sortingOrder = -1; }},
+        {"a layer added to a drawable's object", [&] { floor1->AddComponent<Layer>(); }},
+        {"a drawable moved under the layer", [&] { other->SetParent(canvas, false); }},
+        {"a drawable destroyed", [&] { GameObject::Destroy(floor2->GetComponent<Marker>()); }},
+        {"an object destroyed", [&] { GameObject::Destroy(tower); }},
+        {"a second drawable on one object", [&] { hero->AddComponent<Marker>(); }},
+    };
+    RecordingRenderer fresh{{1080, 1920}};
+    for (const Case& c : cases) {
+        c.change();
+        g_order.clear();
+        engine.Step(1.0f / 60);
+        const std::vector<std::string> kept = g_order;
+        g_order.clear();
+        RenderSystem walk(&fresh);
+        walk.Render();
+        EXPECT_EQ(kept, g_order) << c.what;
+        EXPECT_FALSE(kept.empty()) << c.what;
+    }
 }
 
 TEST_F(RenderTest, NoCameraDrawsOnlyTheOverlays) {
