@@ -77,12 +77,14 @@ try {
     }
     print(`under ${focus}`, under, 16);
   }
-  // CALLERS=name[,name...]: who a function's time came from, by the functions that called it.
+  // CALLERS=name[,name...]: who a function's time came from, by the functions that called it
+  // (a name ending in * stands for every name it starts).
   for (const callee of (process.env.CALLERS || '').split(',').filter(Boolean)) {
     const from = new Map();
     for (let i = 0; i < profile.samples.length; i++) {
       for (let id = profile.samples[i]; id !== undefined; id = parent.get(id)) {
-        if (short(byId.get(id).callFrame.functionName || '(anonymous)') !== callee) continue;
+        const name = short(byId.get(id).callFrame.functionName || '(anonymous)');
+        if (callee.endsWith('*') ? !name.startsWith(callee.slice(0, -1)) : name !== callee) continue;
         // The calls between the program and JavaScript go through thunks that name nobody.
         let up = parent.get(id);
         while (up !== undefined && /^(wasm-to-js|js-to-wasm)/.test(byId.get(up).callFrame.functionName)) up = parent.get(up);
