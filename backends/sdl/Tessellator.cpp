@@ -564,6 +564,59 @@ void Tessellator::StrokePolyline(std::span<const Vec2> points, float width, Colo
     }
 }
 
+void Tessellator::FillOutlined(std::span<const Vec2> points, Color fill, float width, Color line) {
+    if (AddOutlinedPieces(points, fill, width, line)) return;
+    FillPolygon(points, fill);
+    StrokePolyline(points, width, line, true);
+}
+
+bool Tessellator::AddOutlinedPieces(std::span<const Vec2> points, Color fill, float width, Color line) {
+    if (!usePieces || maxPiece > 0 || !(feather > 0)) return false;
+    // Opaque, so the line's piece under the fill's shows nowhere but where the line lies.
+    const SDL_Color fillColour = ToSdlColor(fill), lineColour = ToSdlColor(line);
+    if (fillColour.a != 255 || lineColour.a != 255) return false;
+    // The line's inner fringe fades into the fill's piece as it fades over the fill. A line
+    // narrower than two fringes leaves the fill's own fringe showing through its outer half,
+    // which the pieces leave out: at a line one fringe wide that is at most a sixteenth of the
+    // fill's difference from what lies behind. Narrower still, the line is drawn fainter.
+    if (!(width >= feather) || !std::isfinite(width)) return false;
+    CleanPoints(points, outline_, true);
+    if (KeepNeeded(outline_, true, straighten, [](size_t, size_t) { return true; }, keep_)) KeepMarked(outline_, keep_);
+    const size_t n = outline_.size();
+    if (n < 3) return false;
+    const float area = SignedArea(outline_);
+    if (!(std::fabs(area) >= 1e-4f)) return false;
+    const bool ccw = area > 0;
+    // Outward miters, each exact: a limited one would cut the line's corner off, as the line's
+    // own segments do not.
+    scratch2_.resize(n);
+    exact_.assign(n, true);
+    for (size_t i = 0; i < n; ++i) {
+        bool exact = true;
+        scratch2_[i] = Miter(EdgeNormal(outline_[(i + n - 1) % n], outline_[i], ccw),
+                             EdgeNormal(outline_[i], outline_[(i + 1) % n], ccw), &exact);
+        if (!exact) return false;
+    }
+    // The line's inner edge (its fringe's too) must keep every edge's direction: a shape
+    // narrower than its line has no inside left, and the line's segments then overlap there.
+    const float half = width * 0.5f, inner = half + feather * 0.5f;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const Vec2 a = outline_[i] - scratch2_[i] * inner, b = outline_[j] - scratch2_[j] * inner;
+        if (!(Vec2::Dot(b - a, outline_[j] - outline_[i]) > 0)) return false;
+    }
+    const size_t piecesAt = pieces.size(), pointsAt = piecePoints.size(), rampsAt = pieceRamps.size();
+    scratch_.resize(n);
+    for (size_t i = 0; i < n; ++i) scratch_[i] = outline_[i] + scratch2_[i] * half;
+    if (!AddConvexPiece(lineColour, nullptr, ccw)) return false;
+    for (size_t i = 0; i < n; ++i) scratch_[i] = outline_[i] - scratch2_[i] * half;
+    if (AddConvexPiece(fillColour, nullptr, ccw)) return true;
+    pieces.resize(piecesAt);
+    piecePoints.resize(pointsAt);
+    pieceRamps.resize(rampsAt);
+    return false;
+}
+
 void Tessellator::FillCircle(Vec2 center, float radius, Color color) {
     int segs = CircleSegments(radius);
     if (segs == 0) return;
