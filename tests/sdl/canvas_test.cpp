@@ -406,12 +406,13 @@ TEST(SoftwareCanvas, OutlinedShapesDrawWhatTheirFillAndLineDraw) {
     for (const Case& k : cases)
         for (const SDL_Rect& clip : clips) {
             SCOPED_TRACE(testing::Message() << k.name << (clip.x ? ", clipped" : ""));
-            // 0: fill and stroke as triangles, 1: fill and stroke as pieces, 2: outlined as pieces.
-            std::vector<uint8_t> pictures[3];
-            size_t pieces[3] = {};
-            for (int way = 0; way < 3; ++way) {
+            // 0: fill and stroke as triangles, 1: fill and stroke as pieces, 2: outlined as pieces,
+            // 3: outlined as triangles (a GPU's).
+            std::vector<uint8_t> pictures[4];
+            size_t pieces[4] = {}, vertices[4] = {};
+            for (int way = 0; way < 4; ++way) {
                 sdl::Tessellator t;
-                t.usePieces = way > 0;
+                t.usePieces = way == 1 || way == 2;
                 if (way < 2) {
                     t.FillPolygon(k.points, k.fill);
                     t.StrokePolyline(k.points, k.width, k.line, true);
@@ -419,6 +420,7 @@ TEST(SoftwareCanvas, OutlinedShapesDrawWhatTheirFillAndLineDraw) {
                     t.FillOutlined(k.points, k.fill, k.width, k.line);
                 }
                 pieces[way] = t.pieces.size();
+                vertices[way] = t.vertices.size();
                 sdl::SoftwareCanvas c;
                 ASSERT_TRUE(c.Resize(160, 1060));
                 auto* px = static_cast<uint8_t*>(c.surface()->pixels);
@@ -429,27 +431,33 @@ TEST(SoftwareCanvas, OutlinedShapesDrawWhatTheirFillAndLineDraw) {
                         p[3] = 255;
                     }
                 c.SetClip(&clip);
-                if (way == 0) c.FillTriangles(t.vertices, t.indices);
+                if (way == 0 || way == 3) c.FillTriangles(t.vertices, t.indices);
                 else c.FillBatch(t);
                 pictures[way] = Rgba(c);
             }
             if (k.twoPieces) {
                 EXPECT_EQ(pieces[2], 2u);
                 EXPECT_GT(pieces[1], 2u) << "the two calls took fewer pieces than the outlined shape";
+                EXPECT_LT(vertices[3], vertices[0]) << "two fills took more triangles' points than the fill and the line";
             } else {
                 EXPECT_EQ(pieces[2], pieces[1]);
+                EXPECT_EQ(vertices[3], vertices[0]);
             }
-            const std::vector<uint8_t>& want = pictures[k.twoPieces ? 0 : 1];
-            int worst = 0, wx = 0, wy = 0;
-            long differ = 0, drawn = 0;
-            for (size_t i = 0; i < want.size(); ++i) {
-                const int d = std::abs(want[i] - pictures[2][i]);
-                differ += d > 0;
-                if (d > worst) worst = d, wx = static_cast<int>(i / 4 % 160), wy = static_cast<int>(i / 4 / 160);
-                drawn += i % 4 == 1 && pictures[2][i] != static_cast<uint8_t>(i / 4 / 160 * 3);
+            // Each way of the outlined shape against the same way of the two calls.
+            for (int way : {2, 3}) {
+                SCOPED_TRACE(way == 2 ? "pieces" : "triangles");
+                const std::vector<uint8_t>& want = pictures[k.twoPieces || way == 3 ? 0 : 1];
+                int worst = 0, wx = 0, wy = 0;
+                long differ = 0, drawn = 0;
+                for (size_t i = 0; i < want.size(); ++i) {
+                    const int d = std::abs(want[i] - pictures[way][i]);
+                    differ += d > 0;
+                    if (d > worst) worst = d, wx = static_cast<int>(i / 4 % 160), wy = static_cast<int>(i / 4 / 160);
+                    drawn += i % 4 == 1 && pictures[way][i] != static_cast<uint8_t>(i / 4 / 160 * 3);
+                }
+                EXPECT_LE(worst, k.tolerance) << "at " << wx << "," << wy << ", " << differ << " channels differ";
+                EXPECT_GT(drawn, 20);
             }
-            EXPECT_LE(worst, k.tolerance) << "at " << wx << "," << wy << ", " << differ << " channels differ";
-            EXPECT_GT(drawn, 20);
         }
 }
 }  // namespace
