@@ -403,9 +403,11 @@ TEST(SoftwareCanvas, OutlinedShapesDrawWhatTheirFillAndLineDraw) {
         {"hairline", ellipse({80.3f, 1020.6f}, 30.2f, 28.7f, 24), skin, ink, 0.6f, false, 0},
     };
     const SDL_Rect clips[2] = {{0, 0, 160, 1060}, {23, 0, 97, 1003}};
+    // Hard edges (a multisampled output): no pieces, the GPU's triangles as two fills all the same.
+    for (const float feather : {1.0f, 0.0f})
     for (const Case& k : cases)
         for (const SDL_Rect& clip : clips) {
-            SCOPED_TRACE(testing::Message() << k.name << (clip.x ? ", clipped" : ""));
+            SCOPED_TRACE(testing::Message() << k.name << (clip.x ? ", clipped" : "") << (feather > 0 ? "" : ", hard edges"));
             // 0: fill and stroke as triangles, 1: fill and stroke as pieces, 2: outlined as pieces,
             // 3: outlined as triangles (a GPU's).
             std::vector<uint8_t> pictures[4];
@@ -413,6 +415,7 @@ TEST(SoftwareCanvas, OutlinedShapesDrawWhatTheirFillAndLineDraw) {
             for (int way = 0; way < 4; ++way) {
                 sdl::Tessellator t;
                 t.usePieces = way == 1 || way == 2;
+                t.feather = feather;
                 if (way < 2) {
                     t.FillPolygon(k.points, k.fill);
                     t.StrokePolyline(k.points, k.width, k.line, true);
@@ -436,8 +439,10 @@ TEST(SoftwareCanvas, OutlinedShapesDrawWhatTheirFillAndLineDraw) {
                 pictures[way] = Rgba(c);
             }
             if (k.twoPieces) {
-                EXPECT_EQ(pieces[2], 2u);
-                EXPECT_GT(pieces[1], 2u) << "the two calls took fewer pieces than the outlined shape";
+                if (feather > 0) {
+                    EXPECT_EQ(pieces[2], 2u);
+                    EXPECT_GT(pieces[1], 2u) << "the two calls took fewer pieces than the outlined shape";
+                }
                 EXPECT_LT(vertices[3], vertices[0]) << "two fills took more triangles' points than the fill and the line";
             } else {
                 EXPECT_EQ(pieces[2], pieces[1]);
@@ -446,7 +451,8 @@ TEST(SoftwareCanvas, OutlinedShapesDrawWhatTheirFillAndLineDraw) {
             // Each way of the outlined shape against the same way of the two calls.
             for (int way : {2, 3}) {
                 SCOPED_TRACE(way == 2 ? "pieces" : "triangles");
-                const std::vector<uint8_t>& want = pictures[k.twoPieces || way == 3 ? 0 : 1];
+                const bool twoFills = k.twoPieces && (way == 3 || feather > 0);
+                const std::vector<uint8_t>& want = pictures[twoFills || way == 3 ? 0 : 1];
                 int worst = 0, wx = 0, wy = 0;
                 long differ = 0, drawn = 0;
                 for (size_t i = 0; i < want.size(); ++i) {
