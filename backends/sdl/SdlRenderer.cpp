@@ -445,6 +445,11 @@ void SdlRenderer::StrokePolyline(std::span<const Vec2> points, float width, Colo
     batch_.StrokePolyline(points, width, color, closed);
 }
 
+void SdlRenderer::FillOutlined(std::span<const Vec2> points, Color fill, float width, Color line) {
+    if (Clipped() || OutOfView(points, StrokeMargin(width))) return;
+    batch_.FillOutlined(points, fill, width, line);
+}
+
 void SdlRenderer::FillCircle(Vec2 center, float radius, Color color) {
     if (Clipped() || color.a <= 0) return;
     const float reach = radius + kFringeMargin;

@@ -70,6 +70,7 @@ public:
     void FillPolygon(std::span<const engine::Vec2> points, engine::Color color) override;
     void FillPolygonColors(std::span<const engine::Vec2> points, std::span<const engine::Color> colors) override;
     void StrokePolyline(std::span<const engine::Vec2> points, float width, engine::Color color, bool closed) override;
+    void FillOutlined(std::span<const engine::Vec2> points, engine::Color fill, float width, engine::Color line) override;
     void FillCircle(engine::Vec2 center, float radius, engine::Color color) override;
     void FillRect(const engine::Rect& r, engine::Color color) override;
     void FillVerticalGradient(const engine::Rect& r, engine::Color top, engine::Color bottom) override;

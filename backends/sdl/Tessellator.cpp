@@ -564,6 +564,76 @@ void Tessellator::StrokePolyline(std::span<const Vec2> points, float width, Colo
     }
 }
 
+void Tessellator::FillOutlined(std::span<const Vec2> points, Color fill, float width, Color line) {
+    if (OutlinedAsTwoFills(points, fill, width, line)) return;
+    FillPolygon(points, fill);
+    StrokePolyline(points, width, line, true);
+}
+
+bool Tessellator::OutlinedAsTwoFills(std::span<const Vec2> points, Color fill, float width, Color line) {
+    if (maxPiece > 0) return false;
+    // Opaque, so the line's colour under the fill's shows nowhere but where the line lies.
+    const SDL_Color fillColour = ToSdlColor(fill), lineColour = ToSdlColor(line);
+    if (fillColour.a != 255 || lineColour.a != 255) return false;
+    // The line's inner fringe fades into the fill's as it fades over the fill. A line narrower
+    // than two fringes leaves the fill's own fringe showing through its outer half, which the
+    // two fills leave out: at a line one fringe wide that is at most a sixteenth of the fill's
+    // difference from what lies behind. Narrower still (or under a pixel), the line is drawn
+    // fainter.
+    const float f = std::max(feather, 0.0f);
+    if (!(width >= std::max(f, 1.0f)) || !std::isfinite(width)) return false;
+    CleanPoints(points, outline_, true);
+    if (KeepNeeded(outline_, true, straighten, [](size_t, size_t) { return true; }, keep_)) KeepMarked(outline_, keep_);
+    const size_t n = outline_.size();
+    if (n < 3) return false;
+    const float area = SignedArea(outline_);
+    if (!(std::fabs(area) >= 1e-4f)) return false;
+    const bool ccw = area > 0;
+    const float sign = ccw ? 1.0f : -1.0f;
+    // Convex, and each outward miter exact: a limited one would cut the line's corner off, as
+    // the line's own segments do not.
+    scratch2_.resize(n);
+    exact_.assign(n, true);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = outline_[i], b = outline_[(i + 1) % n], c = outline_[(i + 2) % n];
+        if (Cross(b - a, c - b) * sign < -1e-6f) return false;
+        bool exact = true;
+        scratch2_[i] = Miter(EdgeNormal(outline_[(i + n - 1) % n], a, ccw), EdgeNormal(a, b, ccw), &exact);
+        if (!exact) return false;
+    }
+    // The line's inner edge (its fringe's too) must keep every edge's direction: a shape
+    // narrower than its line has no inside left, and the line's segments then overlap there.
+    const float half = width * 0.5f, inner = half + f * 0.5f;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const Vec2 a = outline_[i] - scratch2_[i] * inner, b = outline_[j] - scratch2_[j] * inner;
+        if (!(Vec2::Dot(b - a, outline_[j] - outline_[i]) > 0)) return false;
+    }
+    outer_.resize(n);
+    inner_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        outer_[i] = outline_[i] + scratch2_[i] * half;
+        inner_[i] = outline_[i] - scratch2_[i] * half;
+    }
+    if (!usePieces) {
+        // Triangles (a GPU's): two fills, a third fewer points than the fill and the stroke.
+        FillPolygon(outer_, line);
+        FillPolygon(inner_, fill);
+        return true;
+    }
+    if (!(f > 0)) return false;
+    // Pieces: the miters are the outline's, which the offset outlines share.
+    const size_t piecesAt = pieces.size(), pointsAt = piecePoints.size(), rampsAt = pieceRamps.size();
+    scratch_ = outer_;
+    if (!AddConvexPiece(lineColour, nullptr, ccw)) return false;
+    scratch_ = inner_;
+    if (AddConvexPiece(fillColour, nullptr, ccw)) return true;
+    pieces.resize(piecesAt);
+    piecePoints.resize(pointsAt);
+    pieceRamps.resize(rampsAt);
+    return false;
+}
+
 void Tessellator::FillCircle(Vec2 center, float radius, Color color) {
     int segs = CircleSegments(radius);
     if (segs == 0) return;

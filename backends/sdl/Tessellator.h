@@ -78,6 +78,12 @@ public:
     // colour fills it).
     void FillPolygon(std::span<const engine::Vec2> points, std::span<const engine::Color> colors);
     void StrokePolyline(std::span<const engine::Vec2> points, float width, engine::Color color, bool closed);
+    // A closed outline filled, then its line drawn over it: the same as FillPolygon then
+    // StrokePolyline(closed). A convex outline with both colours opaque is two convex fills
+    // instead: the outline pushed out by half the line in the line's colour, then pulled in by
+    // half the line in the fill's; as pieces, two instead of the fill's and one for each of the
+    // line's segments.
+    void FillOutlined(std::span<const engine::Vec2> points, engine::Color fill, float width, engine::Color line);
     void FillCircle(engine::Vec2 center, float radius, engine::Color color);
     // Axis-aligned, no fringe needed.
     void FillRect(const engine::Rect& r, engine::Color top, engine::Color bottom);
@@ -97,6 +103,8 @@ private:
     // every edge's direction: one piece. False (nothing added) otherwise.
     bool AddConvexPiece(SDL_Color color, const Gradient* gradient, bool ccw);
     // The quad a b c d (in order) as a piece, when it is convex; false otherwise.
+    // FillOutlined's two fills; false (nothing added) where the shape does not allow them.
+    bool OutlinedAsTwoFills(std::span<const engine::Vec2> points, engine::Color fill, float width, engine::Color line);
     bool AddQuadPiece(const SDL_FPoint (&q)[4], std::span<const Ramp> ramps, SDL_Color color, const Gradient* gradient = nullptr);
     // The kept points' colours as one that changes only with y, when they are that.
     bool VerticalGradient(Gradient& out) const;
@@ -104,6 +112,7 @@ private:
     std::vector<bool> exact_;  // the miter at each point of scratch_ is not limited
     std::vector<engine::Vec2> scratch_;
     std::vector<engine::Vec2> scratch2_;
+    std::vector<engine::Vec2> outline_, outer_, inner_;  // FillOutlined's cleaned and offset points
     std::vector<SDL_Color> colours_;
     std::vector<engine::Color> exactColours_;  // colours_ before rounding
 };

@@ -140,12 +140,15 @@ void Figure::Draw(RenderContext& ctx) {
         const float lineScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
         for (const Shape& sh : att->shapes) {
             sh.Outline(m, Shape::kTolerance, sh.outlineWidth * lineScale / 2, pts);
-            if (sh.filled && sh.closed) ctx.renderer.FillPolygon(pts, Tint(sh.fill, tint, ctx.alpha));
-            if (sh.outlineWidth > 0) {
-                Color line = sh.outline;
-                line.a *= tint.a * ctx.alpha;
-                ctx.renderer.StrokePolyline(pts, sh.outlineWidth * lineScale, line, sh.closed);
+            const bool filled = sh.filled && sh.closed;
+            Color line = sh.outline;
+            line.a *= tint.a * ctx.alpha;
+            if (filled && sh.outlineWidth > 0) {
+                ctx.renderer.FillOutlined(pts, Tint(sh.fill, tint, ctx.alpha), sh.outlineWidth * lineScale, line);
+                continue;
             }
+            if (filled) ctx.renderer.FillPolygon(pts, Tint(sh.fill, tint, ctx.alpha));
+            if (sh.outlineWidth > 0) ctx.renderer.StrokePolyline(pts, sh.outlineWidth * lineScale, line, sh.closed);
         }
     }
 }

@@ -177,6 +177,18 @@ void DrawList::StrokePolyline(std::span<const Vec2> points, float width, Color c
     calls_.push_back(c);
 }
 
+void DrawList::FillOutlined(std::span<const Vec2> points, Color fill, float width, Color line) {
+    Call c{Op::Outlined};
+    c.first = static_cast<uint32_t>(points_.size());
+    c.count = static_cast<uint32_t>(points.size());
+    c.color = fill;
+    c.color2 = line;
+    c.width = width;
+    c.closed = true;
+    points_.insert(points_.end(), points.begin(), points.end());
+    calls_.push_back(c);
+}
+
 void DrawList::FillCircle(Vec2 center, float radius, Color color) {
     Call c{Op::Circle};
     c.rect = Rect{center.x, center.y, radius, 0};
@@ -236,6 +248,7 @@ void DrawList::ReplayCall(const Call& c, Renderer& out) const {
             out.FillPolygonColors(pts, std::span<const Color>(colors_.data() + c.first, static_cast<size_t>(c.width)));
             break;
         case Op::Polyline: out.StrokePolyline(pts, c.width, c.color, c.closed); break;
+        case Op::Outlined: out.FillOutlined(pts, c.color, c.width, c.color2); break;
         case Op::Circle: out.FillCircle({c.rect.x, c.rect.y}, c.rect.w, c.color); break;
         case Op::Rect: out.FillRect(c.rect, c.color); break;
         case Op::Gradient: out.FillVerticalGradient(c.rect, c.color, c.color2); break;
@@ -279,6 +292,8 @@ bool DrawList::SameCall(const Call& a, const DrawList& other, const Call& b, flo
         }
         case Op::Polyline:
             return a.color == b.color && near(0.5f * a.width, 0.5f * b.width) && a.closed == b.closed && samePoints();
+        case Op::Outlined:
+            return a.color == b.color && a.color2 == b.color2 && near(0.5f * a.width, 0.5f * b.width) && samePoints();
         case Op::Circle:  // centre and radius
             return a.color == b.color && nearPoint({a.rect.x, a.rect.y}, {b.rect.x, b.rect.y}) && near(a.rect.w, b.rect.w);
         case Op::Rect: return a.color == b.color && nearRect(a.rect, b.rect);

@@ -54,6 +54,7 @@ public:
     void FillPolygon(std::span<const Vec2> points, Color color) override;
     void FillPolygonColors(std::span<const Vec2> points, std::span<const Color> colors) override;
     void StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) override;
+    void FillOutlined(std::span<const Vec2> points, Color fill, float width, Color line) override;
     void FillCircle(Vec2 center, float radius, Color color) override;
     void FillRect(const Rect& r, Color color) override;
     void FillVerticalGradient(const Rect& r, Color top, Color bottom) override;
@@ -64,13 +65,13 @@ public:
     void DrawPicture(uint64_t key, const Affine& box, Color tint, const Painter& paint) override;
 
 private:
-    enum class Op : uint8_t { Polygon, PolygonColors, Polyline, Circle, Rect, Gradient, Text, PushClip, PopClip, Picture };
+    enum class Op : uint8_t { Polygon, PolygonColors, Polyline, Outlined, Circle, Rect, Gradient, Text, PushClip, PopClip, Picture };
     struct Call {
         explicit Call(Op o) : op(o) {}
         Op op;
         bool closed = false;
         uint32_t first = 0, count = 0;  // points_ (and colors_ for PolygonColors), or texts_ / painters_ index
-        Color color, color2;
+        Color color, color2;  // an outlined shape's fill and line
         Rect rect;       // rectangles and clips; a circle's centre and radius as x, y, w
         float width = 0;
         Vec2 pos;

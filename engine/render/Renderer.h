@@ -43,6 +43,13 @@ public:
     virtual void EndFrame() = 0;
     virtual void FillPolygon(std::span<const Vec2> points, Color color) = 0;  // convex or simple
     virtual void StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) = 0;
+    // A closed outline filled with fill and its line (width pixels, centred on it) drawn over in
+    // line: what the two calls draw one after the other. A backend may draw both at once where
+    // the shape allows it (a convex outline, both colours opaque).
+    virtual void FillOutlined(std::span<const Vec2> points, Color fill, float width, Color line) {
+        FillPolygon(points, fill);
+        StrokePolyline(points, width, line, true);
+    }
     virtual void FillCircle(Vec2 center, float radius, Color color) = 0;
     virtual void FillRect(const Rect& r, Color color) = 0;
     virtual void FillVerticalGradient(const Rect& r, Color top, Color bottom) = 0;

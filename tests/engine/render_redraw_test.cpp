@@ -165,6 +165,12 @@ TEST(DrawListSameAs, OnlyPlacesAndLengthsMayDifferByTheTolerance) {
             o.StrokePolyline(pts, width, Color(0, 0, 0), false);
         };
     };
+    auto outlined = [](float x, Color fill, Color ink) {
+        return [=](Renderer& o) {
+            const Vec2 pts[4] = {{x, 10}, {x + 50, 10}, {x + 50, 60}, {x, 60}};
+            o.FillOutlined(pts, fill, 4, ink);
+        };
+    };
     auto label = [](const char* s, Vec2 at) {
         return [=](Renderer& o) {
             TextStyle st;
@@ -195,6 +201,9 @@ TEST(DrawListSameAs, OnlyPlacesAndLengthsMayDifferByTheTolerance) {
         {"a square's colour by a step", square(10, 10, 50, red), square(10, 10, 50, redder), false},
         {"a line a little wider", line(10, 4), line(10, 4.4f), true},
         {"a line a pixel wider", line(10, 4), line(10, 5), false},
+        {"an outlined square moved a fifth of a pixel", outlined(10, red, Color(0, 0, 0)), outlined(10.2f, red, Color(0, 0, 0)), true},
+        {"an outlined square's fill by a step", outlined(10, red, Color(0, 0, 0)), outlined(10, redder, Color(0, 0, 0)), false},
+        {"an outlined square's line by a step", outlined(10, red, Color(0, 0, 0)), outlined(10, red, Color(0, 0.004f, 0)), false},
         {"a label nudged", label("12", {540, 100}), label("12", {540.2f, 100}), true},
         {"a label's text", label("12", {540, 100}), label("13", {540, 100}), false},
         {"a picture nudged", picture(Affine::TRS({100, 100}, 0, {50, 50})), picture(Affine::TRS({100.2f, 100}, 0, {50, 50})), true},
@@ -220,6 +229,44 @@ TEST(DrawListSameAs, OnlyPlacesAndLengthsMayDifferByTheTolerance) {
     }
 }
 
+// A recorded outlined shape is replayed as the one call it was, with its fill, line, width and
+// points in their places; a renderer that draws no such call gets the fill, then the closed line.
+TEST(DrawListReplay, AnOutlinedShapeStaysOneCall) {
+    struct Outlined : RecordingRenderer {
+        std::vector<Vec2> points;
+        Color fill, line;
+        float width = 0;
+        int calls = 0;
+        void FillOutlined(std::span<const Vec2> p, Color f, float w, Color l) override {
+            points.assign(p.begin(), p.end()), fill = f, width = w, line = l, ++calls;
+        }
+    };
+    RecordingRenderer measure{{1080, 1920}};
+    DrawList list(&measure);
+    list.BeginFrame(Color(0, 0, 0));
+    const std::vector<Vec2> pts = {{100, 100}, {200, 120}, {150, 220}};
+    const Color fill(1, 0.5f, 0.25f), line(0.1f, 0.2f, 0.3f);
+    list.FillRect({0, 0, 10, 10}, Color(0, 1, 0));
+    list.FillOutlined(pts, fill, 3.5f, line);
+    Outlined one;
+    one.BeginFrame(Color(0, 0, 0));
+    list.Replay(one);
+    EXPECT_EQ(one.calls, 1);
+    EXPECT_EQ(one.points, pts);
+    EXPECT_EQ(one.fill, fill);
+    EXPECT_EQ(one.line, line);
+    EXPECT_EQ(one.width, 3.5f);
+    RecordingRenderer two{{1080, 1920}};
+    two.BeginFrame(Color(0, 0, 0));
+    list.Replay(two);
+    two.EndFrame();
+    ASSERT_EQ(two.primitives().size(), 3u);
+    EXPECT_EQ(two.primitives()[1].kind, RecordingRenderer::Kind::Polygon);
+    EXPECT_EQ(two.primitives()[1].color, fill);
+    EXPECT_EQ(two.primitives()[2].kind, RecordingRenderer::Kind::Polyline);
+    EXPECT_EQ(two.primitives()[2].color, line);
+}
+
 // Two frames' calls on a 1080 x 1920 screen: where the pictures can differ.
 TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
     RecordingRenderer measure{{1080, 1920}};
@@ -241,6 +288,13 @@ TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
             TextStyle st;
             st.size = 40;
             o.DrawText(s, {540, 100}, st);
+        };
+    };
+    // A square lined 24 pixels wide: its line reaches 12 pixels out from the square's edge.
+    auto lined = [](Color ink) {
+        return [ink](Renderer& o) {
+            const Vec2 pts[4] = {{300, 300}, {400, 300}, {400, 400}, {300, 400}};
+            o.FillOutlined(pts, Color(1, 1, 1), 24, ink);
         };
     };
     auto clipped = [](Rect clip) {
@@ -294,6 +348,8 @@ TEST(DrawListChanges, CoverEveryChangedCallAndLittleElse) {
          {{510, 310}, {570, 310}}, {{30, 1010}, {480, 1010}, {890, 1010}}},
         {"two figures of many parts each move", [twoCrowds](Renderer& o) { twoCrowds(o, 0); }, [twoCrowds](Renderer& o) { twoCrowds(o, 1); },
          {{105, 105}, {905, 1705}}, {{540, 960}, {900, 100}, {100, 1700}}},
+        {"an outlined square's line colour", lined(Color(0, 0, 0)), lined(Color(0, 0, 1)), {{350, 350}, {410, 350}, {350, 289}},
+         {{480, 350}, {540, 1000}}},
         {"a clip moved", clipped({0, 0, 100, 100}), clipped({200, 0, 100, 100}), {{50, 50}, {250, 50}}, {{540, 1000}}},
         {"a clip begun", rect({0, 0, 10, 10}), clipped({0, 0, 100, 100}), {}, {}, true},
         {"most of the screen", rect({0, 0, 1080, 1000}), rect({0, 1, 1080, 1000}), {}, {}, true},

@@ -353,6 +353,122 @@ TEST(SoftwareCanvas, PiecesDrawWhatTheirTrianglesDraw) {
 }  // namespace
 
 namespace {
+// A closed outline filled and lined at once: where it becomes two convex pieces (the line's
+// colour out to the line's outer edge, the fill's in from its inner edge) the picture is what
+// the fill and the stroke give as triangles, within a step of rounding where the line is at
+// least two fringes wide (narrower, the fill's fringe that showed through the line's is gone:
+// a sixteenth of the contrast at most). Where the shape does not allow the two pieces (not
+// convex, a colour not opaque, narrower than its line, a miter past its limit, a hairline) it
+// is drawn exactly as the two calls draw it.
+TEST(SoftwareCanvas, OutlinedShapesDrawWhatTheirFillAndLineDraw) {
+    auto ellipse = [](Vec2 c, float rx, float ry, int n, bool clockwise = false) {
+        std::vector<Vec2> p;
+        for (int i = 0; i < n; ++i) {
+            const float a = (clockwise ? -2 : 2) * engine::kPi * static_cast<float>(i) / static_cast<float>(n);
+            p.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
+        }
+        return p;
+    };
+    auto star = [](Vec2 c, float r0, float r1, int n) {
+        std::vector<Vec2> p;
+        for (int i = 0; i < 2 * n; ++i) {
+            const float r = i % 2 ? r1 : r0, a = engine::kPi * static_cast<float>(i) / static_cast<float>(n);
+            p.push_back({c.x + r * std::sin(a), c.y - r * std::cos(a)});
+        }
+        return p;
+    };
+    const Color skin(0.96f, 0.78f, 0.6f, 1), ink(0.1f, 0.05f, 0.2f, 1), fading(0.96f, 0.78f, 0.6f, 0.5f),
+        fadingInk(0.1f, 0.05f, 0.2f, 0.5f), white(1, 1, 1, 1);
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+        Color fill, line;
+        float width;
+        bool twoPieces;
+        int tolerance;  // per channel, against the fill's and the stroke's triangles
+    };
+    const std::vector<Case> cases = {
+        {"head", ellipse({80.3f, 60.6f}, 30.2f, 28.7f, 24), skin, ink, 4.5f, true, 1},
+        {"head wound the other way", ellipse({80.3f, 160.6f}, 30.2f, 28.7f, 24, true), skin, ink, 4.5f, true, 1},
+        {"big head across band edges", ellipse({80.6f, 300.2f}, 70.4f, 90.3f, 36), white, ink, 9, true, 1},
+        {"hand, a line of two fringes", ellipse({40.2f, 440.7f}, 8.3f, 7.6f, 16), skin, ink, 2, true, 1},
+        {"hand, a line of one fringe", ellipse({100.2f, 440.7f}, 8.3f, 7.6f, 16), white, ink, 1.1f, true, 16},
+        {"turned box", {{80, 480}, {140.2f, 520.7f}, {99.5f, 581.1f}, {39.3f, 540.4f}}, skin, ink, 3, true, 1},
+        {"star", star({80.4f, 660.6f}, 60, 35, 5), skin, ink, 3, false, 0},
+        {"fading fill", ellipse({80.3f, 780.6f}, 30.2f, 28.7f, 24), fading, ink, 4.5f, false, 0},
+        {"fading line", ellipse({80.3f, 860.6f}, 30.2f, 28.7f, 24), skin, fadingInk, 4.5f, false, 0},
+        {"eye narrower than its line", ellipse({80.3f, 930.6f}, 3.2f, 2.1f, 8), white, ink, 5, false, 0},
+        {"dot whose line covers it", ellipse({40.3f, 930.6f}, 2.1f, 2.2f, 8), white, ink, 6, false, 0},
+        {"needle past the miter limit", {{5, 960}, {155, 972}, {5, 976}}, skin, ink, 2, false, 0},
+        {"hairline", ellipse({80.3f, 1020.6f}, 30.2f, 28.7f, 24), skin, ink, 0.6f, false, 0},
+    };
+    const SDL_Rect clips[2] = {{0, 0, 160, 1060}, {23, 0, 97, 1003}};
+    // Hard edges (a multisampled output): no pieces, the GPU's triangles as two fills all the same.
+    for (const float feather : {1.0f, 0.0f})
+    for (const Case& k : cases)
+        for (const SDL_Rect& clip : clips) {
+            SCOPED_TRACE(testing::Message() << k.name << (clip.x ? ", clipped" : "") << (feather > 0 ? "" : ", hard edges"));
+            // 0: fill and stroke as triangles, 1: fill and stroke as pieces, 2: outlined as pieces,
+            // 3: outlined as triangles (a GPU's).
+            std::vector<uint8_t> pictures[4];
+            size_t pieces[4] = {}, vertices[4] = {};
+            for (int way = 0; way < 4; ++way) {
+                sdl::Tessellator t;
+                t.usePieces = way == 1 || way == 2;
+                t.feather = feather;
+                if (way < 2) {
+                    t.FillPolygon(k.points, k.fill);
+                    t.StrokePolyline(k.points, k.width, k.line, true);
+                } else {
+                    t.FillOutlined(k.points, k.fill, k.width, k.line);
+                }
+                pieces[way] = t.pieces.size();
+                vertices[way] = t.vertices.size();
+                sdl::SoftwareCanvas c;
+                ASSERT_TRUE(c.Resize(160, 1060));
+                auto* px = static_cast<uint8_t*>(c.surface()->pixels);
+                for (int y = 0; y < 1060; ++y)
+                    for (int x = 0; x < 160; ++x) {
+                        uint8_t* p = px + y * c.surface()->pitch + x * 4;
+                        p[0] = static_cast<uint8_t>(x * 7 + y), p[1] = static_cast<uint8_t>(y * 3), p[2] = static_cast<uint8_t>(200 - x);
+                        p[3] = 255;
+                    }
+                c.SetClip(&clip);
+                if (way == 0 || way == 3) c.FillTriangles(t.vertices, t.indices);
+                else c.FillBatch(t);
+                pictures[way] = Rgba(c);
+            }
+            if (k.twoPieces) {
+                if (feather > 0) {
+                    EXPECT_EQ(pieces[2], 2u);
+                    EXPECT_GT(pieces[1], 2u) << "the two calls took fewer pieces than the outlined shape";
+                }
+                EXPECT_LT(vertices[3], vertices[0]) << "two fills took more triangles' points than the fill and the line";
+            } else {
+                EXPECT_EQ(pieces[2], pieces[1]);
+                EXPECT_EQ(vertices[3], vertices[0]);
+            }
+            // Each way of the outlined shape against the same way of the two calls.
+            for (int way : {2, 3}) {
+                SCOPED_TRACE(way == 2 ? "pieces" : "triangles");
+                const bool twoFills = k.twoPieces && (way == 3 || feather > 0);
+                const std::vector<uint8_t>& want = pictures[twoFills || way == 3 ? 0 : 1];
+                int worst = 0, wx = 0, wy = 0;
+                long differ = 0, drawn = 0;
+                for (size_t i = 0; i < want.size(); ++i) {
+                    const int d = std::abs(want[i] - pictures[way][i]);
+                    differ += d > 0;
+                    if (d > worst) worst = d, wx = static_cast<int>(i / 4 % 160), wy = static_cast<int>(i / 4 / 160);
+                    drawn += i % 4 == 1 && pictures[way][i] != static_cast<uint8_t>(i / 4 / 160 * 3);
+                }
+                EXPECT_LE(worst, k.tolerance) << "at " << wx << "," << wy << ", " << differ << " channels differ";
+                EXPECT_GT(drawn, 20);
+            }
+        }
+}
+}  // namespace
+
+namespace {
 // Shapes with coordinates far outside the picture, or steep enough to overflow a row's
 // arithmetic, draw nothing outside the clip and leave the rest of the picture as drawn.
 TEST(SoftwareCanvas, FarAwayAndExtremeShapesStayInsideTheClip) {
