@@ -145,48 +145,37 @@ void DrawList::BeginFrame(Color clear) {
     size_ = ScreenSize();
 }
 
-void DrawList::FillPolygon(std::span<const Vec2> points, Color color) {
-    Call c{Op::Polygon};
+DrawList::Call& DrawList::AddWithPoints(Op op, std::span<const Vec2> points) {
+    Call& c = calls_.emplace_back(op);
     c.first = static_cast<uint32_t>(points_.size());
     c.count = static_cast<uint32_t>(points.size());
-    c.color = color;
     points_.insert(points_.end(), points.begin(), points.end());
-    calls_.push_back(c);
+    return c;
 }
 
+void DrawList::FillPolygon(std::span<const Vec2> points, Color color) { AddWithPoints(Op::Polygon, points).color = color; }
+
 void DrawList::FillPolygonColors(std::span<const Vec2> points, std::span<const Color> colors) {
-    Call c{Op::PolygonColors};
-    c.first = static_cast<uint32_t>(points_.size());
-    c.count = static_cast<uint32_t>(points.size());
+    Call& c = AddWithPoints(Op::PolygonColors, points);
     // The colours start where the points do; a short list of colours is padded so both line up.
-    points_.insert(points_.end(), points.begin(), points.end());
     colors_.resize(c.first);
     colors_.insert(colors_.end(), colors.begin(), colors.begin() + static_cast<std::ptrdiff_t>(std::min(colors.size(), points.size())));
     c.width = static_cast<float>(std::min(colors.size(), points.size()));
-    calls_.push_back(c);
 }
 
 void DrawList::StrokePolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
-    Call c{Op::Polyline};
-    c.first = static_cast<uint32_t>(points_.size());
-    c.count = static_cast<uint32_t>(points.size());
+    Call& c = AddWithPoints(Op::Polyline, points);
     c.color = color;
     c.width = width;
     c.closed = closed;
-    points_.insert(points_.end(), points.begin(), points.end());
-    calls_.push_back(c);
 }
 
 void DrawList::FillOutlined(std::span<const Vec2> points, Color fill, float width, Color line) {
-    Call c{Op::Outlined};
-    c.first = static_cast<uint32_t>(points_.size());
-    c.count = static_cast<uint32_t>(points.size());
+    Call& c = AddWithPoints(Op::Outlined, points);
     c.color = fill;
     c.color2 = line;
     c.width = width;
     c.closed = true;
-    points_.insert(points_.end(), points.begin(), points.end());
-    calls_.push_back(c);
 }
 
 void DrawList::FillCircle(Vec2 center, float radius, Color color) {

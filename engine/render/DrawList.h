@@ -79,6 +79,8 @@ private:
         uint64_t key = 0;
         Affine box;
     };
+    // A call of op over a copy of points, added last; its other fields are the caller's to set.
+    Call& AddWithPoints(Op op, std::span<const Vec2> points);
     bool SameCall(const Call& a, const DrawList& other, const Call& b, float tolerance = 0) const;
     // How far a call reaches on screen; false when it draws nothing.
     bool Reach(const Call& c, Rect& out) const;
