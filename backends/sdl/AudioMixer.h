@@ -57,6 +57,7 @@ private:
         int fadeLeft = -1;  // frames until a voice that gave way is silent; -1: not fading
     };
     Voice* Find(int voice);
+    bool MixVoice(Voice& v, size_t count);
     const Voice* Find(int voice) const;
 
     int channels_;

@@ -121,4 +121,68 @@ TEST(AudioMixer, VoicesEndLoopPauseAndGiveWay) {
     EXPECT_EQ(m.Add(nullptr, 4, 1, false), 0);
 }
 
+// Silence, and voices that add nothing (paused, at volume 0, all paused), take a shorter way than
+// mixing: they must leave the same samples, the same gain and the same places. Each case is run
+// twice, once alone and once the long way: with a voice of zeros added, which sums the same
+// nothing, and a voice at volume 0 played at full volume instead (heard, but under the ceiling,
+// so the gain comes back alike); then a probe sound shows the gain and the places both mixers
+// were left with.
+TEST(AudioMixer, NothingToSumLeavesWhatMixingWould) {
+    const auto burst = Square(kRate / 20, 0.95f, 90), probe = Square(kRate / 10, 0.3f, 60);
+    std::vector<int16_t> ramp(2 * 3001);  // no two frames alike, so a wrong place shows
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>((i / 2) * 7 % 9000 - 4500);
+    const std::vector<int16_t> zeros(2 * 50000, 0);
+    enum class Quiet { Nothing, Paused, VolumeZero, AllPaused };
+    struct Case {
+        const char* name;
+        Quiet quiet;
+        bool loop;
+        size_t silentSamples;  // mixed while nothing is heard
+    };
+    const Case cases[] = {
+        {"silence after a burst", Quiet::Nothing, false, 2 * 2000},
+        {"a paused loop", Quiet::Paused, true, 2 * 2500},
+        {"a loop at volume 0, wrapping round", Quiet::VolumeZero, true, 2 * 7777},
+        {"a one-shot at volume 0, running out", Quiet::VolumeZero, false, 2 * 4000},
+        {"a one-shot at volume 0, part played", Quiet::VolumeZero, false, 2 * 1234},
+        {"everything paused", Quiet::AllPaused, true, 2 * 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int16_t> outs[2];
+        float gains[2];
+        bool playing[2];
+        for (int longWay = 0; longWay < 2; ++longWay) {
+            AudioMixer m(kRate, 2);
+            m.Add(burst.data(), burst.size(), 1, false);
+            std::vector<int16_t> out(burst.size());
+            m.Mix(out.data(), out.size());  // the limiter is left turned down
+            const bool muted = c.quiet == Quiet::VolumeZero && !longWay;
+            const int voice = c.quiet == Quiet::Nothing ? 0 : m.Add(ramp.data(), ramp.size(), muted ? 0.0f : 1.0f, c.loop);
+            if (c.quiet == Quiet::Paused) m.SetPaused(voice, true);
+            if (c.quiet == Quiet::AllPaused) m.SetAllPaused(true);
+            if (longWay) m.Add(zeros.data(), zeros.size(), 1, false);
+            std::vector<int16_t> silent(c.silentSamples, 1);
+            m.Mix(silent.data(), silent.size());
+            if (!longWay || c.quiet != Quiet::VolumeZero) {
+                EXPECT_EQ(silent, std::vector<int16_t>(silent.size(), 0)) << "long way " << longWay;
+            }
+            m.SetPaused(voice, false);
+            m.SetAllPaused(false);
+            m.SetVolume(voice, 1);
+            playing[longWay] = m.IsPlaying(voice);
+            m.Add(probe.data(), probe.size(), 1, false);
+            outs[longWay].resize(probe.size());
+            m.Mix(outs[longWay].data(), outs[longWay].size());
+            gains[longWay] = m.gain();
+        }
+        EXPECT_EQ(playing[0], playing[1]) << "the quiet voice's life differs";
+        EXPECT_EQ(gains[0], gains[1]);
+        ASSERT_EQ(outs[0].size(), outs[1].size());
+        size_t differ = 0;
+        for (size_t i = 0; i < outs[0].size(); ++i) differ += outs[0][i] != outs[1][i];
+        EXPECT_EQ(differ, 0u) << "of " << outs[0].size() << " samples after the quiet part";
+    }
+}
+
 }  // namespace
