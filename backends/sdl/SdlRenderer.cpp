@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/render/PictureBounds.h"
 #include "engine/core/Log.h"
@@ -13,20 +14,22 @@ using engine::Rect;
 using engine::Vec2;
 
 namespace {
-// Splits at '\n' (a trailing '\r' of a line is dropped).
-std::vector<std::string> Lines(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
+// Calls f(index, line) for each line of s split at '\n' (a trailing '\r' of a line is dropped),
+// the lines being views into s: a label is drawn every frame, and most have one line.
+template <class F>
+void ForEachLine(std::string_view s, F&& f) {
+    size_t start = 0, index = 0;
     while (true) {
-        size_t nl = s.find('\n', start);
-        std::string line = s.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(std::move(line));
-        if (nl == std::string::npos) break;
+        const size_t nl = s.find('\n', start);
+        std::string_view line = s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        f(index++, line);
+        if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
-    return out;
 }
+
+size_t LineCount(std::string_view s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) + 1; }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath, Mode mode) : renderer_(renderer) {
@@ -82,7 +85,7 @@ void SdlRenderer::BeginFrame(Color clear) {
     partialOnOutput_ = false;
     if (inFrame_) Flush();
     inFrame_ = true;
-    beginTicks_ = SDL_GetPerformanceCounter();
+    beginTicks_ = timeFrames ? SDL_GetPerformanceCounter() : 0;
     current_ = {};
     clips_.clear();
     clipEmpty_ = false;
@@ -171,7 +174,7 @@ bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
         inFrame_ = true;
         intoFrameTexture_ = !outputKeepsFrame;
         batch_.feather = OutputFeather();
-        beginTicks_ = SDL_GetPerformanceCounter();
+        beginTicks_ = timeFrames ? SDL_GetPerformanceCounter() : 0;
         current_ = {};
         clips_.clear();
         clipEmpty_ = false;
@@ -195,7 +198,7 @@ bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
         return false;
     if (!AttachToOutput(output)) return false;
     inFrame_ = true;
-    beginTicks_ = SDL_GetPerformanceCounter();
+    beginTicks_ = timeFrames ? SDL_GetPerformanceCounter() : 0;
     current_ = {};
     clips_.clear();
     clipEmpty_ = false;
@@ -270,8 +273,9 @@ void SdlRenderer::EndFrame() {
     last_ = current_;
     inFrame_ = false;
     ++framesRendered_;
-    lastRenderSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - beginTicks_) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
+    lastRenderSeconds_ = timeFrames ? static_cast<double>(SDL_GetPerformanceCounter() - beginTicks_) /
+                                          static_cast<double>(SDL_GetPerformanceFrequency())
+                                    : 0.0;
 }
 
 void SdlRenderer::Flush() {
@@ -468,12 +472,11 @@ void SdlRenderer::FillVerticalGradient(const Rect& r, Color top, Color bottom) {
 }
 
 Vec2 SdlRenderer::MeasureText(const std::string& utf8, const engine::TextStyle& style) {
-    auto lines = Lines(utf8);
     float w = 0;
-    for (auto& l : lines) w = std::max(w, text_.Measure(l, style).x);
+    ForEachLine(utf8, [&](size_t, std::string_view l) { w = std::max(w, text_.Measure(l, style).x); });
+    const size_t lines = LineCount(utf8);
     float lineH = text_.Measure("", style).y;
-    float h = lines.size() <= 1 ? lineH
-                                : lineH + static_cast<float>(text_.LineSkip(style)) * static_cast<float>(lines.size() - 1);
+    float h = lines <= 1 ? lineH : lineH + static_cast<float>(text_.LineSkip(style)) * static_cast<float>(lines - 1);
     return {w, h};
 }
 
@@ -486,25 +489,25 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
         if (!flushed) Flush();
         flushed = true;
     };
-    auto lines = Lines(utf8);
+    const size_t lines = LineCount(utf8);
     const float lineH = text_.Measure("", style).y;
     const float skip = static_cast<float>(text_.LineSkip(style));
-    const float blockH = lineH + skip * static_cast<float>(lines.size() - 1);
+    const float blockH = lineH + skip * static_cast<float>(lines - 1);
     float top = pos.y - blockH * 0.5f;
     const Uint8 alpha = static_cast<Uint8>(std::clamp(style.color.a, 0.0f, 1.0f) * 255.0f + 0.5f);
     // Upright text (nearly all of it) keeps the plain copy at whole pixels.
     float turn = std::isfinite(style.rotation) ? std::remainder(style.rotation, 360.0f) : 0.0f;
     if (std::fabs(turn) < 1e-3f) turn = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const TextCache::Entry* e = text_.Get(lines[i], style);
-        if (!e) continue;
+    ForEachLine(utf8, [&](size_t i, std::string_view line) {
+        const TextCache::Entry* e = text_.Get(line, style);
+        if (!e) return;
         float x = pos.x;
         if (style.align == engine::TextAlign::Center) x -= static_cast<float>(e->w) * 0.5f;
         if (style.align == engine::TextAlign::Right) x -= static_cast<float>(e->w);
         float y = top + skip * static_cast<float>(i);
         if (turn == 0 && OutOfView(std::round(x), std::round(y), std::round(x) + static_cast<float>(e->w),
                                    std::round(y) + static_cast<float>(e->h)))
-            continue;
+            return;
         flushOnce();
         if (turn != 0) {
             // Turned about the anchor, which may lie between pixels so that a turning label moves
@@ -522,30 +525,33 @@ void SdlRenderer::DrawText(const std::string& utf8, Vec2 pos, const engine::Text
             CopyText(*e, std::round(x), std::round(y), style.color, alpha, 0, SDL_FPoint{0, 0});
         }
         ++current_.textDraws;
-    }
+    });
 }
 
 // The outline, then the white fill tinted with the text's colour; turned (turn degrees about
-// anchor, in the viewport's pixels) both turn about the same point.
+// anchor, in the viewport's pixels) both turn about the same point. The two come from the
+// entry's one texture, so SDL's GL queue sends them as one draw.
 void SdlRenderer::CopyText(const TextCache::Entry& e, float x, float y, Color color, Uint8 alpha, float turn,
                            SDL_FPoint anchor) {
-    auto copy = [&](SDL_Texture* t, float dx, float dy, int w, int h) {
-        SDL_SetTextureAlphaMod(t, alpha);
-        const SDL_FRect dst{x + dx, y + dy, static_cast<float>(w), static_cast<float>(h)};
+    SDL_Texture* t = e.texture;
+    SDL_SetTextureAlphaMod(t, alpha);
+    if (turn != 0) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto copy = [&](const SDL_Rect& src, float dx, float dy) {
+        const SDL_FRect dst{x + dx, y + dy, static_cast<float>(src.w), static_cast<float>(src.h)};
         if (turn == 0) {
-            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            SDL_RenderCopyF(renderer_, t, &src, &dst);
             return;
         }
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         const SDL_FPoint centre{anchor.x - dst.x, anchor.y - dst.y};
-        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, static_cast<double>(turn), &centre, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, static_cast<double>(turn), &centre, SDL_FLIP_NONE);
     };
-    if (e.outline) copy(e.outline, 0, 0, e.w, e.h);
+    if (e.outlineSrc.w > 0) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        copy(e.outlineSrc, 0, 0);
+    }
     const SDL_Color fill = ToSdlColor(color);
-    SDL_SetTextureColorMod(e.texture, fill.r, fill.g, fill.b);
-    int fw = e.w, fh = e.h;
-    if (e.outline) SDL_QueryTexture(e.texture, nullptr, nullptr, &fw, &fh);
-    copy(e.texture, static_cast<float>(e.fillX), static_cast<float>(e.fillY), fw, fh);
+    SDL_SetTextureColorMod(t, fill.r, fill.g, fill.b);
+    copy(e.fillSrc, static_cast<float>(e.fillX), static_cast<float>(e.fillY));
 }
 
 void SdlRenderer::PushClip(const Rect& r) {

@@ -111,9 +111,13 @@ public:
         int pictures = 0;  // kept pictures shown instead of drawn
     };
     Stats lastFrame() const { return last_; }
-    // Frames finished so far, and the seconds the last one spent between BeginFrame and EndFrame.
+    // Frames finished so far, and the seconds the last one spent between BeginFrame and EndFrame
+    // (0 when not timed).
     long long framesRendered() const { return framesRendered_; }
     double lastRenderSeconds() const { return lastRenderSeconds_; }
+    // False: frames are not timed. A browser's clock is a call out of the program, which under
+    // throttling costs a share of the frame that nobody reads without the frame-time overlay.
+    bool timeFrames = true;
 
 private:
     void ApplyClip();

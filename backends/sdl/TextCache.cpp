@@ -35,7 +35,6 @@ TextCache::~TextCache() { Clear(); }
 
 void TextCache::Free(Entry& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
-    if (e.outline) SDL_DestroyTexture(e.outline);
     if (e.surface) SDL_FreeSurface(e.surface);
     e = Entry{};
 }
@@ -111,44 +110,45 @@ int TextCache::LineSkip(const engine::TextStyle& style) {
     return f ? TTF_FontLineSkip(f) : PixelSize(style.size);
 }
 
-engine::Vec2 TextCache::Measure(const std::string& line, const engine::TextStyle& style) {
+// The size's two bytes: with the text after them, no two sizes' keys meet.
+void TextCache::KeyPrefix(int px) {
+    key_.clear();
+    key_ += static_cast<char>(px & 0xff);
+    key_ += static_cast<char>(px >> 8);
+}
+
+engine::Vec2 TextCache::Measure(std::string_view line, const engine::TextStyle& style) {
     const int px = PixelSize(style.size), o = OutlinePx(style.outline);
     // Labels measure their text every frame they are drawn; the font walks every glyph for it.
-    std::string key = std::to_string(px);
-    key += '|';
-    key += line;
-    auto it = measures_.find(key);
+    KeyPrefix(px);
+    key_ += line;
+    auto it = measures_.find(key_);
     if (it == measures_.end()) {
         TTF_Font* f = Font(px, 0);
         if (!f) return {};
         int w = 0, h = TTF_FontHeight(f);
-        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return {};
+        if (!line.empty() && TTF_SizeUTF8(f, std::string(line).c_str(), &w, &h) != 0) return {};
         if (measures_.size() >= maxEntries) EvictMeasures(frame_);
-        it = measures_.emplace(std::move(key), Measured{w, h, 0}).first;
+        it = measures_.emplace(key_, Measured{w, h, 0}).first;
     }
     it->second.lastUsed = frame_;
     return {static_cast<float>(it->second.w + 2 * o), static_cast<float>(it->second.h + 2 * o)};
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& line, const engine::TextStyle& style) {
+const TextCache::Entry* TextCache::Get(std::string_view line, const engine::TextStyle& style) {
     if (line.empty() || (!renderer_ && !keepSurfaces_)) return nullptr;
     const int px = PixelSize(style.size), o = OutlinePx(style.outline);
     SDL_Color fill = Rgb(style.color), edge = Rgb(style.outlineColor);
-    std::string key;
-    key.reserve(line.size() + 24);
-    key += std::to_string(px);
-    key += '|';
-    key += std::to_string(o);
-    key += '|';
+    KeyPrefix(px);
+    key_ += static_cast<char>(o);
     // A texture is drawn in white and tinted with the fill's colour when shown (a label whose
     // colour shimmers would otherwise be rendered again every frame); a surface has it drawn in.
     if (keepSurfaces_)
-        for (Uint8 v : {fill.r, fill.g, fill.b}) key += static_cast<char>(v);
+        for (Uint8 v : {fill.r, fill.g, fill.b}) key_ += static_cast<char>(v);
     if (o > 0)
-        for (Uint8 v : {edge.r, edge.g, edge.b}) key += static_cast<char>(v);
-    key += '|';
-    key += line;
-    auto it = entries_.find(key);
+        for (Uint8 v : {edge.r, edge.g, edge.b}) key_ += static_cast<char>(v);
+    key_ += line;
+    auto it = entries_.find(key_);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
         return (it->second.texture || it->second.surface) ? &it->second : nullptr;
@@ -156,10 +156,11 @@ const TextCache::Entry* TextCache::Get(const std::string& line, const engine::Te
 
     Entry e;
     e.lastUsed = frame_;
-    if (keepSurfaces_) RenderSurface(line, px, o, fill, edge, e);
-    else RenderTextures(line, px, o, edge, e);
+    const std::string text(line);
+    if (keepSurfaces_) RenderSurface(text, px, o, fill, edge, e);
+    else RenderTextures(text, px, o, edge, e);
     if (entries_.size() >= maxEntries) Evict(frame_);  // over the cap: keep what this frame drew
-    auto [pos, inserted] = entries_.emplace(std::move(key), e);
+    auto [pos, inserted] = entries_.emplace(key_, e);
     (void)inserted;
     return (pos->second.texture || pos->second.surface) ? &pos->second : nullptr;
 }
@@ -190,32 +191,51 @@ void TextCache::RenderSurface(const std::string& line, int px, int o, SDL_Color 
     SDL_FreeSurface(surf);
 }
 
-// The fill in white and the outline, each a texture: the fill lies wholly inside the outline's
-// solid part, so the two blended in turn show what the fill blitted onto the outline shows.
+// The fill in white and the outline side by side in one texture, a column of clear pixels
+// between them so that a turned text's filtering reads nothing of its neighbour: the fill lies
+// wholly inside the outline's solid part, so the two blended in turn show what the fill blitted
+// onto the outline shows.
 void TextCache::RenderTextures(const std::string& line, int px, int o, SDL_Color edge, Entry& e) {
     TTF_Font* font = Font(px, 0);
-    SDL_Surface* surf = font ? TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-    if (!surf) {
+    SDL_Surface* fill = font ? TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (!fill) {
         if (font) engine::Log::Errorf("text: cannot render '{}': {}", line, TTF_GetError());
         return;
     }
-    e.w = surf->w;
-    e.h = surf->h;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    SDL_FreeSurface(surf);
-    if (!e.texture || o <= 0) return;
-    TTF_Font* outlined = Font(px, o);
+    TTF_Font* outlined = o > 0 ? Font(px, o) : nullptr;
     SDL_Surface* back = outlined ? TTF_RenderUTF8_Blended(outlined, line.c_str(), edge) : nullptr;
-    if (!back) return;
-    e.outline = SDL_CreateTextureFromSurface(renderer_, back);
-    if (e.outline) {
-        SDL_SetTextureBlendMode(e.outline, SDL_BLENDMODE_BLEND);
-        e.fillX = e.fillY = o;
-        e.w = back->w;
-        e.h = back->h;
+    SDL_Surface* whole = fill;
+    e.w = fill->w;
+    e.h = fill->h;
+    e.fillSrc = SDL_Rect{0, 0, fill->w, fill->h};
+    if (back) {
+        constexpr int kGap = 2;
+        whole = SDL_CreateRGBSurfaceWithFormat(0, back->w + kGap + fill->w, std::max(back->h, fill->h), 32,
+                                               SDL_PIXELFORMAT_ARGB8888);
+        if (whole) {
+            SDL_FillRect(whole, nullptr, 0);
+            SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
+            SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_NONE);
+            SDL_Rect at{0, 0, back->w, back->h};
+            SDL_BlitSurface(back, nullptr, whole, &at);
+            at = SDL_Rect{back->w + kGap, 0, fill->w, fill->h};
+            SDL_BlitSurface(fill, nullptr, whole, &at);
+            e.outlineSrc = SDL_Rect{0, 0, back->w, back->h};
+            e.fillSrc = at;
+            e.fillX = e.fillY = o;
+            e.w = back->w;
+            e.h = back->h;
+        } else {
+            whole = fill;  // the fill alone
+        }
     }
-    SDL_FreeSurface(back);
+    e.texW = whole->w;
+    e.texH = whole->h;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, whole);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (whole != fill) SDL_FreeSurface(whole);
+    SDL_FreeSurface(fill);
+    if (back) SDL_FreeSurface(back);
 }
 
 void TextCache::EndFrame() {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,10 +18,13 @@ namespace sdl {
 class TextCache {
 public:
     struct Entry {
-        // The fill in white (tint it with the fill's colour), at (fillX, fillY) of the whole,
-        // over the outline, when there is one, in its own colour.
+        // One texture holds the fill in white (tint it with the fill's colour) at fillSrc and,
+        // when there is one, the outline in its own colour at outlineSrc, beside it, so that a
+        // text is one draw from one texture. The fill lies at (fillX, fillY) of the whole.
         SDL_Texture* texture = nullptr;
-        SDL_Texture* outline = nullptr;
+        SDL_Rect fillSrc{0, 0, 0, 0};
+        SDL_Rect outlineSrc{0, 0, 0, 0};  // empty: no outline
+        int texW = 0, texH = 0;
         int fillX = 0, fillY = 0;
         SDL_Surface* surface = nullptr;  // instead of the textures, when drawing into a canvas: all in one, coloured
         int w = 0, h = 0;  // of the whole
@@ -40,9 +44,9 @@ public:
     bool ready() const { return !fontPath_.empty(); }
 
     // The texture of one line of text, or null (empty text, no font, failure).
-    const Entry* Get(const std::string& line, const engine::TextStyle& style);
+    const Entry* Get(std::string_view line, const engine::TextStyle& style);
     // Size of one line in pixels, outline included.
-    engine::Vec2 Measure(const std::string& line, const engine::TextStyle& style);
+    engine::Vec2 Measure(std::string_view line, const engine::TextStyle& style);
     int LineSkip(const engine::TextStyle& style);
 
     // Called once a frame: ages entries and releases the stale ones.
@@ -77,6 +81,9 @@ private:
         long long lastUsed = 0;
     };
     std::unordered_map<std::string, Measured> measures_;  // by size and text
+    // The key being looked up, kept so that a lookup (labels ask every frame) allocates nothing.
+    std::string key_;
+    void KeyPrefix(int px);
     long long frame_ = 0;
 };
 

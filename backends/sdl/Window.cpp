@@ -177,8 +177,9 @@ void Window::Session::Wire(engine::Engine& engine) {
         engine.SendApplicationPause(on);
     };
     sink.quit = [&engine] { engine.SendApplicationQuit(); };
-    sink.toggleOverlay = [o = overlay] {
+    sink.toggleOverlay = [o = overlay, r = renderer.get()] {
         if (auto* p = o.Get()) p->visible = !p->visible;
+        r->timeFrames = true;  // the overlay shows the renderer's share from now on
     };
     events = std::make_unique<WindowEvents>(std::move(sink), [this](engine::Vec2 p) {
         int ww = 0, wh = 0, ow = 0, oh = 0;

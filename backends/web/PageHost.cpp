@@ -80,8 +80,10 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) 
 
 int PageHost::Open(engine::Engine& engine, sdl::WindowOptions options) {
     engine_ = &engine;
-    options.setup = [setup = std::move(options.setup)](engine::Engine& eng, engine::Renderer& renderer) {
+    options.setup = [setup = std::move(options.setup), overlay = options.showFrameTimes](engine::Engine& eng,
+                                                                                        engine::Renderer& renderer) {
         if (auto* r = dynamic_cast<sdl::SdlRenderer*>(&renderer)) {
+            r->timeFrames = overlay;
             r->outputKeepsFrame = !r->usesCanvas() && CanvasKeepsFrame() != 0;
             if (!r->outputKeepsFrame)
                 engine::Log::Warning(

@@ -293,6 +293,65 @@ TEST(SdlRenderer, OutlinedTextShowsBothColoursAndMultiLineIsTaller) {
     EXPECT_EQ(o.r->MeasureText("", plain).x, 0);
 }
 
+// On the GPU path a text's outline and fill come from one texture, whose colour and alpha are
+// set for each copy: a label drawn after the same text in other colours looks exactly as it
+// does drawn alone, upright or turned, with an outline or without.
+TEST(SdlRenderer, ALabelLooksTheSameAfterItsTextInOtherColours) {
+    struct Case {
+        const char* name;
+        float outline, rotation;
+        Color before;  // the same text drawn first, above, in this fill colour
+    };
+    const Case cases[] = {
+        {"outlined, after a translucent green", 3, 0, Color(0, 1, 0, 0.4f)},
+        {"outlined and turned, after a blue", 3, 20, Color(0, 0, 1, 1)},
+        {"plain, after a translucent yellow", 0, 0, Color(1, 1, 0, 0.5f)},
+        {"plain and turned, after a green", 0, -30, Color(0, 1, 0, 1)},
+    };
+    const int w = 220, h = 220;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::TextStyle st;
+        st.size = 26;
+        st.outline = c.outline;
+        st.outlineColor = Color(1, 0.2f, 0.1f, 1);
+        st.color = Color(1, 1, 1, 0.9f);
+        st.rotation = c.rotation;
+        engine::TextStyle first = st;
+        first.color = c.before;
+        bool font = true;
+        auto draw = [&](bool withFirst) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
+            std::vector<uint8_t> px;
+            {
+                sdl::SdlRenderer r(sw, {}, sdl::SdlRenderer::Mode::Geometry);
+                font = r.hasFont();
+                r.SetViewport(SDL_Rect{0, 0, w, h});
+                r.BeginFrame(Color(0.1f, 0.1f, 0.3f, 1));
+                if (withFirst) r.DrawText("Gold 57", {110, 45}, first);
+                r.DrawText("Gold 57", {110, 165}, st);
+                r.EndFrame();
+                int rw = 0, rh = 0;
+                r.ReadPixels(px, rw, rh);
+            }
+            SDL_DestroyRenderer(sw);
+            SDL_FreeSurface(surface);
+            return px;
+        };
+        const auto alone = draw(false), after = draw(true);
+        if (!font) GTEST_SKIP() << "no font on this machine";
+        ASSERT_EQ(alone.size(), after.size());
+        int differ = 0, lit = 0;
+        for (size_t i = static_cast<size_t>(w) * (h / 2) * 4; i < alone.size(); i += 4) {
+            differ += alone[i] != after[i] || alone[i + 1] != after[i + 1] || alone[i + 2] != after[i + 2];
+            lit += alone[i] > 200;
+        }
+        EXPECT_GT(lit, 50) << "the label was not drawn";
+        EXPECT_EQ(differ, 0) << "pixels of the lower label that differ";
+    }
+}
+
 // Text that stops being drawn is released after a while: a number counting up every frame does
 // not pile up textures.
 TEST(SdlRenderer, TextCacheReleasesWhatIsNoLongerDrawn) {
@@ -346,6 +405,65 @@ TEST(SdlRenderer, TextCacheOpensTheFontFromItsBytes) {
         st.outline = 3;
         EXPECT_EQ(cache.Measure("1234", st).x, w + 6) << size;
     }
+}
+
+// A text's entry is found again for the same style and never for one that draws differently:
+// another size, outline width or outline colour; the fill's colour too for the canvas, which
+// draws it in, but not for the GPU, which tints one white texture. Sizes 256 apart, the same
+// text with its size's digits before it, and a line that merely starts like another stay apart.
+TEST(SdlRenderer, TextCacheTellsStylesApart) {
+    const std::string font = sdl::FindDefaultFont();
+    if (font.empty()) GTEST_SKIP() << "no font on this machine";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
+    engine::TextStyle base;
+    base.size = 20;
+    base.outline = 2;
+    base.color = Color(1, 1, 1, 1);
+    base.outlineColor = Color(1, 0, 0, 1);
+    struct Case {
+        const char* name;
+        std::string text;
+        engine::TextStyle style;
+        bool sameOnGpu, sameOnCanvas;
+    };
+    auto with = [&](auto change) {
+        engine::TextStyle s = base;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"the same style", "12", base, true, true},
+        {"another fill colour", "12", with([](auto& s) { s.color = Color(0, 1, 0, 1); }), true, false},
+        {"another alpha", "12", with([](auto& s) { s.color.a = 0.3f; }), true, true},
+        {"another size", "12", with([](auto& s) { s.size = 21; }), false, false},
+        {"a size 256 larger", "12", with([](auto& s) { s.size = 276; }), false, false},
+        {"another outline", "12", with([](auto& s) { s.outline = 3; }), false, false},
+        {"no outline", "12", with([](auto& s) { s.outline = 0; }), false, false},
+        {"another outline colour", "12", with([](auto& s) { s.outlineColor = Color(0, 0, 1, 1); }), false, false},
+        {"a longer text", "123", base, false, false},
+    };
+    for (bool canvas : {false, true}) {
+        sdl::TextCache cache;
+        ASSERT_TRUE(cache.Open(canvas ? nullptr : sw, font, canvas));
+        const sdl::TextCache::Entry* first = cache.Get("12", base);
+        ASSERT_NE(first, nullptr);
+        const int firstW = first->w;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (canvas ? " on the canvas" : " on the GPU"));
+            const size_t before = cache.size();
+            const sdl::TextCache::Entry* e = cache.Get(c.text, c.style);
+            ASSERT_NE(e, nullptr);
+            const bool same = canvas ? c.sameOnCanvas : c.sameOnGpu;
+            EXPECT_EQ(e == cache.Get("12", base), same);
+            EXPECT_EQ(cache.size(), same ? before : before + 1);
+            if (same) {
+                EXPECT_EQ(e->w, firstW);
+            }
+        }
+    }
+    SDL_DestroyRenderer(sw);
+    SDL_FreeSurface(surface);
 }
 
 // The game draws into its letterboxed viewport: coordinates start at the viewport's corner and
