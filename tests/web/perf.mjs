@@ -5,7 +5,8 @@
 //
 // usage: node perf.mjs SITE_DIR   (prints one JSON object)
 // With COUNT_GL=1 the page's WebGL calls are also counted over the level's frames (draws,
-// vertices, bytes uploaded, texture binds a frame); the counting slows the frames it measures.
+// vertices, bytes uploaded, texture binds, attribute pointers a frame); the counting slows the
+// frames it measures.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -29,7 +30,7 @@ for (const f of files(site)) {
 const countGl = process.env.COUNT_GL === '1';
 // Runs in the page before its scripts: counts the WebGL calls of each animation frame.
 function wrapWebGl() {
-  const n = { frames: 0, draws: 0, vertices: 0, bytes: 0, binds: 0 };
+  const n = { frames: 0, draws: 0, vertices: 0, bytes: 0, binds: 0, attribs: 0 };
   const tick = () => { n.frames++; requestAnimationFrame(tick); };
   requestAnimationFrame(tick);
   for (const C of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
@@ -41,13 +42,15 @@ function wrapWebGl() {
     wrap('bufferData', a => { n.bytes += a[1] && a[1].byteLength !== undefined ? a[1].byteLength : 0; });
     wrap('bufferSubData', a => { n.bytes += a[2] && a[2].byteLength !== undefined ? a[2].byteLength : 0; });
     wrap('bindTexture', () => { n.binds++; });
+    wrap('vertexAttribPointer', () => { n.attribs++; });
   }
   window.qmGlCount = {
     reset() { for (const k in n) n[k] = 0; },
     perFrame() {
       const f = Math.max(1, n.frames);
       return { frames: n.frames, draws: +(n.draws / f).toFixed(1), vertices: Math.round(n.vertices / f),
-        bytes: Math.round(n.bytes / f), binds: +(n.binds / f).toFixed(1) };
+        bytes: Math.round(n.bytes / f), binds: +(n.binds / f).toFixed(1),
+        attribs: +(n.attribs / f).toFixed(1) };
     },
   };
 }
