@@ -44,8 +44,8 @@ public:
     // each area (whole pixels, not overlapping; none: the whole screen) cleared to clear first
     // when fresh is set, else drawn over as it stands. The caller draws under a clip of each
     // area and calls EndUnder. False, with nothing begun, when the renderer keeps no such
-    // picture (the default) or, unless fresh over the whole screen, it has none of the
-    // screen's size to draw over.
+    // picture (the default), or has none of the screen's size to draw over and is not asked for
+    // one fresh over the whole screen.
     virtual bool BeginUnder(Color /*clear*/, std::span<const Rect> /*areas*/, bool /*fresh*/) { return false; }
     virtual void EndUnder() {}
     // Each area of a partial frame costs a replay of all the frame's calls under a clip of it; a
