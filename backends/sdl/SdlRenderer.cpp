@@ -30,6 +30,13 @@ void ForEachLine(std::string_view s, F&& f) {
 }
 
 size_t LineCount(std::string_view s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) + 1; }
+
+// The whole pixels an area of a partial frame covers.
+SDL_Rect PixelsOf(const Rect& a) {
+    return SDL_Rect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                    static_cast<int>(std::ceil(a.x + a.w) - std::floor(a.x)),
+                    static_cast<int>(std::ceil(a.y + a.h) - std::floor(a.y))};
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontPath, Mode mode) : renderer_(renderer) {
@@ -64,6 +71,7 @@ SdlRenderer::~SdlRenderer() {
     pictures_.Clear();  // textures among them, while their renderer is still there
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     canvas_.Detach();
+    if (under_) SDL_FreeSurface(under_);
     if (canvasLocked_) SDL_UnlockTexture(canvasTexture_);
     if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
 }
@@ -155,8 +163,8 @@ float SdlRenderer::OutputFeather() const {
     return !canvasMode_ && outputKeepsFrame && outputMultisampled && !intoFrameTexture_ ? 0.0f : 1.0f;
 }
 
-bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
-    if (inFrame_) return false;
+bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas, bool fromUnder) {
+    if (inFrame_ || (fromUnder && !UnderFits(canvasMode_ && !canvasLocked_ ? OutputSurface() : nullptr))) return false;
     if (!canvasMode_) {
         if (outputKeepsFrame) {
             int ow = 0, oh = 0;
@@ -182,9 +190,7 @@ bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         for (const Rect& a : areas) {
-            const SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
-                             static_cast<int>(std::ceil(a.x + a.w) - std::floor(a.x)),
-                             static_cast<int>(std::ceil(a.y + a.h) - std::floor(a.y))};
+            const SDL_Rect r = PixelsOf(a);
             SDL_RenderFillRect(renderer_, &r);
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -206,16 +212,61 @@ bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas) {
     const SDL_Color c = ToSdlColor(clear);
     changedAreas_.clear();
     for (const Rect& a : areas) {
-        const SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
-                         static_cast<int>(std::ceil(a.x + a.w) - std::floor(a.x)),
-                         static_cast<int>(std::ceil(a.y + a.h) - std::floor(a.y))};
+        const SDL_Rect r = PixelsOf(a);
         canvas_.SetClip(&r);
-        canvas_.Clear(c);
+        if (fromUnder) canvas_.CopyFrom(under_);
+        else canvas_.Clear(c);
         changedAreas_.push_back(SDL_Rect{r.x + v.x, r.y + v.y, r.w, r.h});
     }
     partialOnOutput_ = true;
     canvas_.SetClip(nullptr);
     return true;
+}
+
+bool SdlRenderer::UnderFits(const SDL_Surface* output) const {
+    return under_ && output && under_->w == viewport_.w && under_->h == viewport_.h &&
+           under_->format->format == output->format->format;
+}
+
+bool SdlRenderer::BeginUnder(Color clear, std::span<const Rect> areas, bool fresh) {
+    if (!canvasMode_ || inFrame_ || canvasLocked_) return false;
+    SDL_Surface* output = OutputSurface();
+    if (!output || !SoftwareCanvas::Supports(output->format->format) || viewport_.w <= 0 || viewport_.h <= 0) return false;
+    if (!UnderFits(output)) {
+        if (under_) SDL_FreeSurface(under_);
+        under_ = nullptr;
+        if (!fresh || !areas.empty()) return false;  // nothing to draw over
+        under_ = SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, output->format->format);
+        if (!under_) return false;
+    }
+    if (!canvas_.Attach(under_->pixels, under_->pitch, under_->w, under_->h, under_->format->format)) return false;
+    inFrame_ = inUnder_ = true;
+    current_ = {};
+    clips_.clear();
+    clipEmpty_ = false;
+    if (fresh) {
+        const SDL_Color c = ToSdlColor(clear);
+        if (areas.empty()) canvas_.Clear(c);
+        for (const Rect& a : areas) {
+            const SDL_Rect r = PixelsOf(a);
+            canvas_.SetClip(&r);
+            canvas_.Clear(c);
+        }
+        canvas_.SetClip(nullptr);
+    }
+    return true;
+}
+
+void SdlRenderer::EndUnder() {
+    if (!inUnder_) return;
+    Flush();
+    if (!clips_.empty()) {
+        engine::Log::Warning("renderer: the under picture ended with clips still pushed");
+        clips_.clear();
+        clipEmpty_ = false;
+    }
+    canvas_.Detach();  // resolves what was drawn into it
+    inFrame_ = inUnder_ = false;
 }
 
 void SdlRenderer::JoinAreas(std::vector<Rect>& areas) const {

@@ -43,7 +43,11 @@ public:
     // On the canvas drawing straight into the output surface, which keeps its pixels from one
     // frame to the next (SDL's software renderer on a window): the same surface, size and
     // viewport as the last frame's. On a GPU with keepFrame: the kept frame of the same size.
-    bool BeginPartialFrame(engine::Color clear, std::span<const engine::Rect> areas) override;
+    // The under picture is kept only on the canvas drawing straight into the output, in the
+    // output's format, so that an area is restored from it by a plain copy of rows.
+    bool BeginPartialFrame(engine::Color clear, std::span<const engine::Rect> areas, bool fromUnder) override;
+    bool BeginUnder(engine::Color clear, std::span<const engine::Rect> areas, bool fresh) override;
+    void EndUnder() override;
     // GPU only: every frame is drawn into a texture kept from one frame to the next and copied
     // to the output at its end, so that a partial frame can redraw only what changed (a GPU's
     // swapped buffers keep nothing). Off: frames are drawn straight into the output, which
@@ -183,6 +187,10 @@ private:
     bool TargetFrameTexture();
     bool outputKept_ = false;  // outputKeepsFrame: the output holds the last frame, drawn at drawnViewport_
     SDL_Surface* drawnOutput_ = nullptr;
+    SDL_Surface* under_ = nullptr;  // the under picture, the viewport's size
+    bool inUnder_ = false;          // the canvas draws into it
+    // The under picture of the viewport's size in the output's format, to copy areas from.
+    bool UnderFits(const SDL_Surface* output) const;
     std::vector<SDL_Rect> changedAreas_;  // the partial frame's areas in the window's pixels
     bool partialOnOutput_ = false;        // the last frame was one, drawn into the window's surface
     int drawnOutputW_ = 0, drawnOutputH_ = 0;

@@ -88,6 +88,15 @@ void SoftwareCanvas::Clear(SDL_Color c) {
     Record(Op::Clear, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255), clip_.y0, clip_.y1);
 }
 
+void SoftwareCanvas::CopyFrom(SDL_Surface* from) {
+    if (!surface_ || !from || from->w != surface_->w || from->h != surface_->h ||
+        from->format->format != surface_->format->format)
+        return;
+    ++from->refcount;
+    sources_.push_back(from);
+    Record(Op::Copy, static_cast<uint32_t>(sources_.size() - 1), clip_.y0, clip_.y1);
+}
+
 void SoftwareCanvas::SetClip(const SDL_Rect* clip) {
     if (!surface_) return;
     ClipRect c{0, 0, surface_->w, surface_->h};
@@ -110,6 +119,7 @@ void SoftwareCanvas::Record(Op::Kind kind, uint32_t index, int y0, int y1, int x
     if (y0 >= y1 || clip_.x0 >= clip_.x1 || x1 <= clip_.x0 || x0 >= clip_.x1) {
         if (kind == Op::Image) SDL_FreeSurface(images_[index].image);
         if (kind == Op::Image) images_.pop_back();
+        if (kind == Op::Copy) SDL_FreeSurface(sources_.back()), sources_.pop_back();
         if (kind == Op::Triangle || kind == Op::Column) tris_.pop_back();
         if (kind == Op::Piece) {
             piecePoints_.resize(pieces_.back().firstPoint);
@@ -139,6 +149,8 @@ void SoftwareCanvas::Record(Op::Kind kind, uint32_t index, int y0, int y1, int x
 void SoftwareCanvas::DropRecorded() {
     for (ImageOp& op : images_) SDL_FreeSurface(op.image);
     images_.clear();
+    for (SDL_Surface* s : sources_) SDL_FreeSurface(s);
+    sources_.clear();
     ops_.clear();
     tris_.clear();
     pieces_.clear();
@@ -191,6 +203,16 @@ void SoftwareCanvas::Resolve() {
                         uint32_t* w = reinterpret_cast<uint32_t*>(px + static_cast<ptrdiff_t>(y) * surface_->pitch) + cx0_;
                         FillWords(w, cx1_ - cx0_, op.index);
                     }
+                    break;
+                }
+                case Op::Copy: {
+                    const SDL_Surface* from = sources_[op.index];
+                    const uint8_t* src = static_cast<const uint8_t*>(from->pixels);
+                    uint8_t* px = static_cast<uint8_t*>(surface_->pixels);
+                    for (int y = cy0_; y < cy1_; ++y)
+                        std::memcpy(px + static_cast<ptrdiff_t>(y) * surface_->pitch + cx0_ * 4,
+                                    src + static_cast<ptrdiff_t>(y) * from->pitch + cx0_ * 4,
+                                    static_cast<size_t>(cx1_ - cx0_) * 4);
                     break;
                 }
             }

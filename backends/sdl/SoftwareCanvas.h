@@ -56,6 +56,9 @@ public:
     void Resolve();
 
     void Clear(SDL_Color c);
+    // Copies the pixels within the clip from a surface of the canvas's size and format, as Clear
+    // fills them: in order with the rest of the drawing. A reference to from is held until then.
+    void CopyFrom(SDL_Surface* from);
     // Pixels outside the clip are left alone; null: the whole canvas.
     void SetClip(const SDL_Rect* clip);
     void FillTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
@@ -94,9 +97,9 @@ public:
 
 private:
     struct Op {
-        enum Kind : uint8_t { Triangle, Column, Image, Clear, Piece } kind;
+        enum Kind : uint8_t { Triangle, Column, Image, Clear, Piece, Copy } kind;
         uint32_t clip;   // into clips_
-        uint32_t index;  // into tris_ or images_, or the clear colour as a pixel
+        uint32_t index;  // into tris_, images_ or sources_, or the clear colour as a pixel
     };
     struct Tri {
         SDL_Vertex v[3];
@@ -141,6 +144,7 @@ private:
     std::vector<Op> ops_;
     std::vector<Tri> tris_;
     std::vector<ImageOp> images_;
+    std::vector<SDL_Surface*> sources_;  // what Copy operations copy from, a reference held
     std::vector<ClipRect> clips_;
     std::vector<PieceRec> pieces_;
     std::vector<SDL_FPoint> piecePoints_;

@@ -248,8 +248,21 @@ void DrawList::ReplayCall(const Call& c, Renderer& out) const {
     }
 }
 
-void DrawList::Replay(Renderer& out) const {
-    for (const Call& c : calls_) ReplayCall(c, out);
+void DrawList::Replay(Renderer& out, size_t from, size_t to) const {
+    to = std::min(to, calls_.size());
+    for (size_t i = from; i < to; ++i) ReplayCall(calls_[i], out);
+}
+
+size_t DrawList::Unclipped(size_t n) const {
+    n = std::min(n, calls_.size());
+    size_t best = 0;
+    int depth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (calls_[i].op == Op::PushClip) ++depth;
+        else if (calls_[i].op == Op::PopClip) --depth;
+        if (depth == 0) best = i + 1;
+    }
+    return best;
 }
 
 // --- comparing
@@ -395,8 +408,12 @@ std::vector<Rect> DrawList::Changes(const DrawList& before, const DrawList& afte
         i += skipB;
         j += skipA;
     }
-    if (reach.empty()) return {};
+    return Areas(reach, screen);
+}
 
+std::vector<Rect> DrawList::Areas(const std::vector<Rect>& reach, Vec2 screen) {
+    if (reach.empty()) return {};
+    const std::vector<Rect> whole{Rect{0, 0, std::ceil(screen.x), std::ceil(screen.y)}};
     std::vector<Box> boxes;
     for (const Rect& r : reach) {
         Box b;
@@ -414,6 +431,26 @@ std::vector<Rect> DrawList::Changes(const DrawList& before, const DrawList& afte
         out.push_back(Rect{static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 - b.x0),
                            static_cast<float>(b.y1 - b.y0)});
     return out;
+}
+
+bool DrawList::PrefixChanges(const DrawList& before, const DrawList& after, size_t from, size_t to,
+                             std::vector<Rect>& out) {
+    out.clear();
+    if (!(before.size_ == after.size_) || !(before.clear_ == after.clear_) || to > before.calls_.size() ||
+        to > after.calls_.size())
+        return false;
+    std::vector<Rect> reach;
+    for (size_t i = from; i < to; ++i) {
+        const Call& b = before.calls_[i];
+        const Call& a = after.calls_[i];
+        if (before.SameCall(b, after, a)) continue;
+        if (b.op == Op::PushClip || b.op == Op::PopClip || a.op == Op::PushClip || a.op == Op::PopClip) return false;
+        Rect r;
+        if (before.Reach(b, r)) reach.push_back(r);
+        if (after.Reach(a, r)) reach.push_back(r);
+    }
+    out = Areas(reach, after.size_);
+    return true;
 }
 
 }  // namespace engine

@@ -26,8 +26,11 @@ public:
     Vec2 screenSize() const { return size_; }
     size_t size() const { return calls_.size(); }
 
-    // Makes the same calls on out, without its BeginFrame and EndFrame.
-    void Replay(Renderer& out) const;
+    // Makes the same calls on out, without its BeginFrame and EndFrame: those from the first
+    // `from` to (not including) `to`, which should each leave no clip pushed (Unclipped).
+    void Replay(Renderer& out, size_t from = 0, size_t to = SIZE_MAX) const;
+    // The most calls, up to n, after which no clip is pushed.
+    size_t Unclipped(size_t n) const;
     // The same screen size, clear colour and calls with the same values, in the same order;
     // with a tolerance, every place and length may differ by up to that many pixels (colours,
     // texts, clips and a picture's scale and turn stay exact).
@@ -47,6 +50,12 @@ public:
     // another size or clear colour), the whole screen. Empty when SameAs. shared is how many
     // first calls the two have exactly the same (SharedPrefix), so they are not compared again.
     static std::vector<Rect> Changes(const DrawList& before, const DrawList& after, size_t shared = 0);
+    // Where the pictures of the first `to` calls of before and of after can differ, their first
+    // `from` calls being the same, each call compared with the one at its place: rectangles as
+    // Changes gives them, none when only calls that draw nothing differ. False when it cannot be
+    // told (a clip among the calls that differ, fewer than `to` calls, another screen or clear).
+    static bool PrefixChanges(const DrawList& before, const DrawList& after, size_t from, size_t to,
+                              std::vector<Rect>& out);
 
     Vec2 ScreenSize() const override;
     void BeginFrame(Color clear) override;
@@ -82,6 +91,8 @@ private:
     // A call of op over a copy of points, added last; its other fields are the caller's to set.
     Call& AddWithPoints(Op op, std::span<const Vec2> points);
     bool SameCall(const Call& a, const DrawList& other, const Call& b, float tolerance = 0) const;
+    // Where calls that reach these rectangles change the picture, as Changes gives it.
+    static std::vector<Rect> Areas(const std::vector<Rect>& reach, Vec2 screen);
     // How far a call reaches on screen; false when it draws nothing.
     bool Reach(const Call& c, Rect& out) const;
     void ReplayCall(const Call& c, Renderer& out) const;

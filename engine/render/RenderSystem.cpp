@@ -84,10 +84,12 @@ void RenderSystem::SetRedrawOnlyChanges(bool on) {
     next_.Clear();
     recorded_.Clear();
     recordedIsDrawn_ = false;
+    underCalls_ = lastShared_ = 0;
 }
 
 void RenderSystem::Render() {
     worldDrawn_ = overlaysDrawn_ = 0;
+    fromUnder_ = 0;
     unchanged_ = false;
     areas_.clear();
     if (!renderer_) return;
@@ -123,10 +125,13 @@ void RenderSystem::Render() {
     if (areas_.size() > 1) renderer_->JoinAreas(areas_);
     const Vec2 size = next_.screenSize();
     const bool whole = areas_.empty() || (areas_.size() == 1 && areas_[0].w >= size.x && areas_[0].h >= size.y);
-    if (!whole && renderer_->BeginPartialFrame(next_.clearColor(), areas_)) {
+    // The under picture is made for next_ whether or not the output still shows drawn_.
+    const size_t under = UpdateUnder(drawnValid_ ? shared : next_.SharedPrefix(drawn_), whole);
+    if (!whole && renderer_->BeginPartialFrame(next_.clearColor(), areas_, under > 0)) {
+        fromUnder_ = under;
         for (const Rect& area : areas_) {
             renderer_->PushClip(area);
-            next_.Replay(*renderer_);
+            next_.Replay(*renderer_, under);
             renderer_->PopClip();
         }
     } else {
@@ -138,6 +143,39 @@ void RenderSystem::Render() {
     std::swap(drawn_, next_);
     recordedIsDrawn_ = true;  // the last frame's calls are the ones just drawn
     drawnValid_ = true;
+}
+
+// In a waiting level most of each changed area's pixels are the sky, the backdrop and the
+// towers, drawn before the first call that changed (a figure's part): kept drawn in a picture
+// of their own, an area starts from a copy of it. The picture holds the first underCalls_
+// calls of drawn_. A frame whose first change comes later goes on using it as it is; one whose
+// first change comes earlier has it redrawn where those calls differ (or, drawn whole, drops
+// it). It is drawn longer, from where it stands, once two frames running have shared more
+// calls with the ones before them: a one-off longer run is not worth a whole-screen drawing.
+size_t RenderSystem::UpdateUnder(size_t shared, bool whole) {
+    size_t u = underCalls_;
+    if (u > shared) {
+        std::vector<Rect> redo;
+        if (whole || !DrawList::PrefixChanges(drawn_, next_, shared, u, redo) || (!redo.empty() && !DrawUnder(redo, 0, u, true)))
+            u = 0;
+    }
+    const size_t longer = next_.Unclipped(std::min(shared, lastShared_));
+    lastShared_ = shared;
+    if (!whole && longer > u) u = DrawUnder({}, u, longer, u == 0) ? longer : 0;
+    underCalls_ = u;
+    return u;
+}
+
+bool RenderSystem::DrawUnder(std::span<const Rect> areas, size_t from, size_t to, bool fresh) {
+    if (!renderer_->BeginUnder(next_.clearColor(), areas, fresh)) return false;
+    if (areas.empty()) next_.Replay(*renderer_, from, to);
+    for (const Rect& area : areas) {
+        renderer_->PushClip(area);
+        next_.Replay(*renderer_, from, to);
+        renderer_->PopClip();
+    }
+    renderer_->EndUnder();
+    return true;
 }
 
 void RenderSystem::DrawFrame(Renderer& out) {

@@ -23,7 +23,10 @@ class RenderSystem : public System {
 public:
     explicit RenderSystem(Renderer* renderer = nullptr) : renderer_(renderer) {}
     Renderer* renderer() const { return renderer_; }
-    void SetRenderer(Renderer* r) { renderer_ = r; }
+    void SetRenderer(Renderer* r) {
+        renderer_ = r;
+        underCalls_ = 0;
+    }
     // The colour of the bars around a letterboxed view.
     Color letterboxColor{0, 0, 0, 1};
 
@@ -42,6 +45,9 @@ public:
     bool lastFrameUnchanged() const { return unchanged_; }
     // The areas the last drawn frame redrew; empty when it was drawn whole.
     const std::vector<Rect>& lastChangedAreas() const { return areas_; }
+    // How many first calls of the last drawn frame its areas started from the renderer's under
+    // picture with (Renderer::BeginUnder) instead of drawing them; 0 when none.
+    size_t lastCallsUnder() const { return fromUnder_; }
     // The output no longer shows the last frame (a window exposed or resized): draw the next whole.
     void Invalidate() { drawnValid_ = false; }
 
@@ -58,6 +64,11 @@ public:
 
 private:
     void DrawFrame(Renderer& out);
+    // Brings the renderer's under picture in line with next_, whose first `shared` calls are
+    // drawn_'s, and says how many first calls of next_ it holds.
+    size_t UpdateUnder(size_t shared, bool whole);
+    // Draws next_'s calls from..to into the under picture, in each area or over the whole screen.
+    bool DrawUnder(std::span<const Rect> areas, size_t from, size_t to, bool fresh);
 
     Renderer* renderer_;
     int worldDrawn_ = 0;
@@ -69,6 +80,9 @@ private:
     DrawList recorded_;  // the last frame's calls when that frame was not drawn
     bool recordedIsDrawn_ = false;  // the last frame was drawn: its calls are drawn_
     std::vector<Rect> areas_;
+    size_t underCalls_ = 0;  // how many first calls of drawn_ the renderer's under picture holds
+    size_t lastShared_ = 0;  // how many first calls the last drawn frame shared with the one before
+    size_t fromUnder_ = 0;
     std::vector<Item> world_;
     std::vector<OverlayLayer*> overlays_;
     // The last walk's result and the scene structure it was made for.

@@ -32,10 +32,22 @@ public:
     virtual Vec2 ScreenSize() const = 0;
     virtual void BeginFrame(Color clear) = 0;
     // Begins a frame that redraws only areas (whole pixels, not overlapping) of the last frame,
-    // each cleared to clear first; the caller then draws into each area under a clip of it and
-    // calls EndFrame. False, with no frame begun, when the output does not hold the last frame
-    // this renderer drew (a GPU's swapped buffers, a resized window): draw the whole frame.
-    virtual bool BeginPartialFrame(Color /*clear*/, std::span<const Rect> /*areas*/) { return false; }
+    // each cleared to clear first, or with fromUnder copied from the under picture (below); the
+    // caller then draws into each area under a clip of it and calls EndFrame. False, with no
+    // frame begun, when the output does not hold the last frame this renderer drew (a GPU's
+    // swapped buffers, a resized window) or, with fromUnder, there is no under picture of the
+    // screen's size: draw the whole frame.
+    virtual bool BeginPartialFrame(Color /*clear*/, std::span<const Rect> /*areas*/, bool /*fromUnder*/) { return false; }
+    // The under picture: a picture of the screen's size kept apart from the frames, which the
+    // caller draws the calls its frames begin with into, so that a partial frame's areas start
+    // from it and replay only the calls after those. Begins drawing into it, outside a frame:
+    // each area (whole pixels, not overlapping; none: the whole screen) cleared to clear first
+    // when fresh is set, else drawn over as it stands. The caller draws under a clip of each
+    // area and calls EndUnder. False, with nothing begun, when the renderer keeps no such
+    // picture (the default), or has none of the screen's size to draw over and is not asked for
+    // one fresh over the whole screen.
+    virtual bool BeginUnder(Color /*clear*/, std::span<const Rect> /*areas*/, bool /*fresh*/) { return false; }
+    virtual void EndUnder() {}
     // Each area of a partial frame costs a replay of all the frame's calls under a clip of it; a
     // renderer whose calls cost more than its pixels may join the areas into fewer, bigger ones
     // (whole pixels, not overlapping) before BeginPartialFrame. By default they stay as they are.
