@@ -1,6 +1,9 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -283,6 +286,17 @@ GameObject* GameObject::Find(const std::string& path) const {
 void GameObject::MarkWorldDirty() {
     worldDirty_ = true;
     for (auto& ch : children_) ch->TransformChanged();
+}
+
+Affine GameObject::LocalMatrix() const {
+    // Compared bit for bit, so that -0 and NaN are taken again as the plain formula would.
+    if (std::bit_cast<uint32_t>(localRotation_) != std::bit_cast<uint32_t>(trigFor_)) {
+        const float r = localRotation_ * kDeg2Rad;
+        cos_ = std::cos(r);
+        sin_ = std::sin(r);
+        trigFor_ = localRotation_;
+    }
+    return Affine::TRS(localPosition_, cos_, sin_, localScale_);
 }
 
 Affine GameObject::WorldMatrix() const {
