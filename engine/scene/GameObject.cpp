@@ -1,9 +1,8 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -290,7 +289,7 @@ void GameObject::MarkWorldDirty() {
 
 Affine GameObject::LocalMatrix() const {
     // Compared bit for bit, so that -0 and NaN are taken again as the plain formula would.
-    if (std::bit_cast<uint32_t>(localRotation_) != std::bit_cast<uint32_t>(trigFor_)) {
+    if (std::memcmp(&localRotation_, &trigFor_, sizeof(float)) != 0) {
         const float r = localRotation_ * kDeg2Rad;
         cos_ = std::cos(r);
         sin_ = std::sin(r);
