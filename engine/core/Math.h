@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -82,6 +83,22 @@ struct Affine {
     float ScaleX() const { return std::sqrt(a * a + b * b); }
     float ScaleY() const { return std::sqrt(c * c + d * d); }
     float RotationDeg() const { return std::atan2(b, a) * kRad2Deg; }
+};
+
+// The cosine and sine of an angle in degrees, taken again only when the angle changes. The
+// angle is compared bit for bit, so -0 and NaN give what the plain formula gives.
+struct KeptTurn {
+    float cs = 1, sn = 0;
+    void For(float deg) {
+        if (std::memcmp(&deg, &deg_, sizeof(float)) == 0) return;
+        const float r = deg * kDeg2Rad;
+        cs = std::cos(r);
+        sn = std::sin(r);
+        deg_ = deg;
+    }
+
+private:
+    float deg_ = 0;
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

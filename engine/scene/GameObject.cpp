@@ -1,8 +1,6 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -288,14 +286,8 @@ void GameObject::MarkWorldDirty() {
 }
 
 Affine GameObject::LocalMatrix() const {
-    // Compared bit for bit, so that -0 and NaN are taken again as the plain formula would.
-    if (std::memcmp(&localRotation_, &trigFor_, sizeof(float)) != 0) {
-        const float r = localRotation_ * kDeg2Rad;
-        cos_ = std::cos(r);
-        sin_ = std::sin(r);
-        trigFor_ = localRotation_;
-    }
-    return Affine::TRS(localPosition_, cos_, sin_, localScale_);
+    turn_.For(localRotation_);
+    return Affine::TRS(localPosition_, turn_.cs, turn_.sn, localScale_);
 }
 
 Affine GameObject::WorldMatrix() const {

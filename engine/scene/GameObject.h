@@ -211,10 +211,9 @@ private:
     Vec2 localScale_{1, 1};
     mutable Affine world_{};
     mutable bool worldDirty_ = true;
-    // The cosine and sine of the rotation they were taken for: the drawing walks ask for every
-    // object's local matrix every frame, and most rotations stay as they are.
-    mutable float trigFor_ = 0;
-    mutable float cos_ = 1, sin_ = 0;
+    // The drawing walks ask for every object's local matrix every frame, and most rotations
+    // stay as they are.
+    mutable KeptTurn turn_;
 };
 
 template <class T>
