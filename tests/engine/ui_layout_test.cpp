@@ -204,6 +204,25 @@ TEST_F(UiLayout, TreeChangesReachTheNextPass) {
              auto* rt = e->AddComponent<RectTransform>();
              rt->SetAnchors({1, 1}, {1, 1});
          }},
+        {"sibling before it destroyed",
+         [&](GameObject* panel, GameObject*) {
+             corner(panel);
+             return corner(panel);
+         },
+         [this](GameObject*, GameObject* panel) {
+             GameObject::Destroy(panel->children().front().get());
+             engine.Step(1.0f / 60);  // gone from the tree, not only marked
+         }},
+        {"anchors written without a setter",
+         [](GameObject* panel, GameObject*) {
+             GameObject* e = GameObject::Create("pinned", panel);
+             e->AddComponent<RectTransform>()->SetSizeDelta({10, 10});
+             return e;
+         },
+         [](GameObject* e, GameObject*) {
+             auto* rt = e->GetComponent<RectTransform>();
+             rt->anchorMin = rt->anchorMax = Vec2{1, 1};
+         }},
     };
     auto* layout = canvas->GetComponent<Canvas>();
     for (const Case& c : cases) {
