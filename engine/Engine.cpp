@@ -72,6 +72,7 @@ void Engine::Unregister(Component* c) {
     c->registered_ = false;
     for (auto* list : {&components_, &pendingStart_, &updaters_, &lateUpdaters_})
         std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
+    holes_ = true;
 }
 
 size_t Engine::ComponentCount() const {
@@ -105,6 +106,9 @@ void Engine::RunUpdates() {
     }
     ForEachLiveComponent(updaters_, [](Component* c) { c->Update(); });
     ForEachLiveComponent(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
+    // The lists hold thousands of components and most frames unregister none.
+    if (!holes_) return;
+    holes_ = false;
     for (auto* list : {&components_, &updaters_, &lateUpdaters_})
         list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
 }

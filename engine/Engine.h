@@ -128,6 +128,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> updaters_, lateUpdaters_;  // the registered ones that override them
     std::vector<Component*> pendingStart_;
+    bool holes_ = false;  // a component was unregistered since the lists were last compacted
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;

@@ -23,13 +23,11 @@ Camera* Camera::main() {
                list.end());
     // Only cameras of the running engine's scenes count (tests may keep more than one engine).
     Engine* eng = Engine::CurrentOrNull();
-    std::vector<Scene*> scenes;
-    if (eng) scenes = eng->scenes().LoadedScenes();
     Camera* first = nullptr;
     for (auto& h : list) {
         Camera* c = h.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (std::find(scenes.begin(), scenes.end(), c->gameObject()->scene()) == scenes.end()) continue;
+        if (!eng || !eng->scenes().IsLoaded(c->gameObject()->scene())) continue;
         if (c->gameObject()->tag == "MainCamera") return c;
         if (!first) first = c;
     }

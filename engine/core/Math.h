@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -60,7 +61,11 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     constexpr bool operator==(const Affine&) const = default;
     static Affine TRS(Vec2 t, float rotDeg, Vec2 s) {
-        float r = rotDeg * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+        float r = rotDeg * kDeg2Rad;
+        return TRS(t, std::cos(r), std::sin(r), s);
+    }
+    // The same from the rotation's cosine and sine, for callers that keep them.
+    static constexpr Affine TRS(Vec2 t, float cs, float sn, Vec2 s) {
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -78,6 +83,22 @@ struct Affine {
     float ScaleX() const { return std::sqrt(a * a + b * b); }
     float ScaleY() const { return std::sqrt(c * c + d * d); }
     float RotationDeg() const { return std::atan2(b, a) * kRad2Deg; }
+};
+
+// The cosine and sine of an angle in degrees, taken again only when the angle changes. The
+// angle is compared bit for bit, so -0 and NaN give what the plain formula gives.
+struct KeptTurn {
+    float cs = 1, sn = 0;
+    void For(float deg) {
+        if (std::memcmp(&deg, &deg_, sizeof(float)) == 0) return;
+        const float r = deg * kDeg2Rad;
+        cs = std::cos(r);
+        sn = std::sin(r);
+        deg_ = deg;
+    }
+
+private:
+    float deg_ = 0;
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

@@ -105,7 +105,8 @@ void Skeleton::RememberShownPose() {
 void Skeleton::UpdateWorldTransform() {
     const Affine rootScale{scaleX, 0, 0, scaleY, 0, 0};
     for (auto& b : bones_) {
-        Affine local = Affine::TRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+        b.turn.For(b.rotation);
+        Affine local = Affine::TRS({b.x, b.y}, b.turn.cs, b.turn.sn, {b.scaleX, b.scaleY});
         const Affine& parent = b.parent >= 0 ? bones_[static_cast<size_t>(b.parent)].world : rootScale;
         b.world = parent * local;
     }

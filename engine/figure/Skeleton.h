@@ -20,6 +20,7 @@ struct Bone {
     int parent = -1;
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
     Affine world;
+    KeptTurn turn;  // most bones of a figure at rest keep their rotation from frame to frame
 
     const std::string& name() const;
     Vec2 position() const { return {world.tx, world.ty}; }

@@ -285,6 +285,11 @@ void GameObject::MarkWorldDirty() {
     for (auto& ch : children_) ch->TransformChanged();
 }
 
+Affine GameObject::LocalMatrix() const {
+    turn_.For(localRotation_);
+    return Affine::TRS(localPosition_, turn_.cs, turn_.sn, localScale_);
+}
+
 Affine GameObject::WorldMatrix() const {
     if (worldDirty_) {
         world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();

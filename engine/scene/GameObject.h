@@ -96,7 +96,7 @@ public:
     float rotation() const;
     void SetRotation(float worldDeg);
     Vec2 lossyScale() const;
-    Affine LocalMatrix() const { return Affine::TRS(localPosition_, localRotation_, localScale_); }
+    Affine LocalMatrix() const;
     Affine WorldMatrix() const;
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
@@ -211,6 +211,9 @@ private:
     Vec2 localScale_{1, 1};
     mutable Affine world_{};
     mutable bool worldDirty_ = true;
+    // The drawing walks ask for every object's local matrix every frame, and most rotations
+    // stay as they are.
+    mutable KeptTurn turn_;
 };
 
 template <class T>

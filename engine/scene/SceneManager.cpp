@@ -24,6 +24,13 @@ std::vector<Scene*> SceneManager::LoadedScenes() const {
     return out;
 }
 
+bool SceneManager::IsLoaded(const Scene* scene) const {
+    if (scene == persistent_.get()) return true;
+    for (auto& s : scenes_)
+        if (s.get() == scene) return true;
+    return false;
+}
+
 void SceneManager::DestroyScene(std::shared_ptr<Scene> s) {
     GameObject::Restructured();
     // Objects are marked now and torn down in the frame's destruction phase, so raw pointers

@@ -42,6 +42,8 @@ public:
     Scene* PersistentScene() const { return persistent_.get(); }
     // Loaded scenes, the persistent one last.
     std::vector<Scene*> LoadedScenes() const;
+    // Whether scene is one of LoadedScenes(), without building the list.
+    bool IsLoaded(const Scene* scene) const;
 
     // First object of type T in the loaded scenes (active ones only unless includeInactive).
     template <class T>

@@ -96,24 +96,6 @@ NodeInfo Inspect(const GameObject* go, float& alpha, bool& blocks) {
     return n;
 }
 
-void LayoutTree(GameObject* go, const Rect& parentRect, bool includeInactive) {
-    Rect own{};
-    for (auto& c : go->components()) {
-        if (c->IsDestroyed()) continue;
-        unsigned k = KindOf(c.get());
-        if (k & kRect) {
-            auto* rt = static_cast<RectTransform*>(c.get());
-            rt->ApplyIn(parentRect);
-            own = rt->laidOutRect();
-        }
-        if (k & kButton) static_cast<Button*>(c.get())->RefreshVisual();
-    }
-    for (auto& ch : go->children()) {
-        if (ch->IsDestroyed() || (!includeInactive && !ch->activeSelf()) || IsNestedCanvas(ch.get())) continue;
-        LayoutTree(ch.get(), own, includeInactive);
-    }
-}
-
 struct DrawWalk {
     Renderer& renderer;
     std::vector<Rect> clips;
@@ -220,6 +202,23 @@ Affine Canvas::ViewMatrix() const {
 
 void Canvas::ForceUpdateCanvas() { Layout(true); }
 
+void Canvas::CollectLayout(GameObject* go, int parent, bool includeInactive) {
+    int own = kNoRect;
+    for (auto& c : go->components()) {
+        if (c->IsDestroyed()) continue;
+        unsigned k = KindOf(c.get());
+        if (k & kRect) {
+            layout_.push_back(LayoutStep{static_cast<RectTransform*>(c.get()), nullptr, parent});
+            own = static_cast<int>(layout_.size()) - 1;
+        }
+        if (k & kButton) layout_.push_back(LayoutStep{nullptr, static_cast<Button*>(c.get()), kNoRect});
+    }
+    for (auto& ch : go->children()) {
+        if (ch->IsDestroyed() || (!includeInactive && !ch->activeSelf()) || IsNestedCanvas(ch.get())) continue;
+        CollectLayout(ch.get(), own, includeInactive);
+    }
+}
+
 void Canvas::Layout(bool includeInactive) {
     GameObject* go = gameObject();
     if (!go) return;
@@ -230,9 +229,29 @@ void Canvas::Layout(bool includeInactive) {
         if (k & kRect) static_cast<RectTransform*>(c.get())->Apply();
         if (k & kButton) static_cast<Button*>(c.get())->RefreshVisual();
     }
-    for (auto& ch : go->children())
-        if (!ch->IsDestroyed() && (includeInactive || ch->activeSelf()) && !IsNestedCanvas(ch.get()))
-            LayoutTree(ch.get(), root, includeInactive);
+    // Nothing a step does (a position written, a tint set) changes the structure, so the steps
+    // found for this version stay valid through the pass.
+    const uint64_t version = GameObject::StructureVersion();
+    if (!layoutKept_ || layoutVersion_ != version || layoutInactive_ != includeInactive) {
+        layout_.clear();
+        for (auto& ch : go->children())
+            if (!ch->IsDestroyed() && (includeInactive || ch->activeSelf()) && !IsNestedCanvas(ch.get()))
+                CollectLayout(ch.get(), kRootRect, includeInactive);
+        layoutKept_ = true;
+        layoutVersion_ = version;
+        layoutInactive_ = includeInactive;
+    }
+    static const Rect none{};
+    for (const LayoutStep& step : layout_) {
+        if (step.button) {
+            step.button->RefreshVisual();
+            continue;
+        }
+        const Rect& parent = step.parent >= 0 ? layout_[step.parent].rect->laidOutRect()
+                             : step.parent == kRootRect ? root
+                                                        : none;
+        step.rect->ApplyIn(parent);
+    }
 }
 
 void Canvas::DrawOverlay(Renderer& renderer) {

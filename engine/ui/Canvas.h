@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -6,8 +7,10 @@
 
 namespace engine {
 
+class Button;
 class Graphic;
 class IPointerHandler;
+class RectTransform;
 
 // The interface layer over the world. Its subtree is laid out in canvas units (y up, origin at
 // the canvas centre, size = screen / scale factor of the CanvasScaler on the same object) and
@@ -57,7 +60,23 @@ public:
 private:
     void Register();
     void Unregister();
+    // One piece of a layout pass: a rectangle laid out inside the one of an earlier step (or
+    // the canvas's, or none), or a button's look refreshed.
+    struct LayoutStep {
+        RectTransform* rect = nullptr;
+        Button* button = nullptr;
+        int parent = kNoRect;
+    };
+    static constexpr int kRootRect = -1, kNoRect = -2;
+    void CollectLayout(GameObject* go, int parent, bool includeInactive);
+
     Input* registeredWith_ = nullptr;
+    // The subtree's layout steps in the order of a walk from the top, kept while the scenes'
+    // structure stays the same: the layout runs several times a frame over an unchanged tree.
+    std::vector<LayoutStep> layout_;
+    uint64_t layoutVersion_ = 0;
+    bool layoutKept_ = false;
+    bool layoutInactive_ = false;
 };
 
 }  // namespace engine

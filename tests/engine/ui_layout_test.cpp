@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "backends/headless/HeadlessDevice.h"
 #include "engine/Engine.h"
 #include "engine/render/Screen.h"
@@ -173,4 +175,73 @@ TEST_F(UiLayout, ElementsFollowAScreenResize) {
     Screen::SetSize({1080, 2400});
     canvas->GetComponent<Canvas>()->ForceUpdateCanvas();
     ExpectRect(CanvasRectOf(top), -100, 1100, 200, 100);
+}
+
+// The layout keeps the order of its walk while the tree stays the same; every change of the tree
+// must still reach the next pass. Each case makes a change after a pass, then grows the panel:
+// the changed element must sit at the grown panel's top right corner.
+TEST_F(UiLayout, TreeChangesReachTheNextPass) {
+    struct Case {
+        const char* name;
+        std::function<GameObject*(GameObject* panel, GameObject* elsewhere)> before;  // prepares it
+        std::function<void(GameObject* element, GameObject* panel)> change;
+    };
+    auto corner = [this](GameObject* parent) { return Box(parent, {1, 1}, {1, 1}, {0.5f, 0.5f}, {10, 10}, {0, 0}); };
+    const Case cases[] = {
+        {"element added", [](GameObject*, GameObject*) { return nullptr; }, nullptr},
+        {"element activated",
+         [&](GameObject* panel, GameObject*) {
+             GameObject* e = corner(panel);
+             e->SetActive(false);
+             return e;
+         },
+         [](GameObject* e, GameObject*) { e->SetActive(true); }},
+        {"element moved under the panel", [&](GameObject*, GameObject* elsewhere) { return corner(elsewhere); },
+         [](GameObject* e, GameObject* panel) { e->SetParent(panel, false); }},
+        {"rectangle added to a bare object",
+         [](GameObject* panel, GameObject*) { return GameObject::Create("bare", panel); },
+         [](GameObject* e, GameObject*) {
+             auto* rt = e->AddComponent<RectTransform>();
+             rt->SetAnchors({1, 1}, {1, 1});
+         }},
+        {"sibling before it destroyed",
+         [&](GameObject* panel, GameObject*) {
+             corner(panel);
+             return corner(panel);
+         },
+         [this](GameObject*, GameObject* panel) {
+             GameObject::Destroy(panel->children().front().get());
+             engine.Step(1.0f / 60);  // gone from the tree, not only marked
+         }},
+        {"anchors written without a setter",
+         [](GameObject* panel, GameObject*) {
+             GameObject* e = GameObject::Create("pinned", panel);
+             e->AddComponent<RectTransform>()->SetSizeDelta({10, 10});
+             return e;
+         },
+         [](GameObject* e, GameObject*) {
+             auto* rt = e->GetComponent<RectTransform>();
+             rt->anchorMin = rt->anchorMax = Vec2{1, 1};
+         }},
+    };
+    auto* layout = canvas->GetComponent<Canvas>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* panel = Box(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}, {0, 0});
+        GameObject* elsewhere = Box(canvas, {0, 0}, {0, 0}, {0.5f, 0.5f}, {50, 50}, {100, 100});
+        GameObject* element = c.before(panel, elsewhere);
+        layout->Layout(false);
+        if (c.change) c.change(element, panel);
+        else element = corner(panel);
+        panel->GetComponent<RectTransform>()->SetSizeDelta({600, 600});
+        layout->Layout(false);
+        EXPECT_EQ(element->localPosition(), (Vec2{300, 300}));
+        // The same with the panel grown once more and laid out by the frame.
+        panel->GetComponent<RectTransform>()->SetSizeDelta({800, 800});
+        engine.Step(1.0f / 60);
+        EXPECT_EQ(element->localPosition(), (Vec2{400, 400}));
+        GameObject::Destroy(panel);
+        GameObject::Destroy(elsewhere);
+        engine.Step(1.0f / 60);
+    }
 }
