@@ -19,10 +19,10 @@ struct Offscreen {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
 
-    Offscreen(int width, int height) {
+    Offscreen(int width, int height, sdl::SdlRenderer::Mode mode = sdl::SdlRenderer::Mode::Auto) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(surface);
-        r = std::make_unique<sdl::SdlRenderer>(sdl);
+        r = std::make_unique<sdl::SdlRenderer>(sdl, std::string{}, mode);
         r->SetViewport(SDL_Rect{0, 0, width, height});
     }
     ~Offscreen() {

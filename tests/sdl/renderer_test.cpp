@@ -321,23 +321,13 @@ TEST(SdlRenderer, ALabelLooksTheSameAfterItsTextInOtherColours) {
         first.color = c.before;
         bool font = true;
         auto draw = [&](bool withFirst) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-            SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
-            std::vector<uint8_t> px;
-            {
-                sdl::SdlRenderer r(sw, {}, sdl::SdlRenderer::Mode::Geometry);
-                font = r.hasFont();
-                r.SetViewport(SDL_Rect{0, 0, w, h});
-                r.BeginFrame(Color(0.1f, 0.1f, 0.3f, 1));
-                if (withFirst) r.DrawText("Gold 57", {110, 45}, first);
-                r.DrawText("Gold 57", {110, 165}, st);
-                r.EndFrame();
-                int rw = 0, rh = 0;
-                r.ReadPixels(px, rw, rh);
-            }
-            SDL_DestroyRenderer(sw);
-            SDL_FreeSurface(surface);
-            return px;
+            Offscreen o(w, h, sdl::SdlRenderer::Mode::Geometry);
+            font = o.r->hasFont();
+            o.r->BeginFrame(Color(0.1f, 0.1f, 0.3f, 1));
+            if (withFirst) o.r->DrawText("Gold 57", {110, 45}, first);
+            o.r->DrawText("Gold 57", {110, 165}, st);
+            o.Finish();
+            return o.px;
         };
         const auto alone = draw(false), after = draw(true);
         if (!font) GTEST_SKIP() << "no font on this machine";
