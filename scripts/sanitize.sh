@@ -16,13 +16,16 @@ cmake --build "$BUILD" -j"$JOBS"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
-# Freed memory waits in AddressSanitizer's quarantine (up to 256 MB) before it is reused, so the
-# soak's resident memory keeps rising long after its warm-up without any leak (about 15 MB over
-# 80 short levels); here leaks are LeakSanitizer's to report, and the soak's object count still
-# holds. The uninstrumented suite keeps the strict memory bound.
-export SOAK_RSS_SLACK_KB=${SOAK_RSS_SLACK_KB:-32768}
 # shellcheck disable=SC2086
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 900 -E '^script_sdl_window$' ${CTEST_ARGS:-}
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 900 -E '^script_(sdl_window|hardening_soak)$' ${CTEST_ARGS:-}
+# Freed memory waits in AddressSanitizer's quarantine before it is reused, so while the quarantine
+# fills the soak's resident memory rises without any leak, by more the less the game allocates
+# (with the default 256 MB it was still filling 60 levels after the warm-up). A small quarantine
+# fills within the warm-up, and the soak then holds the uninstrumented run's memory bound.
+if [ -z "${CTEST_ARGS:-}" ] || [[ "${CTEST_ARGS:-}" == *soak* ]]; then
+  ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=32" \
+    ctest --test-dir "$BUILD" --output-on-failure --timeout 900 -R '^script_hardening_soak$'
+fi
 # The window test loads the X server's GL driver, which leaks from a module it unloads again, so
 # no suppression can name it: that one test runs with every check but the leak check.
 if [ -z "${CTEST_ARGS:-}" ]; then
