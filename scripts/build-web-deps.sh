@@ -17,13 +17,13 @@ mkdir -p "$PREFIX" "$SRC"
 fetch() {
   local name=$1 package=${2:-$1}
   local dir
-  dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -1)
+  dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$name-[0-9]*" | head -1)
   if [ -z "$dir" ]; then
     (cd "$SRC" && apt-get source -qq "$package" >/dev/null 2>&1) || {
       echo "build-web-deps: apt-get source $package failed (deb-src entries? run scripts/install-web-deps.sh)" >&2
       exit 1
     }
-    dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -1)
+    dir=$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$name-[0-9]*" | head -1)
   fi
   echo "$dir"
 }
@@ -77,10 +77,25 @@ if ! done_ zlib; then
   cp "$z/zlib.h" "$z/zconf.h" "$PREFIX/include/"
   mark zlib
 fi
-if ! done_ sdl2; then
+# SDL is built from a copy of its source with the patches of web/patches applied (each says
+# why); its stamp holds their hash, so a changed patch builds it again. A patch that does not
+# apply stops the build.
+sdl_patches=("$ROOT"/web/patches/sdl2-*.patch)
+sdl_stamp=$(cat "${sdl_patches[@]}" | sha256sum | cut -c1-16)
+if [ "$(cat "$PREFIX/.stamp-sdl2" 2>/dev/null)" != "$sdl_stamp" ]; then
   echo "build-web-deps: SDL2"
-  cmake_build "$(fetch libsdl2)" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-  mark sdl2
+  sdl_src=$(fetch libsdl2)
+  sdl_work=$DEPS/build/sdl2-src
+  rm -rf "$sdl_work"
+  cp -a "$sdl_src" "$sdl_work"
+  for p in "${sdl_patches[@]}"; do
+    patch -d "$sdl_work" -p1 --forward --fuzz=0 --batch --quiet < "$p" || {
+      echo "build-web-deps: $p does not apply to $(basename "$sdl_src")" >&2
+      exit 1
+    }
+  done
+  cmake_build "$sdl_work" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  echo "$sdl_stamp" > "$PREFIX/.stamp-sdl2"
 fi
 if ! done_ freetype; then
   echo "build-web-deps: freetype"

@@ -20,4 +20,4 @@ NATIVE=${BUILD_DIR:-build}
 cmake --build "$NATIVE" -j"$JOBS" --target quillmarch-icons
 "$NATIVE/bin/quillmarch-icons" build-web/icons
 cmake --preset web -DQM_WEB_SDL=ON -DQM_ICONS="$PWD/build-web/icons" >/dev/null
-cmake --build build-web -j"$JOBS" --target quillmarch quillmarch-web-site
+cmake --build build-web -j"$JOBS" --target quillmarch quillmarch-web-site quillmarch-web-glcheck

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-PKGS=(emscripten chromium dpkg-dev libstb-dev fonts-dejavu-core nlohmann-json3-dev libcpp-httplib-dev nodejs npm python3)
+PKGS=(emscripten chromium dpkg-dev patch libstb-dev fonts-dejavu-core nlohmann-json3-dev libcpp-httplib-dev nodejs npm python3)
 missing=()
 for p in "${PKGS[@]}"; do
   # nodejs from another repository counts; npm comes with it there.

@@ -186,14 +186,19 @@ bool SdlRenderer::BeginPartialFrame(Color clear, std::span<const Rect> areas, bo
         current_ = {};
         clips_.clear();
         clipEmpty_ = false;
+        // Opaque, the fill blended writes what it would unblended, so the blend stays as the
+        // frame's shapes want it; each fill under its area's clip, which is the clip the replay
+        // of the area pushes first. Left there, a single area's fill and the first shapes of
+        // its replay reach SDL's GL queue with no state between them, so they are one draw
+        // (nothing is drawn in a partial frame outside its areas anyway).
         const SDL_Color c = ToSdlColor(clear);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         for (const Rect& a : areas) {
             const SDL_Rect r = PixelsOf(a);
+            SDL_RenderSetClipRect(renderer_, &r);
             SDL_RenderFillRect(renderer_, &r);
         }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
     if (canvasLocked_) return false;
@@ -751,7 +756,7 @@ bool SdlRenderer::MakePictureTexture(const PictureToMake& p) {
         pictures_.Refuse(p.key, p.box);
         return false;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, TextCache::kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     const SDL_BlendMode premultiplied =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);

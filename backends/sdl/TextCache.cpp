@@ -194,7 +194,7 @@ void TextCache::RenderSurface(const std::string& line, int px, int o, SDL_Color 
 // The fill in white and the outline side by side in one texture, a column of clear pixels
 // between them so that a turned text's filtering reads nothing of its neighbour: the fill lies
 // wholly inside the outline's solid part, so the two blended in turn show what the fill blitted
-// onto the outline shows.
+// onto the outline shows, in the kept pictures' byte order.
 void TextCache::RenderTextures(const std::string& line, int px, int o, SDL_Color edge, Entry& e) {
     TTF_Font* font = Font(px, 0);
     SDL_Surface* fill = font ? TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
@@ -211,7 +211,7 @@ void TextCache::RenderTextures(const std::string& line, int px, int o, SDL_Color
     if (back) {
         constexpr int kGap = 2;
         whole = SDL_CreateRGBSurfaceWithFormat(0, back->w + kGap + fill->w, std::max(back->h, fill->h), 32,
-                                               SDL_PIXELFORMAT_ARGB8888);
+                                               kTextureFormat);
         if (whole) {
             SDL_FillRect(whole, nullptr, 0);
             SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
@@ -228,6 +228,10 @@ void TextCache::RenderTextures(const std::string& line, int px, int o, SDL_Color
         } else {
             whole = fill;  // the fill alone
         }
+    }
+    if (whole == fill && fill->format->format != kTextureFormat) {
+        SDL_Surface* ordered = SDL_ConvertSurfaceFormat(fill, kTextureFormat, 0);
+        if (ordered) whole = ordered;
     }
     e.texW = whole->w;
     e.texH = whole->h;

@@ -31,6 +31,10 @@ public:
         long long lastUsed = 0;
     };
 
+    // The byte order of the texts' textures and of the renderer's kept pictures: SDL's GL
+    // renderers switch programs between textures of different orders.
+    static constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ABGR8888;
+
     TextCache() = default;
     ~TextCache();
     TextCache(const TextCache&) = delete;

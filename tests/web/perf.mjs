@@ -4,9 +4,9 @@
 // A measurement, not a test: it prints figures and fails only when it cannot measure.
 //
 // usage: node perf.mjs SITE_DIR   (prints one JSON object)
-// With COUNT_GL=1 the page's WebGL calls are also counted over the level's frames (draws,
-// vertices, bytes uploaded, texture binds, attribute pointers a frame); the counting slows the
-// frames it measures.
+// With COUNT_GL=1 the page's WebGL calls are also counted over the level's frames (all calls,
+// and by name; draws, vertices, bytes uploaded, texture binds, attribute pointers a frame); the
+// counting slows the frames it measures.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -30,27 +30,46 @@ for (const f of files(site)) {
 const countGl = process.env.COUNT_GL === '1';
 // Runs in the page before its scripts: counts the WebGL calls of each animation frame.
 function wrapWebGl() {
-  const n = { frames: 0, draws: 0, vertices: 0, bytes: 0, binds: 0, attribs: 0 };
+  const n = { frames: 0, draws: 0, vertices: 0, bytes: 0, binds: 0, attribs: 0, calls: 0 };
+  let byName = {};
   const tick = () => { n.frames++; requestAnimationFrame(tick); };
   requestAnimationFrame(tick);
+  const bytesOf = (v, size) => size !== undefined ? size : v && v.byteLength !== undefined ? v.byteLength : 0;
+  const counted = {
+    drawArrays: a => { n.draws++; n.vertices += a[2]; },
+    drawElements: a => { n.draws++; n.vertices += a[1]; },
+    bufferData: a => { n.bytes += bytesOf(a[1]); },
+    // WebGL 2's form takes the source, its offset and a length.
+    bufferSubData: a => { n.bytes += bytesOf(a[2], a[4]); },
+    bindTexture: () => { n.binds++; },
+    vertexAttribPointer: () => { n.attribs++; },
+  };
+  // Every method of the context counts as a call, each by its name: the count of calls out of
+  // the program is the main thread's cost, not what they draw.
   for (const C of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
     if (!C) continue;
     const p = C.prototype;
-    const wrap = (name, f) => { const orig = p[name]; p[name] = function (...a) { f(a); return orig.apply(this, a); }; };
-    wrap('drawArrays', a => { n.draws++; n.vertices += a[2]; });
-    wrap('drawElements', a => { n.draws++; n.vertices += a[1]; });
-    wrap('bufferData', a => { n.bytes += a[1] && a[1].byteLength !== undefined ? a[1].byteLength : 0; });
-    wrap('bufferSubData', a => { n.bytes += a[2] && a[2].byteLength !== undefined ? a[2].byteLength : 0; });
-    wrap('bindTexture', () => { n.binds++; });
-    wrap('vertexAttribPointer', () => { n.attribs++; });
+    for (const name of Object.getOwnPropertyNames(p)) {
+      const d = Object.getOwnPropertyDescriptor(p, name);
+      if (name === 'constructor' || !d || typeof d.value !== 'function') continue;
+      const orig = d.value, f = counted[name];
+      p[name] = function (...a) {
+        n.calls++;
+        byName[name] = (byName[name] || 0) + 1;
+        if (f) f(a);
+        return orig.apply(this, a);
+      };
+    }
   }
   window.qmGlCount = {
-    reset() { for (const k in n) n[k] = 0; },
+    reset() { for (const k in n) n[k] = 0; byName = {}; },
     perFrame() {
       const f = Math.max(1, n.frames);
-      return { frames: n.frames, draws: +(n.draws / f).toFixed(1), vertices: Math.round(n.vertices / f),
-        bytes: Math.round(n.bytes / f), binds: +(n.binds / f).toFixed(1),
-        attribs: +(n.attribs / f).toFixed(1) };
+      const top = Object.entries(byName).sort((a, b) => b[1] - a[1])
+        .map(([k, v]) => [k, +(v / f).toFixed(1)]).filter(([, v]) => v >= 0.1);
+      return { frames: n.frames, calls: +(n.calls / f).toFixed(1), draws: +(n.draws / f).toFixed(1),
+        vertices: Math.round(n.vertices / f), bytes: Math.round(n.bytes / f), binds: +(n.binds / f).toFixed(1),
+        attribs: +(n.attribs / f).toFixed(1), byName: Object.fromEntries(top) };
     },
   };
 }
