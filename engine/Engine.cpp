@@ -93,16 +93,26 @@ void Engine::ForEachLiveComponent(std::vector<Component*>& list, F f) {
 }
 
 void Engine::RunUpdates() {
-    auto pending = std::move(pendingStart_);
-    pendingStart_.clear();
-    for (Component* c : pending) {
-        if (!c || c->destroyed_ || c->started_) continue;
-        if (c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        } else {
-            pendingStart_.push_back(c);  // starts once it is enabled on an active object
+    // A waiting component can start only after something was enabled, activated, added or
+    // destroyed, which moves the structure's count: unchanged since the last look, with none
+    // added, the look would find the same nothing to start (an inactive panel's thousands).
+    const uint64_t structure = GameObject::StructureVersion();
+    if (structure != pendingLookedAt_ || pendingStart_.size() != pendingLeft_) {
+        auto pending = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : pending) {
+            if (!c || c->destroyed_ || c->started_) continue;
+            if (c->isActiveAndEnabled()) {
+                c->started_ = true;
+                c->Start();
+            } else {
+                pendingStart_.push_back(c);  // starts once it is enabled on an active object
+            }
         }
+        // The count from before the pass: a Start that enabled one already passed over moved
+        // it, so that one is looked at again next frame, as it always was.
+        pendingLookedAt_ = structure;
+        pendingLeft_ = pendingStart_.size();
     }
     ForEachLiveComponent(updaters_, [](Component* c) { c->Update(); });
     ForEachLiveComponent(lateUpdaters_, [](Component* c) { c->LateUpdate(); });

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -128,6 +129,8 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> updaters_, lateUpdaters_;  // the registered ones that override them
     std::vector<Component*> pendingStart_;
+    uint64_t pendingLookedAt_ = ~uint64_t{0};  // the structure's count when pendingStart_ was last looked at
+    size_t pendingLeft_ = 0;                   // and how many it held after
     bool holes_ = false;  // a component was unregistered since the lists were last compacted
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     int targetFrameRate_ = 60;

@@ -79,6 +79,10 @@ struct Window::Session {
     bool drawn = false;
     double lastStart = 0, lastCpu = 0;
     std::vector<std::pair<double, bool>> frameLog;
+    // The overlay (once asked for) and the frame log want the frame's intervals and shares;
+    // without them a frame reads the clock once, for its step. On the web each read is a call
+    // into the page.
+    bool timed = false;
 
     ~Session() {
         events.reset();
@@ -164,6 +168,7 @@ void Window::Session::Wire(engine::Engine& engine) {
     engine::GameObject::DontDestroyOnLoad(overlayObject);
     overlay = overlayObject->AddComponent<FrameTimeOverlay>();
     overlay->visible = options.showFrameTimes;
+    timed = options.showFrameTimes || !options.frameLogPath.empty();
 
     engine::Input* input = engine.GetSystem<engine::Input>();
     WindowEvents::Sink sink;
@@ -177,8 +182,9 @@ void Window::Session::Wire(engine::Engine& engine) {
         engine.SendApplicationPause(on);
     };
     sink.quit = [&engine] { engine.SendApplicationQuit(); };
-    sink.toggleOverlay = [o = overlay, r = renderer.get()] {
+    sink.toggleOverlay = [this, o = overlay, r = renderer.get()] {
         if (auto* p = o.Get()) p->visible = !p->visible;
+        timed = true;
         r->timeFrames = true;  // the overlay shows the renderer's share from now on
     };
     events = std::make_unique<WindowEvents>(std::move(sink), [this](engine::Vec2 p) {
@@ -249,7 +255,8 @@ bool Window::Frame() {
     Session& s = *s_;
     engine::Engine& engine = *engine_;
     const double frameStart = Now();
-    const double steadyStart = SteadyNow(), cpuStart = ProcessCpu();
+    const bool timed = s.timed;
+    const double steadyStart = timed ? SteadyNow() : 0, cpuStart = timed ? ProcessCpu() : 0;
     s.drawn = false;
     SDL_Event e;
     bool running = true;
@@ -275,9 +282,9 @@ bool Window::Frame() {
     s.last = frameStart;
     const long long renderedBefore = s.renderer->framesRendered();
     if (s.options.beforeStep) s.options.beforeStep(engine);
-    const double t0 = Now();
+    const double t0 = timed ? Now() : 0;
     engine.Step(dt);
-    const double stepSeconds = Now() - t0;
+    const double stepSeconds = timed ? Now() - t0 : 0;
     const bool unchanged = s.renderSystem && s.renderSystem->lastFrameUnchanged();
     if (s.renderer->framesRendered() == renderedBefore && !unchanged) {
         // No render system drew this frame: show an empty screen rather than garbage.
@@ -294,12 +301,16 @@ bool Window::Frame() {
     }
     if (s.drawn && !s.renderer->PresentChangedAreas(s.window)) SDL_RenderPresent(s.sdlRenderer);
 
-    const double render = s.drawn ? s.renderer->lastRenderSeconds() : 0.0;
-    if (auto* o = s.overlay.Get())
-        o->AddFrame(s.lastStart > 0 ? steadyStart - s.lastStart : 0, s.lastStart > 0 ? cpuStart - s.lastCpu : 0,
-                    std::max(0.0, stepSeconds - render), render, s.drawn);
-    s.lastStart = steadyStart;
-    s.lastCpu = cpuStart;
+    if (!timed) {
+        s.lastStart = 0;  // the first timed frame has no interval behind it
+    } else {
+        const double render = s.drawn ? s.renderer->lastRenderSeconds() : 0.0;
+        if (auto* o = s.overlay.Get())
+            o->AddFrame(s.lastStart > 0 ? steadyStart - s.lastStart : 0, s.lastStart > 0 ? cpuStart - s.lastCpu : 0,
+                        std::max(0.0, stepSeconds - render), render, s.drawn);
+        s.lastStart = steadyStart;
+        s.lastCpu = cpuStart;
+    }
     if (!s.options.frameLogPath.empty() && s.frameLog.size() < (1u << 22)) s.frameLog.emplace_back(steadyStart, s.drawn);
 
     if (engine.quitRequested()) {

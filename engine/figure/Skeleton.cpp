@@ -62,13 +62,18 @@ const Attachment* Skeleton::Resolve(int slot, const std::string& name) const {
 
 void Skeleton::SetSlotAttachment(int slot, const std::string& attachmentName) {
     Slot& s = slots_[static_cast<size_t>(slot)];
+    if (s.resolved_ && s.attachmentName == attachmentName) return;
     if (s.attachmentName != attachmentName) s.attachmentName = attachmentName;
     s.attachment = Resolve(slot, s.attachmentName);
+    s.resolved_ = true;
 }
 
 void Skeleton::SetSkin(const Skin& skin) {
     skin_ = skin;
-    for (auto& s : slots_) s.attachment = Resolve(s.index, s.attachmentName);
+    for (auto& s : slots_) {
+        s.attachment = Resolve(s.index, s.attachmentName);
+        s.resolved_ = true;
+    }
 }
 
 bool Skeleton::SetSkin(std::string_view name) {

@@ -34,6 +34,12 @@ struct Slot {
     std::string attachmentName;
     const Attachment* attachment = nullptr;  // resolved through the skin, then the default skin
     Color color{1, 1, 1, 1};
+
+private:
+    friend class Skeleton;
+    // attachment is resolved for attachmentName and the applied skin: an animation names the
+    // slot's attachment every frame, mostly the same one.
+    bool resolved_ = false;
 };
 
 // A bone's local values, as remembered for blending.

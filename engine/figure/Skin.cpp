@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -9,6 +11,29 @@ namespace {
 
 constexpr double kTurn = 2 * 3.14159265358979323846;
 constexpr int kMaxSegments = 256;
+
+struct CosSin {
+    double c, s;
+};
+
+// The cosine and sine of an angle in radians. A figure's arcs come back frame after frame with
+// the same starts and sweeps and about the same counts of points, so the same few hundred
+// angles are asked for again and again: they are kept, by the angle's bits, so a kept answer
+// is exactly the one computed afresh.
+CosSin TurnOf(double angle) {
+    if (!Shape::keepTurns) return {std::cos(angle), std::sin(angle)};
+    struct Entry {  // trivial, so the table needs no guarded start on each call
+        uint64_t bits;
+        CosSin turn;
+        bool used;
+    };
+    thread_local Entry kept[1024];
+    uint64_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    Entry& e = kept[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15ull) >> 54];
+    if (!e.used || e.bits != bits) e = {bits, {std::cos(angle), std::sin(angle)}, true};
+    return e.turn;
+}
 
 bool WholeTurn(const Arc& a) { return std::fabs(a.sweep) >= static_cast<float>(kTurn) * 0.9999f; }
 
@@ -24,15 +49,18 @@ double LargestRadius(Vec2 u, Vec2 v) {
 // turn), each pushed out from the centre by scale; one rotation by the step a point, no sine.
 void AppendArc(const Arc& a, int segments, double scale, std::vector<Vec2>& out) {
     const bool turn = WholeTurn(a);
-    const double step = (turn ? (a.sweep < 0 ? -kTurn : kTurn) : a.sweep) / segments;
-    const double cs = std::cos(step), sn = std::sin(step);
-    double c = std::cos(static_cast<double>(a.start)) * scale, s = std::sin(static_cast<double>(a.start)) * scale;
+    const CosSin step = TurnOf((turn ? (a.sweep < 0 ? -kTurn : kTurn) : a.sweep) / segments);
+    const CosSin start = TurnOf(static_cast<double>(a.start));
+    double c = start.c * scale, s = start.s * scale;
     const int count = turn ? segments : segments + 1;
+    const size_t first = out.size();
+    out.resize(first + static_cast<size_t>(count));
+    Vec2* p = out.data() + first;
     for (int i = 0; i < count; ++i) {
-        out.push_back({static_cast<float>(a.centre.x + a.u.x * c + a.v.x * s),
-                       static_cast<float>(a.centre.y + a.u.y * c + a.v.y * s)});
-        const double nc = c * cs - s * sn;
-        s = s * cs + c * sn;
+        p[i] = {static_cast<float>(a.centre.x + a.u.x * c + a.v.x * s),
+                static_cast<float>(a.centre.y + a.u.y * c + a.v.y * s)};
+        const double nc = c * step.c - s * step.s;
+        s = s * step.c + c * step.s;
         c = nc;
     }
 }
@@ -67,14 +95,14 @@ void Shape::Outline(const Affine& m, float tolerance, float lineHalfWidth, std::
             // r (1 - cos h) / (1 + cos h) from the curve. The count that the outer edge's radius
             // alone would need is never too many: the search starts there.
             auto strays = [&](int n) {
-                const double c = std::cos(kTurn / 2 / n);
+                const double c = TurnOf(kTurn / 2 / n).c;
                 return radius * (1 - c) / (1 + c) + hw * (1 - c) / c;
             };
             const double t = std::min(1.0, tol / std::max(radius + hw, 1e-9));
             int n = static_cast<int>(std::ceil(kTurn / 2 / std::acos((1 - t) / (1 + t)) - 1e-9));
             n = std::clamp((n + 3) / 4 * 4, 8, kMaxSegments);  // a quarter's symmetry kept
             while (n < kMaxSegments && strays(n) > tol) n += 4;
-            AppendArc(a, n, 2 / (1 + std::cos(kTurn / 2 / n)), out);
+            AppendArc(a, n, 2 / (1 + TurnOf(kTurn / 2 / n).c), out);
         } else if (!(radius > 0)) {
             out.push_back(a.centre);  // a sharp corner
         } else {
@@ -82,7 +110,7 @@ void Shape::Outline(const Affine& m, float tolerance, float lineHalfWidth, std::
             // r (1 - cos h) from it, the outer edge's corners hw (1 - cos h) / cos h outside.
             const double sweep = std::fabs(static_cast<double>(a.sweep));
             auto strays = [&](int n) {
-                const double c = std::cos(sweep / 2 / n);
+                const double c = TurnOf(sweep / 2 / n).c;
                 return std::max(radius * (1 - c), hw * (1 - c) / c);
             };
             const double t = std::min(1.0, tol / radius);

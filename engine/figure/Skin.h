@@ -21,6 +21,9 @@ struct Shape {
     // Drawn edges about this far (pixels) at most from the true curve: the quarter pixel a
     // moving part may stray before it is drawn again, less a margin.
     static constexpr float kTolerance = 0.2f;
+    // Outlines take the cosines and sines of their arcs' angles from those kept from earlier
+    // outlines (the same bits as computed afresh); off, each is computed again.
+    static inline bool keepTurns = true;
 
     // A closed outline (filled) or an open line (closed = false). For a shape of arcs, the
     // arcs at a fixed count of points whatever the size: its bounds.

@@ -77,6 +77,10 @@ private:
     float builtDensity_ = 0, builtFriction_ = 0, builtBounciness_ = 0;
     bool dirty_ = true;
     uint64_t enabledSerial_ = 0;
+    // The rigidbody found for it, and the structure and bodies it was found among.
+    Rigidbody2D* foundRigidbody_ = nullptr;
+    uint64_t foundStructure_ = 0, foundBodies_ = 0;
+    bool foundKept_ = false;
 };
 
 }  // namespace engine

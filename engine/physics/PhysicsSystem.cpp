@@ -147,6 +147,7 @@ PhysicsSystem::~PhysicsSystem() {
         rb->system_ = nullptr;
         rb->body_ = nullptr;
     }
+    ++bodiesMade_;
     for (auto* c : colliders_) {
         c->system_ = nullptr;
         c->fixtures_.clear();
@@ -259,6 +260,7 @@ void PhysicsSystem::CreateBodyFor(Rigidbody2D* rb) {
     def.angularVelocity = rb->angularVelocity_ * kDeg2Rad;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->body_ = world_->CreateBody(&def);
+    ++bodiesMade_;
     rb->writtenPosition_ = p;
     rb->writtenRotation_ = r;
     rb->ApplySettings();
@@ -309,6 +311,7 @@ void PhysicsSystem::DestroyBodyOf(Rigidbody2D* rb) {
     rb->angularVelocity_ = 0;
     b2Body* body = rb->body_;
     rb->body_ = nullptr;
+    ++bodiesMade_;
     world_->DestroyBody(body);  // the listener detaches the colliders and joints that were on it
     rb->hasMoveTarget_ = rb->hasRotateTarget_ = false;
 }
@@ -384,16 +387,28 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
         ReleaseCollider(c);
         return;
     }
+    // The body it rides on changes only with the objects' structure (a component added,
+    // enabled, destroyed, an object moved) or a body made or removed: otherwise the last
+    // search's answer stands, and a still collider costs a few comparisons a step.
+    const uint64_t structure = GameObject::StructureVersion();
     Rigidbody2D* rb = nullptr;
-    for (GameObject* g = go; g && !rb; g = g->parent())
-        for (auto& comp : g->components()) {
-            if (comp->IsDestroyed() || !GameObject::IsA<Rigidbody2D>(comp.get())) continue;
-            auto* r = static_cast<Rigidbody2D*>(comp.get());
-            if (r->isActiveAndEnabled() && r->body_) {
-                rb = r;
-                break;
+    if (c->foundKept_ && c->foundStructure_ == structure && c->foundBodies_ == bodiesMade_) {
+        rb = c->foundRigidbody_;
+    } else {
+        for (GameObject* g = go; g && !rb; g = g->parent())
+            for (auto& comp : g->components()) {
+                if (comp->IsDestroyed() || !GameObject::IsA<Rigidbody2D>(comp.get())) continue;
+                auto* r = static_cast<Rigidbody2D*>(comp.get());
+                if (r->isActiveAndEnabled() && r->body_) {
+                    rb = r;
+                    break;
+                }
             }
-        }
+        c->foundRigidbody_ = rb;
+        c->foundStructure_ = structure;
+        c->foundBodies_ = bodiesMade_;
+        c->foundKept_ = true;
+    }
     GameObject* frameObj = rb ? rb->gameObject() : go;
     Vec2 fp = frameObj->position();
     float fr = frameObj->rotation();

@@ -103,6 +103,8 @@ private:
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;  // anchor of joints without a connected body
     std::vector<Rigidbody2D*> bodies_;
+    // Bodies made or removed, in every world: a collider's kept search for its body is stale after one.
+    static inline uint64_t bodiesMade_ = 0;
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
     std::map<std::pair<uint64_t, uint64_t>, int> touching_;

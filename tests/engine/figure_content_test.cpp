@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -445,3 +446,63 @@ TEST_F(FigurePoses, HeadsAndMonstersAreDistinct) {
 }
 
 }  // namespace
+
+// Outlines keep the cosines and sines of their arcs' angles from one drawing to the next. Every
+// shipped figure, in each of its animations at several times and sizes, drawn among all
+// the others (so the kept angles are many and mixed), must give exactly the calls it gives with
+// every angle computed afresh.
+TEST(FigureContent, KeptTurnsDrawExactlyWhatFreshOnesDraw) {
+    Engine engine{EngineOptions{"", std::make_shared<headless::HeadlessDevice>()}};
+    struct Pose {
+        Figure* figure;
+        std::string animation;
+        float time;
+        Affine view;
+    };
+    std::vector<Pose> poses;
+    for (const std::string& name : FigureLibrary::AvailableNames()) {
+        FigureData* d = FigureLibrary::Get(name);
+        if (!d) continue;
+        auto* f = GameObject::Create(name)->AddComponent<Figure>();
+        f->SetData(d);
+        f->Initialize(true);
+        for (const Animation& a : d->animations())
+            for (float share : {0.0f, 0.37f, 0.81f})
+                for (float scale : {3.0f, 7.5f, 20.0f, 60.0f, 150.0f, 400.0f})
+                    poses.push_back({f, a.name, a.duration * share, Affine{scale, 0, 0, -scale, 540, 960}});
+    }
+    ASSERT_GT(poses.size(), 100u);
+    auto drawAll = [&](bool keep) {
+        Shape::keepTurns = keep;
+        std::vector<std::vector<figure_test::DrawnShape>> drawn;
+        figure_test::CaptureRenderer r;
+        for (const Pose& p : poses) {
+            p.figure->mixDuration = 0;
+            p.figure->Initialize(true);  // each pose from the setup pose, whatever came before
+            p.figure->state().SetAnimation(0, p.animation, false);
+            p.figure->Advance(p.time);
+            r.shapes.clear();
+            RenderContext ctx{r, p.view, 1};
+            p.figure->Draw(ctx);
+            drawn.push_back(r.shapes);
+        }
+        Shape::keepTurns = true;
+        return drawn;
+    };
+    const auto fresh = drawAll(false);
+    const auto kept = drawAll(true);
+    ASSERT_EQ(kept.size(), fresh.size());
+    size_t points = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        SCOPED_TRACE(poses[i].figure->gameObject()->name + " " + poses[i].animation);
+        ASSERT_EQ(kept[i].size(), fresh[i].size());
+        for (size_t j = 0; j < fresh[i].size(); ++j) {
+            ASSERT_EQ(kept[i][j].points.size(), fresh[i][j].points.size());
+            EXPECT_EQ(std::memcmp(kept[i][j].points.data(), fresh[i][j].points.data(),
+                                  fresh[i][j].points.size() * sizeof(Vec2)),
+                      0);
+            points += fresh[i][j].points.size();
+        }
+    }
+    EXPECT_GT(points, 10000u);
+}

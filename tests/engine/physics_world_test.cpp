@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -421,6 +422,43 @@ TEST_F(PhysicsTest, MovePositionReachesTheTargetInOneStepAndStops) {
 }  // namespace
 
 namespace {
+
+// A still collider keeps what it found for its body between steps; every change of which body
+// it rides on must still be followed at the next step.
+TEST_F(PhysicsTest, CollidersFollowTheBodyTheyRideOnNow) {
+    auto* carrier = GameObject::Create("carrier");
+    auto* carried = carrier->AddComponent<Rigidbody2D>();
+    auto* other = GameObject::Create("other");
+    other->SetPosition({10, 0});
+    auto* otherBody = other->AddComponent<Rigidbody2D>();
+    auto* part = GameObject::Create("part", carrier);
+    auto* box = part->AddComponent<BoxCollider2D>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<Rigidbody2D*()> rides;
+    };
+    auto none = []() -> Rigidbody2D* { return nullptr; };
+    const Step steps[] = {
+        {"as built", [] {}, [&] { return carried; }},
+        {"its body disabled", [&] { carried->SetEnabled(false); }, none},
+        {"still", [] {}, none},
+        {"its body enabled again", [&] { carried->SetEnabled(true); }, [&] { return carried; }},
+        {"moved under another body", [&] { part->SetParent(other); }, [&] { return otherBody; }},
+        {"that body destroyed", [&] { GameObject::Destroy(otherBody); }, none},
+        {"moved back", [&] { part->SetParent(carrier); }, [&] { return carried; }},
+        {"a body of its own added", [&] { part->AddComponent<Rigidbody2D>(); },
+         [&] { return part->GetComponent<Rigidbody2D>(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+        EXPECT_EQ(box->attachedRigidbody(), step.rides());
+        EXPECT_TRUE(box->IsInWorld());
+    }
+}
 
 TEST_F(PhysicsTest, CollidersMoveOntoABodyAddedLaterAndBackWhenItGoes) {
     auto* g = GameObject::Create("crate");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +96,59 @@ TEST_F(EngineTest, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
     p->SetEnabled(true);
     engine.Step(0.016f);
     EXPECT_EQ(log, (std::vector<std::string>{"p:OnEnable", "p:Start", "p:Update"}));
+}
+
+// Switches another component on from its own Start.
+class Switcher : public ComponentOf<Switcher> {
+public:
+    Component* target = nullptr;
+    GameObject* object = nullptr;
+    void Start() override {
+        if (target) target->SetEnabled(true);
+        if (object) object->SetActive(true);
+    }
+};
+
+// A waiting component starts in the first frame after it is enabled on an active object,
+// however many quiet frames it waited, and also when what enabled it was another component's
+// Start in the pass that had already passed it over.
+TEST_F(EngineTest, AWaitingComponentStartsAfterEveryWayOfBeingSwitchedOn) {
+    struct Case {
+        const char* what;
+        bool byAStart;     // switched on by a Switcher's Start, else between frames
+        bool byActivation;  // its object activated, else the component enabled
+    };
+    const Case cases[] = {
+        {"enabled between frames", false, false},
+        {"its object activated between frames", false, true},
+        {"enabled by a later component's Start", true, false},
+        {"its object activated by a later component's Start", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* go = GameObject::Create("waiting");
+        auto* p = go->AddComponent<Probe>();
+        if (c.byActivation) go->SetActive(false);
+        else p->SetEnabled(false);
+        for (int i = 0; i < 3; ++i) engine.Step(0.016f);
+        log.clear();
+        if (c.byAStart) {
+            auto* s = GameObject::Create("switch")->AddComponent<Switcher>();
+            if (c.byActivation) s->object = go;
+            else s->target = p;
+        } else if (c.byActivation) {
+            go->SetActive(true);
+        } else {
+            p->SetEnabled(true);
+        }
+        engine.Step(0.016f);
+        engine.Step(0.016f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "p:Start"), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "p:Update"), c.byAStart ? 1 : 2);
+        GameObject::Destroy(go);
+        engine.Step(0.016f);
+        log.clear();
+    }
 }
 
 TEST_F(EngineTest, HandlesReadAsGoneOnlyAfterTheFrameEnds) {
