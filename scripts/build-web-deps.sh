@@ -86,7 +86,9 @@ if [ "$(cat "$PREFIX/.stamp-sdl2" 2>/dev/null)" != "$sdl_stamp" ]; then
   echo "build-web-deps: SDL2"
   sdl_src=$(fetch libsdl2)
   sdl_work=$DEPS/build/sdl2-src
-  rm -rf "$sdl_work"
+  # A fresh copy rebuilds every file anyway; a build folder made from another source (an
+  # unpatched one, or another checkout's) would stop CMake, so it starts empty too.
+  rm -rf "$sdl_work" "$DEPS/build/sdl2"
   cp -a "$sdl_src" "$sdl_work"
   for p in "${sdl_patches[@]}"; do
     patch -d "$sdl_work" -p1 --forward --fuzz=0 --batch --quiet < "$p" || {
