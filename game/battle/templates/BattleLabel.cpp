@@ -6,6 +6,21 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
+bool BattleLabel::DrawingKey(engine::DrawKey& key) const {
+    if (marked) return false;
+    key.Add(gameObject()->WorldMatrix());
+    key.Add(std::string_view(text));
+    key.Add(size);
+    key.Add(color);
+    key.Add(outlineColor);
+    key.Add(outline);
+    key.Add(fitLeft);
+    key.Add(fitRight);
+    key.Add(lift);
+    key.Add(fitSize);
+    return true;
+}
+
 void BattleLabel::Draw(engine::RenderContext& ctx) {
     lastDrawn = {};
     lastPixelSize = 0;

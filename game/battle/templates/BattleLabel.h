@@ -47,4 +47,6 @@ public:
         marked = false;
     }
     void Draw(engine::RenderContext& ctx) override;
+    // A marked label's colour follows the clock: it has no key.
+    bool DrawingKey(engine::DrawKey& key) const override;
 };
