@@ -1,6 +1,11 @@
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <filesystem>
 #include <memory>
@@ -82,12 +87,16 @@ void BM_RecordedFrame_LevelWaitingForDrag(benchmark::State& state) {
             for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);  // past the menu's closing
             auto* render = engine.GetSystem<engine::RenderSystem>();
             double drawn = 0, copied = 0, frames = 0;
+            // Under callgrind (--collect-atstart=yes) each run's frames are dumped apart from the
+            // start-up: the instructions of a frame, which the machine's load does not change.
+            CALLGRIND_ZERO_STATS;
             for (auto _ : state) {
                 engine.Step(1.0f / 60);
                 drawn += render->worldDrawnLastFrame();
                 copied += render->worldCopiedLastFrame();
                 ++frames;
             }
+            CALLGRIND_DUMP_STATS_AT("frames");
             benchmark::DoNotOptimize(out.sink());
             state.counters["drawables"] = drawn / frames;
             state.counters["copied"] = copied / frames;
