@@ -86,6 +86,7 @@ void RenderSystem::SetRedrawOnlyChanges(bool on) {
     recorded_.Clear();
     recordedIsDrawn_ = false;
     underCalls_ = lastShared_ = 0;
+    underRefused_ = 0;
 }
 
 void RenderSystem::Render() {
@@ -154,6 +155,13 @@ void RenderSystem::Render() {
 // it). It is drawn longer, from where it stands, once two frames running have shared more
 // calls with the ones before them: a one-off longer run is not worth a whole-screen drawing.
 size_t RenderSystem::UpdateUnder(size_t shared, bool whole) {
+    // A renderer that keeps no under picture (a GPU's, the browser's) is asked again only now
+    // and then, not every frame.
+    if (underRefused_ > 0) {
+        --underRefused_;
+        lastShared_ = shared;
+        return 0;
+    }
     size_t u = underCalls_;
     if (u > shared) {
         std::vector<Rect> redo;
@@ -162,7 +170,11 @@ size_t RenderSystem::UpdateUnder(size_t shared, bool whole) {
     }
     const size_t longer = next_.Unclipped(std::min(shared, lastShared_));
     lastShared_ = shared;
-    if (!whole && longer > u) u = DrawUnder({}, u, longer, u == 0) ? longer : 0;
+    if (!whole && longer > u) {
+        const bool fresh = u == 0;
+        u = DrawUnder({}, u, longer, fresh) ? longer : 0;
+        if (fresh && u == 0) underRefused_ = kUnderRetry;
+    }
     underCalls_ = u;
     return u;
 }

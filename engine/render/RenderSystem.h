@@ -27,6 +27,7 @@ public:
     void SetRenderer(Renderer* r) {
         renderer_ = r;
         underCalls_ = 0;
+        underRefused_ = 0;
         kept_.clear();
     }
     // The colour of the bars around a letterboxed view.
@@ -95,6 +96,9 @@ private:
     size_t underCalls_ = 0;  // how many first calls of drawn_ the renderer's under picture holds
     size_t lastShared_ = 0;  // how many first calls the last drawn frame shared with the one before
     size_t fromUnder_ = 0;
+    // Drawn frames left before a renderer that refused a fresh under picture is asked again.
+    static constexpr int kUnderRetry = 120;
+    int underRefused_ = 0;
     std::vector<Item> world_;
     std::vector<OverlayLayer*> overlays_;
     // The last walk's result and the scene structure it was made for.

@@ -63,6 +63,12 @@ public:
         BeginFrame(clear);
         return true;
     }
+    // It keeps no under picture, as a GPU's output does not.
+    bool BeginUnder(Color, std::span<const Rect>, bool) override {
+        ++underAsked;
+        return false;
+    }
+    int underAsked = 0;
 };
 
 class KeptCallsTest : public ::testing::Test {
@@ -155,6 +161,15 @@ TEST_F(KeptCallsTest, OnlyTheChangedDrawableIsDrawnAgain) {
     engine.Step(1.0f / 60);
     EXPECT_EQ(marks[1]->draws, 1);
     EXPECT_EQ(marks[0]->draws + marks[2]->draws, 0);
+}
+
+TEST_F(KeptCallsTest, AnOutputWithoutAnUnderPictureIsNotAskedForOneEveryFrame) {
+    for (int i = 0; i < 60; ++i) {
+        marks[3]->gameObject()->SetPosition({3, 0.1f * static_cast<float>(i + 1)});
+        engine.Step(1.0f / 60);
+        ASSERT_FALSE(sys.render->lastFrameUnchanged());
+    }
+    EXPECT_EQ(out.underAsked, 1);
 }
 
 TEST(DrawListCopy, CopiedCallsAreTheCallsTheyCameFrom) {
