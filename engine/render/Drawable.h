@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -23,7 +25,7 @@ struct RenderContext {
 // is then only made again).
 class DrawKey {
 public:
-    void Clear() { bytes_.clear(); }
+    void Clear() { size_ = 0; }
     template <class T>
         requires std::is_trivially_copyable_v<T>
     void Add(const T& value) {
@@ -38,15 +40,24 @@ public:
         Add(values.size());
         Append(values.data(), values.size_bytes());
     }
-    bool operator==(const DrawKey& other) const { return bytes_ == other.bytes_; }
-    void swap(DrawKey& other) noexcept { bytes_.swap(other.bytes_); }
+    bool operator==(const DrawKey& other) const {
+        return size_ == other.size_ && (size_ == 0 || std::memcmp(bytes_.data(), other.bytes_.data(), size_) == 0);
+    }
+    void swap(DrawKey& other) noexcept {
+        bytes_.swap(other.bytes_);
+        std::swap(size_, other.size_);
+    }
 
 private:
+    // The buffer only grows: a key is written every frame, and its bytes are all it needs.
     void Append(const void* data, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + n);
+        if (n == 0) return;
+        if (size_ + n > bytes_.size()) bytes_.resize(std::max(size_ + n, 2 * bytes_.size()));
+        std::memcpy(bytes_.data() + size_, data, n);
+        size_ += n;
     }
     std::vector<uint8_t> bytes_;
+    size_t size_ = 0;
 };
 
 // A component that draws. World drawables are drawn by the render system after sorting by
