@@ -242,32 +242,38 @@ void DrawList::DrawPicture(uint64_t key, const Affine& box, Color tint, const Pa
 
 void DrawList::CopyCalls(const DrawList& from, size_t first, size_t count) {
     const size_t end = std::min(first + count, from.calls_.size());
-    for (size_t i = first; i < end; ++i) {
-        Call& c = calls_.emplace_back(from.calls_[i]);
-        switch (c.op) {
-            case Op::Polygon:
-            case Op::PolygonColors:
-            case Op::Polyline:
-            case Op::Outlined: {
-                const auto at = static_cast<uint32_t>(points_.size());
-                points_.insert(points_.end(), from.points_.begin() + c.first, from.points_.begin() + c.first + c.count);
-                if (c.op == Op::PolygonColors) {
-                    const auto n = static_cast<std::ptrdiff_t>(c.width);
-                    colors_.resize(at);
-                    colors_.insert(colors_.end(), from.colors_.begin() + c.first, from.colors_.begin() + c.first + n);
-                }
-                c.first = at;
-                break;
+    if (first >= end) return;
+    const size_t at = calls_.size();
+    calls_.insert(calls_.end(), from.calls_.begin() + static_cast<std::ptrdiff_t>(first),
+                  from.calls_.begin() + static_cast<std::ptrdiff_t>(end));
+    // A run's points lie together, in the order of its calls: each list adds them so.
+    auto hasPoints = [](Op op) { return op == Op::Polygon || op == Op::PolygonColors || op == Op::Polyline || op == Op::Outlined; };
+    size_t pointsFrom = SIZE_MAX, pointsTo = 0;
+    for (size_t i = first; i < end; ++i)
+        if (const Call& c = from.calls_[i]; hasPoints(c.op)) {
+            pointsFrom = std::min<size_t>(pointsFrom, c.first);
+            pointsTo = std::max<size_t>(pointsTo, size_t{c.first} + c.count);
+        }
+    const auto shift = static_cast<uint32_t>(points_.size() - (pointsFrom == SIZE_MAX ? 0 : pointsFrom));
+    if (pointsFrom < pointsTo)
+        points_.insert(points_.end(), from.points_.begin() + static_cast<std::ptrdiff_t>(pointsFrom),
+                       from.points_.begin() + static_cast<std::ptrdiff_t>(pointsTo));
+    for (size_t k = at; k < calls_.size(); ++k) {
+        Call& c = calls_[k];
+        const uint32_t was = c.first;
+        if (hasPoints(c.op)) {
+            c.first = was + shift;
+            if (c.op == Op::PolygonColors) {
+                const auto n = static_cast<std::ptrdiff_t>(c.width);
+                colors_.resize(c.first);
+                colors_.insert(colors_.end(), from.colors_.begin() + was, from.colors_.begin() + was + n);
             }
-            case Op::Text:
-                c.first = static_cast<uint32_t>(texts_.size());
-                texts_.push_back(from.texts_[from.calls_[i].first]);
-                break;
-            case Op::Picture:
-                c.first = static_cast<uint32_t>(painters_.size());
-                painters_.push_back(from.painters_[from.calls_[i].first]);
-                break;
-            default: break;
+        } else if (c.op == Op::Text) {
+            c.first = static_cast<uint32_t>(texts_.size());
+            texts_.push_back(from.texts_[was]);
+        } else if (c.op == Op::Picture) {
+            c.first = static_cast<uint32_t>(painters_.size());
+            painters_.push_back(from.painters_[was]);
         }
     }
 }
