@@ -29,8 +29,9 @@ public:
     headless::RecordingRenderer measure{{1080, 1920}};
     const engine::Affine view{100, 0, 0, -100, 540, 960};
 
+    // Drawn into the same list every time, as the render system does.
+    DrawList list{&measure};
     DrawList Drawn(engine::Drawable& d) {
-        DrawList list(&measure);
         list.BeginFrame({0, 0, 0, 1});
         engine::RenderContext ctx{list, view, 1};
         d.Draw(ctx);
