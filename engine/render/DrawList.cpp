@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -125,7 +126,19 @@ std::vector<Box> Coarsen(const std::vector<Box>& boxes, int width, int height) {
 
 // --- recording
 
+namespace {
+// An origin is the generation above the call's place: a list this long is far beyond any frame,
+// and its later calls get no origin (they are then compared by their values).
+constexpr int kPlaceBits = 24;
+}  // namespace
+
+uint64_t DrawList::NewGeneration() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void DrawList::Clear() {
+    generation_ = NewGeneration();
     calls_.clear();
     points_.clear();
     colors_.clear();
@@ -145,8 +158,15 @@ void DrawList::BeginFrame(Color clear) {
     size_ = ScreenSize();
 }
 
-DrawList::Call& DrawList::AddWithPoints(Op op, std::span<const Vec2> points) {
+DrawList::Call& DrawList::Add(Op op) {
+    const uint64_t place = calls_.size();
     Call& c = calls_.emplace_back(op);
+    if (place >> kPlaceBits == 0) c.origin = generation_ << kPlaceBits | place;
+    return c;
+}
+
+DrawList::Call& DrawList::AddWithPoints(Op op, std::span<const Vec2> points) {
+    Call& c = Add(op);
     c.first = static_cast<uint32_t>(points_.size());
     c.count = static_cast<uint32_t>(points.size());
     points_.insert(points_.end(), points.begin(), points.end());
@@ -179,52 +199,83 @@ void DrawList::FillOutlined(std::span<const Vec2> points, Color fill, float widt
 }
 
 void DrawList::FillCircle(Vec2 center, float radius, Color color) {
-    Call c{Op::Circle};
+    Call& c = Add(Op::Circle);
     c.rect = Rect{center.x, center.y, radius, 0};
     c.color = color;
-    calls_.push_back(c);
 }
 
 void DrawList::FillRect(const Rect& r, Color color) {
-    Call c{Op::Rect};
+    Call& c = Add(Op::Rect);
     c.rect = r;
     c.color = color;
-    calls_.push_back(c);
 }
 
 void DrawList::FillVerticalGradient(const Rect& r, Color top, Color bottom) {
-    Call c{Op::Gradient};
+    Call& c = Add(Op::Gradient);
     c.rect = r;
     c.color = top;
     c.color2 = bottom;
-    calls_.push_back(c);
 }
 
 void DrawList::DrawText(const std::string& utf8, Vec2 pos, const TextStyle& style) {
-    Call c{Op::Text};
+    Call& c = Add(Op::Text);
     c.first = static_cast<uint32_t>(texts_.size());
     c.pos = pos;
     c.style = style;
     texts_.push_back(utf8);
-    calls_.push_back(c);
 }
 
 void DrawList::PushClip(const Rect& r) {
-    Call c{Op::PushClip};
-    c.rect = r;
-    calls_.push_back(c);
+    Add(Op::PushClip).rect = r;
 }
 
-void DrawList::PopClip() { calls_.push_back(Call{Op::PopClip}); }
+void DrawList::PopClip() { Add(Op::PopClip); }
 
 void DrawList::DrawPicture(uint64_t key, const Affine& box, Color tint, const Painter& paint) {
-    Call c{Op::Picture};
+    Call& c = Add(Op::Picture);
     c.first = static_cast<uint32_t>(painters_.size());
     c.key = key;
     c.box = box;
     c.color = tint;
     painters_.push_back(paint);
-    calls_.push_back(c);
+}
+
+void DrawList::CopyCalls(const DrawList& from, size_t first, size_t count) {
+    const size_t end = std::min(first + count, from.calls_.size());
+    if (first >= end) return;
+    const size_t at = calls_.size();
+    calls_.insert(calls_.end(), from.calls_.begin() + static_cast<std::ptrdiff_t>(first),
+                  from.calls_.begin() + static_cast<std::ptrdiff_t>(end));
+    // A run's points lie together, in the order of its calls: each list adds them so.
+    auto hasPoints = [](Op op) { return op == Op::Polygon || op == Op::PolygonColors || op == Op::Polyline || op == Op::Outlined; };
+    size_t pointsFrom = SIZE_MAX, pointsTo = 0;
+    for (size_t i = first; i < end; ++i)
+        if (const Call& c = from.calls_[i]; hasPoints(c.op)) {
+            pointsFrom = std::min<size_t>(pointsFrom, c.first);
+            pointsTo = std::max<size_t>(pointsTo, size_t{c.first} + c.count);
+        }
+    const auto shift = static_cast<uint32_t>(points_.size() - (pointsFrom == SIZE_MAX ? 0 : pointsFrom));
+    if (pointsFrom < pointsTo)
+        points_.insert(points_.end(), from.points_.begin() + static_cast<std::ptrdiff_t>(pointsFrom),
+                       from.points_.begin() + static_cast<std::ptrdiff_t>(pointsTo));
+    for (size_t k = at; k < calls_.size(); ++k) {
+        Call& c = calls_[k];
+        const uint32_t was = c.first;
+        if (hasPoints(c.op)) {
+            c.first = was + shift;
+            if (c.op == Op::PolygonColors) {
+                const auto n = static_cast<std::ptrdiff_t>(c.width);
+                colors_.resize(c.first);
+                colors_.insert(colors_.end(), from.colors_.begin() + was, from.colors_.begin() + was + n);
+            }
+        } else if (c.op == Op::Text) {
+            c.first = static_cast<uint32_t>(texts_.size());
+            texts_.push_back(from.texts_[was]);
+        } else if (c.op == Op::Picture) {
+            c.first = static_cast<uint32_t>(painters_.size());
+            painters_.push_back(from.painters_[was]);
+        }
+    }
 }
 
 // --- replaying
@@ -268,6 +319,7 @@ size_t DrawList::Unclipped(size_t n) const {
 // --- comparing
 
 bool DrawList::SameCall(const Call& a, const DrawList& other, const Call& b, float tolerance) const {
+    if (a.origin != 0 && a.origin == b.origin) return true;  // one recording and its copies
     if (a.op != b.op) return false;
     auto near = [tolerance](float p, float q) { return p == q || std::fabs(p - q) <= tolerance; };
     auto nearPoint = [&](Vec2 p, Vec2 q) { return near(p.x, q.x) && near(p.y, q.y); };

@@ -20,8 +20,14 @@ public:
     explicit DrawList(Renderer* measure = nullptr) : measure_(measure) {}
     void SetMeasure(Renderer* measure) { measure_ = measure; }
 
-    // Forgets every call; BeginFrame does the same.
+    // Forgets every call; BeginFrame does the same. Each list of calls so begun has a
+    // generation of its own, never given to another (a list moved keeps its generation).
     void Clear();
+    uint64_t generation() const { return generation_; }
+    // Appends a copy of from's calls first..first+count, which compare as the same calls as
+    // the ones they were copied from, and as those are, one by one, without their values being
+    // compared again (a run a drawable drew the same as in the last frame).
+    void CopyCalls(const DrawList& from, size_t first, size_t count);
     Color clearColor() const { return clear_; }
     Vec2 screenSize() const { return size_; }
     size_t size() const { return calls_.size(); }
@@ -87,9 +93,13 @@ private:
         TextStyle style;
         uint64_t key = 0;
         Affine box;
+        // The list generation and place where the call was first recorded (0: none): calls
+        // copied from it keep it, and two calls with the same origin are the same.
+        uint64_t origin = 0;
     };
     // A call of op over a copy of points, added last; its other fields are the caller's to set.
     Call& AddWithPoints(Op op, std::span<const Vec2> points);
+    Call& Add(Op op);
     bool SameCall(const Call& a, const DrawList& other, const Call& b, float tolerance = 0) const;
     // Where calls that reach these rectangles change the picture, as Changes gives it.
     static std::vector<Rect> Areas(const std::vector<Rect>& reach, Vec2 screen);
@@ -98,6 +108,8 @@ private:
     void ReplayCall(const Call& c, Renderer& out) const;
 
     Renderer* measure_;
+    uint64_t generation_ = NewGeneration();
+    static uint64_t NewGeneration();
     Vec2 size_;
     Color clear_;
     std::vector<Call> calls_;

@@ -1,6 +1,7 @@
 #include "engine/render/PictureBounds.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace engine {
 namespace {
@@ -16,14 +17,24 @@ void PictureBounds::Add(float ax, float ay, float bx, float by) {
 }
 
 void PictureBounds::AddPoints(std::span<const engine::Vec2> points, float margin) {
+    if (points.empty()) return;
+    // The points' own bounds first, the margin once: a rounded subtraction keeps the order of
+    // what it subtracts from, so these are the bounds of every point's margin box.
+    float lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
+    bool finite = true;
     for (engine::Vec2 p : points) {
-        // A point no shape can be drawn through makes the whole picture unfit to keep.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            Add(-INFINITY, -INFINITY, INFINITY, INFINITY);
-            return;
-        }
-        Add(p.x - margin, p.y - margin, p.x + margin, p.y + margin);
+        finite &= std::fabs(p.x) <= FLT_MAX && std::fabs(p.y) <= FLT_MAX;
+        lx = std::min(lx, p.x);
+        ly = std::min(ly, p.y);
+        hx = std::max(hx, p.x);
+        hy = std::max(hy, p.y);
     }
+    // A point no shape can be drawn through makes the whole picture unfit to keep.
+    if (!finite) {
+        Add(-INFINITY, -INFINITY, INFINITY, INFINITY);
+        return;
+    }
+    Add(lx - margin, ly - margin, hx + margin, hy + margin);
 }
 
 void PictureBounds::FillPolygon(std::span<const engine::Vec2> points, engine::Color color) {

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -85,10 +86,11 @@ void RenderSystem::SetRedrawOnlyChanges(bool on) {
     recorded_.Clear();
     recordedIsDrawn_ = false;
     underCalls_ = lastShared_ = 0;
+    underRefused_ = 0;
 }
 
 void RenderSystem::Render() {
-    worldDrawn_ = overlaysDrawn_ = 0;
+    worldDrawn_ = overlaysDrawn_ = worldCopied_ = 0;
     fromUnder_ = 0;
     unchanged_ = false;
     areas_.clear();
@@ -153,6 +155,13 @@ void RenderSystem::Render() {
 // it). It is drawn longer, from where it stands, once two frames running have shared more
 // calls with the ones before them: a one-off longer run is not worth a whole-screen drawing.
 size_t RenderSystem::UpdateUnder(size_t shared, bool whole) {
+    // A renderer that keeps no under picture (a GPU's, the browser's) is asked again only now
+    // and then, not every frame.
+    if (underRefused_ > 0) {
+        --underRefused_;
+        lastShared_ = shared;
+        return 0;
+    }
     size_t u = underCalls_;
     if (u > shared) {
         std::vector<Rect> redo;
@@ -161,7 +170,11 @@ size_t RenderSystem::UpdateUnder(size_t shared, bool whole) {
     }
     const size_t longer = next_.Unclipped(std::min(shared, lastShared_));
     lastShared_ = shared;
-    if (!whole && longer > u) u = DrawUnder({}, u, longer, u == 0) ? longer : 0;
+    if (!whole && longer > u) {
+        const bool fresh = u == 0;
+        u = DrawUnder({}, u, longer, fresh) ? longer : 0;
+        if (fresh && u == 0) underRefused_ = kUnderRetry;
+    }
     underCalls_ = u;
     return u;
 }
@@ -178,9 +191,32 @@ bool RenderSystem::DrawUnder(std::span<const Rect> areas, size_t from, size_t to
     return true;
 }
 
+void RenderSystem::Record(const Item& it, RenderContext& ctx) {
+    Kept& k = kept_[it.order];
+    const size_t at = next_.size();
+    key_.Clear();
+    if (!it.drawable->DrawingKey(key_)) {
+        k.list = 0;
+        it.drawable->Draw(ctx);
+        return;
+    }
+    const DrawList* from = k.list == drawn_.generation() ? &drawn_ : k.list == recorded_.generation() ? &recorded_ : nullptr;
+    if (from && k.key == key_) {
+        next_.CopyCalls(*from, k.first, k.count);
+        ++worldCopied_;
+    } else {
+        it.drawable->Draw(ctx);
+        k.key.swap(key_);
+    }
+    k.list = next_.generation();
+    k.first = static_cast<uint32_t>(at);
+    k.count = static_cast<uint32_t>(next_.size() - at);
+}
+
 void RenderSystem::DrawFrame(Renderer& out) {
     Engine* eng = Engine::CurrentOrNull();
     Vec2 screen = out.ScreenSize();
+    const Vec2 outSize = screen;
     Screen::SetSize(screen);
     screen = Screen::size();
 
@@ -200,6 +236,7 @@ void RenderSystem::DrawFrame(Renderer& out) {
         foundVersion_ = version;
         foundEngine_ = eng;
         foundValid_ = true;
+        kept_.clear();
     } else {
         world = found_;
         overlays = foundOverlays_;
@@ -224,13 +261,29 @@ void RenderSystem::DrawFrame(Renderer& out) {
             return a.order < b.order;
         });
         RenderContext ctx{out, cam->WorldToScreenMatrix(screen), 1};
+        // Calls kept from the frame before serve only where the frame is recorded, under the
+        // same view, screen and renderer.
+        const bool recording = &out == &next_;
+        if (recording) {
+            if (std::memcmp(&keptView_, &ctx.view, sizeof ctx.view) != 0 || !(keptScreen_ == Rect{outSize.x, outSize.y, screen.x, screen.y}) ||
+                keptRenderer_ != renderer_)
+                kept_.clear();
+            keptView_ = ctx.view;
+            keptScreen_ = Rect{outSize.x, outSize.y, screen.x, screen.y};
+            keptRenderer_ = renderer_;
+            kept_.resize(found_.size());
+        }
         if (boxed) out.PushClip(view);
         for (auto& it : world) {
             // An earlier drawable's Draw must not take later ones down with it, but a drawable
             // switched off meanwhile is skipped.
             if (!it.drawable->isActiveAndEnabled()) continue;
             ctx.alpha = 1;
-            it.drawable->Draw(ctx);
+            if (recording) {
+                Record(it, ctx);
+            } else {
+                it.drawable->Draw(ctx);
+            }
             ++worldDrawn_;
         }
         if (boxed) out.PopClip();

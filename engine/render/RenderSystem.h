@@ -5,6 +5,7 @@
 #include "engine/System.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
@@ -26,6 +27,8 @@ public:
     void SetRenderer(Renderer* r) {
         renderer_ = r;
         underCalls_ = 0;
+        underRefused_ = 0;
+        kept_.clear();
     }
     // The colour of the bars around a letterboxed view.
     Color letterboxColor{0, 0, 0, 1};
@@ -48,10 +51,15 @@ public:
     // How many first calls of the last drawn frame its areas started from the renderer's under
     // picture with (Renderer::BeginUnder) instead of drawing them; 0 when none.
     size_t lastCallsUnder() const { return fromUnder_; }
+    // The calls the last Render recorded, whether or not it drew them; empty while every frame
+    // is drawn.
+    const DrawList& lastRecorded() const { return recordedIsDrawn_ ? drawn_ : recorded_; }
     // The output no longer shows the last frame (a window exposed or resized): draw the next whole.
     void Invalidate() { drawnValid_ = false; }
 
     int worldDrawnLastFrame() const { return worldDrawn_; }
+    // Of those, how many took their calls from the frame before (Drawable::DrawingKey).
+    int worldCopiedLastFrame() const { return worldCopied_; }
     int overlaysDrawnLastFrame() const { return overlaysDrawn_; }
     static RenderSystem* Current();
 
@@ -70,8 +78,13 @@ private:
     // Draws next_'s calls from..to into the under picture, in each area or over the whole screen.
     bool DrawUnder(std::span<const Rect> areas, size_t from, size_t to, bool fresh);
 
+    // Records one world drawable into next_, from the calls it made last frame where its key
+    // is the same.
+    void Record(const Item& it, RenderContext& ctx);
+
     Renderer* renderer_;
     int worldDrawn_ = 0;
+    int worldCopied_ = 0;
     int overlaysDrawn_ = 0;
     bool onlyChanges_ = false;
     bool unchanged_ = false;
@@ -83,6 +96,9 @@ private:
     size_t underCalls_ = 0;  // how many first calls of drawn_ the renderer's under picture holds
     size_t lastShared_ = 0;  // how many first calls the last drawn frame shared with the one before
     size_t fromUnder_ = 0;
+    // Drawn frames left before a renderer that refused a fresh under picture is asked again.
+    static constexpr int kUnderRetry = 120;
+    int underRefused_ = 0;
     std::vector<Item> world_;
     std::vector<OverlayLayer*> overlays_;
     // The last walk's result and the scene structure it was made for.
@@ -91,6 +107,19 @@ private:
     uint64_t foundVersion_ = 0;
     const Engine* foundEngine_ = nullptr;
     bool foundValid_ = false;
+    // Per drawable of the walk (by its place in it): the key it was last recorded with and
+    // where its calls went, in the list of that generation. Kept for a view, screen size and
+    // renderer; any other drops them.
+    struct Kept {
+        uint64_t list = 0;
+        uint32_t first = 0, count = 0;
+        DrawKey key;
+    };
+    std::vector<Kept> kept_;
+    DrawKey key_;
+    Affine keptView_;
+    Rect keptScreen_;  // the renderer's screen size, then Screen's
+    const Renderer* keptRenderer_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/GameObject.h"
@@ -159,6 +160,18 @@ BattleBackdrop::Palette BattleBackdrop::PaletteFor(int block) {
 int BattleBackdrop::Block() const {
     const GameplayController* gc = level.Get();
     return gc ? gc->LevelBlock() : 0;
+}
+
+bool BattleBackdrop::DrawingKey(engine::DrawKey& key) const {
+    // Besides the view: the camera's viewport, the level's block, the turf's height and where
+    // the ground's pattern starts.
+    const engine::Camera* cam = engine::Camera::main();
+    key.Add(cam ? cam->PixelRect(engine::Screen::size()) : Rect{-1, -1, -1, -1});
+    key.Add(Block());
+    key.Add(SurfaceY());
+    const GameplayController* gc = level.Get();
+    key.Add(gc ? gc->gameObject()->position().x : 0.0f);
+    return true;
 }
 
 void BattleBackdrop::Draw(engine::RenderContext& ctx) {

@@ -50,6 +50,7 @@ public:
     std::vector<Placed> Layout(const engine::Rect& view) const;
 
     void Draw(engine::RenderContext& ctx) override;
+    bool DrawingKey(engine::DrawKey& key) const override;
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:

@@ -47,4 +47,15 @@ public:
         marked = false;
     }
     void Draw(engine::RenderContext& ctx) override;
+    // A marked label's colour follows the clock: it has no key.
+    bool DrawingKey(engine::DrawKey& key) const override;
+
+private:
+    // The last fit to the lane (the font's size, the outline, the place and the measured box),
+    // kept while what it was made from stays: a marked label is drawn every frame for its colour
+    // alone.
+    engine::DrawKey fitFor_;
+    const engine::Renderer* fitBy_ = nullptr;
+    float fitPx_ = 0, fitOutline_ = 0;
+    engine::Vec2 fitAt_, fitBox_;
 };

@@ -21,6 +21,20 @@ void RoundBox(std::vector<engine::Vec2>& out, engine::Vec2 c, engine::Vec2 size,
 }
 }  // namespace
 
+bool BattleShape::DrawingKey(engine::DrawKey& key) const {
+    key.Add(gameObject()->WorldMatrix());
+    key.Add(size);
+    key.Add(offset);
+    key.Add(corner);
+    key.Add(std::span<const engine::Vec2>(points));
+    key.Add(fill);
+    key.Add(shade);
+    key.Add(outline);
+    key.Add(outlineWidth);
+    key.Add(alpha);
+    return true;
+}
+
 void BattleShape::Draw(engine::RenderContext& ctx) {
     float a = alpha * ctx.alpha;
     if (a <= 0) return;

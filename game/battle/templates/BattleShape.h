@@ -19,6 +19,7 @@ public:
     float alpha = 1;
 
     void Draw(engine::RenderContext& ctx) override;
+    bool DrawingKey(engine::DrawKey& key) const override;
     float GetAlpha() const override { return alpha; }
     void SetAlpha(float a) override { alpha = a; }
 };
